@@ -1,0 +1,27 @@
+#pragma once
+// Folders and identity of the user and the machine, read from the environment as Windows would give
+// them (LOCALAPPDATA, Documents, USERNAME, COMPUTERNAME) with this platform's fallbacks.
+
+#include <string>
+
+namespace vantrel {
+
+// Value of an environment variable, empty when unset.
+std::string GetEnv(const char* name);
+// LOCALAPPDATA when set; otherwise $XDG_DATA_HOME or ~/.local/share; empty when none can be found.
+std::string LocalAppDataFolder();
+// The user's Documents folder (XDG documents folder, or ~/Documents).
+std::string DocumentsFolder();
+// USERNAME, or $USER.
+std::string UserName();
+// COMPUTERNAME, or the host name.
+std::string ComputerName();
+// Folder of the running executable, with a trailing separator.
+std::string ExecutableFolder();
+// Creates a folder with all its missing parents; false when it cannot.
+bool ForceDirectories(const std::string& path);
+bool FileExists(const std::string& path);
+// Joins two path pieces with one separator.
+std::string PathJoin(const std::string& a, const std::string& b);
+
+} // namespace vantrel

@@ -1,0 +1,21 @@
+#pragma once
+// Small text helpers. Case-insensitive operations are ASCII only, as identifiers are.
+
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+std::string Trim(std::string_view s);
+std::string UpperAscii(std::string_view s);
+std::string LowerAscii(std::string_view s);
+bool SameTextAscii(std::string_view a, std::string_view b);
+bool StartsWith(std::string_view s, std::string_view prefix);
+bool StartsWithTextAscii(std::string_view s, std::string_view prefix);
+// Replaces every occurrence of from (non-empty) by to.
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+// Trims the title, then removes a leading "AIGAIM_" compared without regard to case.
+std::string CleanAircraftTitle(std::string_view title);
+
+} // namespace vantrel
