@@ -20,7 +20,9 @@ std::string ComputerName();
 std::string ExecutableFolder();
 // Creates a folder with all its missing parents; false when it cannot.
 bool ForceDirectories(const std::string& path);
+// True for an existing entry that is not a folder.
 bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
 // Joins two path pieces with one separator.
 std::string PathJoin(const std::string& a, const std::string& b);
 

@@ -2,6 +2,7 @@
 // The simulator's 8-bit texts (Windows-1252) to UTF-8 and back.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,13 @@ std::string AnsiToUtf8(const char* bytes, std::size_t maxLen);
 inline std::string AnsiToUtf8(std::string_view bytes) { return AnsiToUtf8(bytes.data(), bytes.size()); }
 // Characters that Windows-1252 cannot hold become '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
+
+// Decodes the UTF-8 sequence at utf8[pos] and moves pos past it; an invalid byte gives U+FFFD and
+// moves pos by one, so a scan always ends.
+uint32_t NextUtf8CodePoint(std::string_view utf8, std::size_t& pos);
+// Appends the UTF-8 form of a code point (a surrogate or a value above U+10FFFF appends U+FFFD).
+void AppendUtf8(std::string& out, uint32_t codePoint);
+// Little-endian UTF-16 bytes (without byte-order mark) to UTF-8; unpaired surrogates give U+FFFD.
+std::string Utf16LeToUtf8(std::string_view bytes);
 
 } // namespace vantrel

@@ -26,4 +26,12 @@ std::string FormatIso8601Local(const TLocalDateTime& t);
 // Reads the form above back (offset kept); false when the text is not of that form.
 bool ParseIso8601Local(const std::string& text, TLocalDateTime& out);
 
+// Calendar arithmetic on the proleptic Gregorian calendar (no time zone rules involved).
+int64_t DaysFromCivil(int year, int month, int day);
+void CivilFromDays(int64_t days, int& year, int& month, int& day);
+// The wall-clock fields as milliseconds since 1970-01-01 00:00 of the same wall clock (offset ignored).
+int64_t WallClockMs(const TLocalDateTime& t);
+// The wall-clock time ms milliseconds later (or earlier when negative); the offset is kept.
+TLocalDateTime AddMilliseconds(const TLocalDateTime& t, int64_t ms);
+
 } // namespace vantrel
