@@ -4,6 +4,7 @@
 #include "platform/LibraryLoader.h"
 #include "sim/SimRecords.h"
 #include <cstdint>
+#include <string>
 
 namespace vantrel {
 
@@ -39,9 +40,10 @@ using TSimConnectCallDispatch = TSimResult (*)(TSimHandle hSimConnect, TDispatch
 
 class TSimConnectApi {
 public:
-    // Loads "SimConnect.dll" and resolves the eleven functions; raises EVantrelError with the French
-    // message when the library or one export is missing (nothing stays loaded then).
-    TSimConnectApi();
+    // Loads "SimConnect.dll" (or the named stand-in) and resolves the eleven functions; raises
+    // EVantrelError with the French message when the library or one export is missing (nothing stays
+    // loaded then).
+    explicit TSimConnectApi(const std::string& libraryName = "SimConnect.dll");
     ~TSimConnectApi();
     TSimConnectApi(const TSimConnectApi&) = delete;
     TSimConnectApi& operator=(const TSimConnectApi&) = delete;

@@ -4,13 +4,19 @@
 
 #include "platform/Clock.h"
 #include "sim/SimConnectApi.h"
+#include "sim/SimMessage.h"
 #include "sim/SimRecords.h"
+#include "util/Format.h"
 
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vantrel {
 
@@ -27,7 +33,8 @@ using TTrafficDataEvent =
 
 class TSimConnectManager {
 public:
-    explicit TSimConnectManager(IClock& clock);
+    // libraryName lets tests bind a stand-in library instead of the simulator's own.
+    explicit TSimConnectManager(IClock& clock, std::string libraryName = "SimConnect.dll");
     ~TSimConnectManager();
     TSimConnectManager(const TSimConnectManager&) = delete;
     TSimConnectManager& operator=(const TSimConnectManager&) = delete;
@@ -37,7 +44,8 @@ public:
     bool Connect();
     void Disconnect();
     // Dispatches every queued message. An error raised by a handler is re-raised here once the
-    // library has returned; the messages still queued are left for the next pump.
+    // library has returned; the library hands out every queued message during that one call, so the
+    // messages it delivers after the failing one are kept and dispatched first by the next pump.
     void Pump();
     void RequestFlightPlan();
     void RequestNearbyTraffic(uint32_t radiusMeters);
@@ -56,13 +64,44 @@ public:
     TFlightIntegrityEvent OnFlightIntegrity;
 
     // The message handler itself, public so that tests and the fuzz driver can feed raw messages.
+    // The buffer holds cbData bytes; when cbData is 0 it holds at least the header and dwSize bytes.
+    // Nothing is ever read beyond min(cbData, dwSize) (dwSize alone when cbData is 0).
     void DispatchMessage(const TSimConnectRecv* msg, uint32_t cbData);
 
 private:
-    // (implementation-defined private members)
-    struct TImpl;
-    friend struct TImpl;
+    struct TDeferredMessage {
+        std::vector<unsigned char> Bytes;
+        uint32_t CbData;
+    };
+
+    static void DispatchCallback(TSimConnectRecv* pData, uint32_t cbData, void* pContext) noexcept;
+    void DeferMessage(const TSimConnectRecv* msg, uint32_t cbData) noexcept;
+    void DispatchDeferred();
+
+    void SetConnected(bool value, const std::string& msg);
+    void DefineAircraftData();
+    void DefineTrafficData();
+    void RequestAircraftData();
+    void SubscribeCommBus();
+    void SubscribePause();
+    void SubscribeCrash();
+    void SubscribeFrame();
+    void SubscribePositionChanged();
+
+    void HandleObjectData(const TSimMessage& m);
+    void HandleEvent(const TSimMessage& m);
+    void HandleFrame(const TSimMessage& m);
+    void HandleSystemState(const TSimMessage& m);
+    bool IsCommBusFragment(const TSimMessage& m) const;
+    void HandleCommBusFragment(const TSimMessage& m);
+    void HandleCommBusMessage(const TSimMessage& m);
+    void DeliverCommBusRoute();
+    void CorrectSimRate(double rate);
+    // Raises OnDebugMessage with the formatted line; the line is built only when a handler listens.
+    void Diag(std::string_view fmt, std::initializer_list<TFormatArg> args);
+
     IClock& FClock;
+    std::string FLibraryName;
     std::unique_ptr<TSimConnectApi> FApi;
     TSimHandle FHandle = nullptr;
     bool FConnected = false;
@@ -71,6 +110,7 @@ private:
     uint64_t FLastSimRateCorrectionTick = 0;
     bool FSimRateExcursionActive = false;
     std::exception_ptr FPendingError;
+    std::deque<TDeferredMessage> FDeferred;
 };
 
 } // namespace vantrel
