@@ -105,6 +105,27 @@ std::string Utf16LeToUtf8(std::string_view bytes)
     return out;
 }
 
+std::string Utf8ToUtf16Le(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    auto put = [&](uint32_t u) {
+        out.push_back(char(u & 0xFF));
+        out.push_back(char(u >> 8));
+    };
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const uint32_t cp = NextUtf8CodePoint(utf8, i);
+        if (cp >= 0x10000) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return out;
+}
+
 std::string AnsiToUtf8(const char* bytes, std::size_t maxLen)
 {
     std::string out;

@@ -21,5 +21,7 @@ uint32_t NextUtf8CodePoint(std::string_view utf8, std::size_t& pos);
 void AppendUtf8(std::string& out, uint32_t codePoint);
 // Little-endian UTF-16 bytes (without byte-order mark) to UTF-8; unpaired surrogates give U+FFFD.
 std::string Utf16LeToUtf8(std::string_view bytes);
+// UTF-8 to little-endian UTF-16 bytes (without byte-order mark); invalid bytes give U+FFFD.
+std::string Utf8ToUtf16Le(std::string_view utf8);
 
 } // namespace vantrel

@@ -1,0 +1,174 @@
+#include "util/TextFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantrel {
+
+namespace {
+
+const char kBom[] = "\xEF\xBB\xBF";
+
+bool Fail(std::string* error, const std::string& what, const std::string& path, int err)
+{
+    if (error)
+        *error = what + " " + path + " : " + std::strerror(err);
+    return false;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+} // namespace
+
+bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string* error)
+{
+    // The temporary file lives in the same folder, so the rename is atomic.
+    std::string temp = path + ".tmp.XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return Fail(error, "Impossible de créer le fichier temporaire pour", path, errno);
+    // Keep the mode of the file being replaced; new files get the usual 0644.
+    struct stat st{};
+    const mode_t mode = (::stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
+    fchmod(fd, mode);
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return Fail(error, "Impossible d'écrire le fichier", path, err);
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return Fail(error, "Impossible d'écrire le fichier", path, err);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return Fail(error, "Impossible de remplacer le fichier", path, err);
+    }
+    // Make the rename itself durable.
+    const int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool WriteUtf8BomLines(const std::string& path, const std::vector<std::string>& lines, std::string* error)
+{
+    std::string bytes = kBom;
+    std::size_t total = bytes.size();
+    for (const auto& l : lines)
+        total += l.size() + 2;
+    bytes.reserve(total);
+    for (const auto& l : lines) {
+        bytes += l;
+        bytes += "\r\n";
+    }
+    return ReplaceFileContent(path, bytes, error);
+}
+
+bool WriteUtf8BomText(const std::string& path, const std::string& text, std::string* error)
+{
+    return ReplaceFileContent(path, kBom + text, error);
+}
+
+bool AppendToFile(const std::string& path, const std::string& bytes, std::string* error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Fail(error, "Impossible d'ouvrir le fichier", path, errno);
+    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    const int err = errno;
+    if (::close(fd) != 0 || !ok)
+        return Fail(error, "Impossible d'écrire dans le fichier", path, ok ? errno : err);
+    return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::string data;
+    if (st.st_size > 0)
+        data.reserve(std::size_t(st.st_size));
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        data.append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    out.swap(data);
+    return true;
+}
+
+bool ReadUtf8Text(const std::string& path, std::string& out)
+{
+    if (!ReadFileBytes(path, out))
+        return false;
+    if (out.compare(0, 3, kBom) == 0)
+        out.erase(0, 3);
+    return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+} // namespace vantrel
