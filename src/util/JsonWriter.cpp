@@ -12,8 +12,8 @@ namespace {
 
 void AppendEscape(std::string& out, uint32_t unit)
 {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(unit));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(unit & 0xFFFF));
     out.append(buf, 6);
 }
 
