@@ -1,0 +1,59 @@
+#include "StatusCard.h"
+
+#include <QPalette>
+
+namespace vantrel {
+
+namespace {
+constexpr int kCardY = 10;
+constexpr int kCardHeight = 72;
+} // namespace
+
+QFont CardFont(double sizePx, bool bold)
+{
+    QFont f;
+    // Device-independent pixels at the reference 96 dpi, in points so that fractional sizes survive.
+    f.setPointSizeF(sizePx * 72.0 / 96.0);
+    f.setBold(bold);
+    return f;
+}
+
+void SetTextColour(QLabel* label, TColor colour)
+{
+    QPalette pal = label->palette();
+    const QColor c = ToQColor(colour);
+    if (pal.color(QPalette::WindowText) != c) {
+        pal.setColor(QPalette::WindowText, c);
+        label->setPalette(pal);
+    }
+}
+
+TStatusCard::TStatusCard(QWidget* parent, const TStatusCardLook& look)
+    : TRoundRect(parent), FTitle(new QLabel(look.Title, this)), FDot(new TRoundRect(this)),
+      FValue(new QLabel(look.InitialText, this))
+{
+    setGeometry(look.X, kCardY, look.Width, kCardHeight);
+    SetFill(0xFF061722);
+    SetStroke(0xFF154D6D);
+    SetStrokeThickness(1);
+    SetCornerRadius(11);
+
+    FTitle->setGeometry(14, 7, look.Width - 28, 18);
+    FTitle->setFont(CardFont(9, true));
+    FTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetTextColour(FTitle, 0xFF87A5B8);
+
+    FDot->setGeometry(13, 39, 12, 12);
+    FDot->SetCornerRadius(7);
+    FDot->SetStrokeVisible(false);
+    FDot->SetFill(look.DotColour);
+
+    FValue->setObjectName(look.ValueName);
+    FValue->setGeometry(look.ValueRect);
+    FValue->setFont(CardFont(look.FontSize, true));
+    FValue->setAlignment(look.Align);
+    FValue->setWordWrap(look.WordWrap);
+    SetTextColour(FValue, look.TextColour);
+}
+
+} // namespace vantrel

@@ -1,0 +1,43 @@
+#pragma once
+// One card of the top bar: a rounded panel with a title, a round status dot and a value label.
+
+#include "RoundRect.h"
+
+#include <QLabel>
+#include <QRect>
+#include <QString>
+
+namespace vantrel {
+
+struct TStatusCardLook {
+    int X = 0;
+    int Width = 0;
+    QString Title;
+    TColor DotColour = 0;
+    QString ValueName;   // object name of the value label
+    QRect ValueRect;     // position and size inside the card
+    QString InitialText;
+    double FontSize = 11;
+    TColor TextColour = 0;
+    Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool WordWrap = false;
+};
+
+class TStatusCard : public TRoundRect {
+    Q_OBJECT
+public:
+    TStatusCard(QWidget* parent, const TStatusCardLook& look);
+    QLabel* Value() const { return FValue; }
+    TRoundRect* Dot() const { return FDot; }
+
+private:
+    QLabel* FTitle;
+    TRoundRect* FDot;
+    QLabel* FValue;
+};
+
+// Font of the window's texts; sizes are device-independent pixels.
+QFont CardFont(double sizePx, bool bold);
+void SetTextColour(QLabel* label, TColor colour);
+
+} // namespace vantrel

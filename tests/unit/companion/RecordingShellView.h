@@ -1,0 +1,57 @@
+#pragma once
+// A shell view that remembers everything the companion shows, for assertions.
+
+#include "companion/ShellView.h"
+
+#include <string>
+#include <vector>
+
+namespace vantrel::test {
+
+class TRecordingShellView final : public IShellView {
+public:
+    void SetStatus(std::string_view text) override { StatusHistory.emplace_back(text); }
+    void SetStatus(std::string_view text, TColor colour) override
+    {
+        StatusHistory.emplace_back(text);
+        StatusColour = colour;
+    }
+    void SetWasmStatus(std::string_view text, TColor colour) override
+    {
+        WasmStatus = text;
+        WasmColour = colour;
+    }
+    void SetConnectHint(std::string_view text) override { ConnectHint = text; }
+    void SetTelemetryBanner(std::string_view text) override { TelemetryBanner = text; }
+    void SetClockBanner(std::string_view text) override { ClockBanner = text; }
+    void ApplyAccent(TColor colour) override { Accents.push_back(colour); }
+    void ShowMessage(std::string_view text) override { Messages.emplace_back(text); }
+    bool SecondScreenActive() const override { return SecondScreen; }
+    bool WindowMaximized() const override { return Maximized; }
+    bool WindowGeometry(TWindowGeometry& out) const override
+    {
+        out = Geometry;
+        return HasWindow;
+    }
+    void StopControls() override { ++ControlsStopped; }
+
+    std::string Status() const { return StatusHistory.empty() ? std::string() : StatusHistory.back(); }
+
+    std::vector<std::string> StatusHistory;
+    TColor StatusColour = 0;
+    std::string WasmStatus;
+    TColor WasmColour = 0;
+    std::string ConnectHint;
+    std::string TelemetryBanner;
+    std::string ClockBanner;
+    std::vector<TColor> Accents;
+    std::vector<std::string> Messages;
+    int ControlsStopped = 0;
+
+    bool SecondScreen = false;
+    bool Maximized = false;
+    bool HasWindow = true;
+    TWindowGeometry Geometry{100, 80, 1920, 980};
+};
+
+} // namespace vantrel::test

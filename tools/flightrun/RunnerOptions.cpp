@@ -1,0 +1,63 @@
+#include "RunnerOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace vantrel {
+
+namespace {
+
+bool ParseSeconds(const char* text, double& out)
+{
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(v) || v < 0)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+const char* RunnerUsage()
+{
+    return "Utilisation : flightrun [--data-dir DOSSIER] [--scenario FICHIER.json] [--max-sim-seconds N]\n"
+           "                        [--kill-at SECONDES]\n"
+           "  --data-dir DOSSIER      dossier de données (LOCALAPPDATA), créé au besoin\n"
+           "  --scenario FICHIER      scénario du simulateur de remplacement (sinon le vol de démonstration)\n"
+           "  --max-sim-seconds N     arrêt après N secondes simulées (défaut 14400)\n"
+           "  --kill-at SECONDES      fin brutale du processus à ce temps simulé (code 137, sans arrêt propre)\n";
+}
+
+bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view opt = argv[i];
+        if (opt == "--help" || opt == "-h") {
+            out.Help = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = "Option sans valeur ou inconnue : " + std::string(opt);
+            return false;
+        }
+        const char* value = argv[++i];
+        double seconds = 0;
+        if (opt == "--data-dir" && *value) {
+            out.DataDir = value;
+        } else if (opt == "--scenario" && *value) {
+            out.Scenario = value;
+        } else if (opt == "--max-sim-seconds" && ParseSeconds(value, seconds) && seconds > 0) {
+            out.MaxSimSeconds = seconds;
+        } else if (opt == "--kill-at" && ParseSeconds(value, seconds)) {
+            out.KillAtSeconds = seconds;
+        } else {
+            error = "Option invalide : " + std::string(opt) + " " + value;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace vantrel

@@ -1,0 +1,21 @@
+#pragma once
+// Command line of the headless runner.
+
+#include <optional>
+#include <string>
+
+namespace vantrel {
+
+struct TRunnerOptions {
+    std::string DataDir;
+    std::string Scenario;
+    double MaxSimSeconds = 4 * 3600;
+    std::optional<double> KillAtSeconds;
+    bool Help = false;
+};
+
+// Parses argv; false with a French message in error when an option is unknown or malformed.
+bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string& error);
+const char* RunnerUsage();
+
+} // namespace vantrel

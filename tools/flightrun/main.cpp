@@ -1,0 +1,193 @@
+// The headless runner: the companion and the stand-in simulator on a stepped clock, without a window.
+// It flies one scenario as the app would (pump every 20 ms, connection retry every 2000 ms), then runs
+// the normal shutdown and prints one summary line.
+
+#include "NullShellView.h"
+#include "RunnerOptions.h"
+
+#include "companion/FlightCompanion.h"
+#include "platform/Clock.h"
+#include "platform/Environment.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace vantrel;
+
+constexpr uint64_t kPumpMs = 20;
+constexpr uint64_t kAutoConnectMs = 2000;
+constexpr const char* kSimulatorClosed = "MSFS 2024 a été fermé";
+
+bool SetEnvironment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    return _putenv_s(name, value.c_str()) == 0;
+#else
+    return setenv(name, value.c_str(), 1) == 0;
+#endif
+}
+
+struct TRunCounts {
+    uint64_t Samples = 0;
+    uint64_t TrafficEntries = 0;
+    uint64_t Events = 0;
+    uint64_t Errors = 0;
+    bool EverConnected = false;
+    bool SimulatorClosed = false;
+};
+
+// Counts what the simulator delivers, then hands it on to the companion's own handlers.
+void CountSimulatorEvents(TSimConnectManager& sim, TRunCounts& counts)
+{
+    auto connection = sim.OnConnection;
+    sim.OnConnection = [&counts, connection](bool connected, const std::string& msg) {
+        if (connected)
+            counts.EverConnected = true;
+        else if (msg == kSimulatorClosed)
+            counts.SimulatorClosed = true;
+        connection(connected, msg);
+    };
+    auto aircraft = sim.OnAircraftData;
+    sim.OnAircraftData = [&counts, aircraft](const TAircraftData& d) {
+        ++counts.Samples;
+        aircraft(d);
+    };
+    auto traffic = sim.OnTrafficData;
+    sim.OnTrafficData = [&counts, traffic](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficData& d) {
+        ++counts.TrafficEntries;
+        traffic(id, entry, outOf, d);
+    };
+    auto pause = sim.OnPauseState;
+    sim.OnPauseState = [&counts, pause](uint32_t flags, bool paused) {
+        ++counts.Events;
+        pause(flags, paused);
+    };
+    auto crash = sim.OnCrashState;
+    sim.OnCrashState = [&counts, crash](uint32_t flags, bool reset) {
+        ++counts.Events;
+        crash(flags, reset);
+    };
+    auto integrity = sim.OnFlightIntegrity;
+    sim.OnFlightIntegrity = [&counts, integrity](const std::string& reason, float value) {
+        ++counts.Events;
+        integrity(reason, value);
+    };
+    auto plan = sim.OnFlightPlanPath;
+    sim.OnFlightPlanPath = [&counts, plan](const std::string& path) {
+        ++counts.Events;
+        plan(path);
+    };
+    auto route = sim.OnEfbRouteJson;
+    sim.OnEfbRouteJson = [&counts, route](const std::string& json) {
+        ++counts.Events;
+        route(json);
+    };
+}
+
+int Run(const TRunnerOptions& options)
+{
+    namespace fs = std::filesystem;
+    if (!options.DataDir.empty()) {
+        std::error_code ec;
+        const fs::path dir = fs::absolute(options.DataDir, ec);
+        if (ec || !ForceDirectories(dir.string())) {
+            std::fprintf(stderr, "flightrun: dossier de données impossible à créer : %s\n", options.DataDir.c_str());
+            return 2;
+        }
+        SetEnvironment("LOCALAPPDATA", dir.string());
+    }
+    if (!options.Scenario.empty()) {
+        std::error_code ec;
+        const fs::path file = fs::absolute(options.Scenario, ec);
+        if (ec || !fs::is_regular_file(file, ec)) {
+            std::fprintf(stderr, "flightrun: scénario introuvable : %s\n", options.Scenario.c_str());
+            return 2;
+        }
+        SetEnvironment("VANTREL_SIM_SCENARIO", file.string());
+    }
+    // One simulated frame per pump, so a run is the same on every machine.
+    SetEnvironment("VANTREL_SIM_CLOCK", "stepped:" + std::to_string(kPumpMs));
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    TSteppedClock clock;
+    TNullShellView view;
+    TFlightCompanion companion(view, clock);
+    companion.ApplyAccent();
+    companion.StartSimulatorLink();
+    TRunCounts counts;
+    CountSimulatorEvents(*companion.Sim(), counts);
+
+    const uint64_t start = clock.TickMs();
+    const uint64_t maxMs = uint64_t(options.MaxSimSeconds * 1000.0);
+    const bool kill = options.KillAtSeconds.has_value();
+    const uint64_t killMs = kill ? uint64_t(*options.KillAtSeconds * 1000.0) : 0;
+    uint64_t nextAutoConnect = kAutoConnectMs;
+    uint64_t elapsed = 0;
+    std::string lastError;
+    while (!counts.SimulatorClosed && elapsed < maxMs) {
+        clock.Advance(kPumpMs);
+        elapsed = clock.TickMs() - start;
+        if (kill && elapsed >= killMs) {
+            // A crash of the program: nothing is saved, nothing is closed.
+            std::fflush(stdout);
+            std::_Exit(137);
+        }
+        try {
+            companion.PumpTimerTick();
+        } catch (const std::exception& e) {
+            // As in the window: the tick ends, the next one starts afresh.
+            ++counts.Errors;
+            lastError = e.what();
+        }
+        if (elapsed >= nextAutoConnect) {
+            nextAutoConnect += kAutoConnectMs;
+            companion.AutoConnectTimerTick();
+        }
+    }
+
+    companion.Shutdown();
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!lastError.empty())
+        std::fprintf(stderr, "flightrun: dernière erreur pendant la boucle : %s\n", lastError.c_str());
+    std::printf("flightrun: samples=%llu traffic_entries=%llu events=%llu errors=%llu sim_seconds=%.2f "
+                "wall_seconds=%.3f\n",
+                static_cast<unsigned long long>(counts.Samples),
+                static_cast<unsigned long long>(counts.TrafficEntries),
+                static_cast<unsigned long long>(counts.Events), static_cast<unsigned long long>(counts.Errors),
+                double(elapsed) / 1000.0, wallSeconds);
+    if (!counts.EverConnected) {
+        std::fprintf(stderr, "flightrun: le simulateur ne s'est jamais connecté\n");
+        return 3;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    vantrel::TRunnerOptions options;
+    std::string error;
+    if (!vantrel::ParseRunnerOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "flightrun: %s\n%s", error.c_str(), vantrel::RunnerUsage());
+        return 2;
+    }
+    if (options.Help) {
+        std::printf("%s", vantrel::RunnerUsage());
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "flightrun: %s\n", e.what());
+        return 1;
+    }
+}
