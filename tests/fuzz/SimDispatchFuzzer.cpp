@@ -1,4 +1,7 @@
 // libFuzzer entry over the message dispatcher (clang, -fsanitize=fuzzer,address).
+// Build: CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVANTREL_BUILD_LIBFUZZER=ON
+//        cmake --build build-fuzz --target sim_dispatch_fuzzer
+// Run:   build-fuzz/bin/sim_dispatch_fuzzer -max_total_time=60 -max_len=1600 <corpus folder>
 
 #include "SimFuzzHarness.h"
 
