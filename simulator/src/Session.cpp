@@ -313,7 +313,8 @@ int32_t TSession::Dispatch(TStandInDispatchProc proc, void* context) {
             advanceMs = std::min(wallMs, 2000.0) * FConfig.SpeedFactor;
         }
         FAccumulatedMs += advanceMs;
-        while (FAccumulatedMs >= FConfig.FrameMs && !FEnded) {
+        // The small tolerance keeps float rounding from losing a frame (10 ms steps make exact 1/60 s frames).
+        while (FAccumulatedMs >= FConfig.FrameMs - 1e-6 && !FEnded) {
             FAccumulatedMs -= FConfig.FrameMs;
             SimulateFrame();
         }
