@@ -30,9 +30,7 @@ QString ToQString(std::string_view text)
 
 void SetLabelText(QLabel* label, std::string_view text)
 {
-    const QString s = ToQString(text);
-    if (label->text() != s)
-        label->setText(s);
+    SetValueText(label, ToQString(text));
 }
 
 } // namespace

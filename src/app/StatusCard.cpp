@@ -1,13 +1,36 @@
 #include "StatusCard.h"
 
+#include <QFontMetricsF>
 #include <QPalette>
+#include <QVariant>
 
 namespace vantrel {
 
 namespace {
 constexpr int kCardY = 10;
 constexpr int kCardHeight = 72;
+constexpr const char* kBaseSizeProperty = "vantrelBaseFontPx";
+constexpr double kMinFontRatio = 0.7;
 } // namespace
+
+void SetValueText(QLabel* label, const QString& text)
+{
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    const QVariant base = label->property(kBaseSizeProperty);
+    if (!base.isValid() || label->wordWrap())
+        return;
+    const double basePx = base.toDouble();
+    QFont font = CardFont(basePx, label->font().bold());
+    for (double px = basePx; px >= basePx * kMinFontRatio; px -= 0.5) {
+        font = CardFont(px, label->font().bold());
+        if (QFontMetricsF(font).horizontalAdvance(text) <= label->width())
+            break;
+    }
+    if (font != label->font())
+        label->setFont(font);
+}
 
 QFont CardFont(double sizePx, bool bold)
 {
@@ -51,6 +74,7 @@ TStatusCard::TStatusCard(QWidget* parent, const TStatusCardLook& look)
     FValue->setObjectName(look.ValueName);
     FValue->setGeometry(look.ValueRect);
     FValue->setFont(CardFont(look.FontSize, true));
+    FValue->setProperty(kBaseSizeProperty, look.FontSize);
     FValue->setAlignment(look.Align);
     FValue->setWordWrap(look.WordWrap);
     SetTextColour(FValue, look.TextColour);

@@ -39,5 +39,9 @@ private:
 // Font of the window's texts; sizes are device-independent pixels.
 QFont CardFont(double sizePx, bool bold);
 void SetTextColour(QLabel* label, TColor colour);
+// Sets a value label's text; a single-line text wider than its label gets a smaller font (down to 70 %
+// of the card's size) instead of being cut, since the system's fonts differ in width from platform to
+// platform.
+void SetValueText(QLabel* label, const QString& text);
 
 } // namespace vantrel
