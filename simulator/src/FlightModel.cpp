@@ -414,9 +414,11 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd) {
             if (FSubTimer >= 0.1) {
                 FSubState = 2;
                 FSubTimer = 0;
-                FState.OnGround = 0;
                 FState.VsFpm = seg.BounceTouchdownFpm;
                 FIasCmd = FState.AirspeedKt;
+                cmd.Ground = false;
+                cmd.Speed = FIasCmd;
+                cmd.Vs = seg.BounceTouchdownFpm;
             }
         } else if (FSubState == 2) {
             // Airborne again: the vertical speed falls linearly from +V to -V, landing after the bounce time.
