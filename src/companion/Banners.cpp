@@ -11,15 +11,16 @@ namespace vantrel {
 
 namespace {
 
-// The whole-number display form of the system's %.0f: the value taken at 15 significant digits, ties
-// away from zero; computed without building a string so the per-sample path stays allocation-free.
+// The whole-number display form of the system's %.0f (util/Format): the value taken at 15 significant
+// digits, ties away from zero, the sign of a small negative value kept ("-0"); computed without
+// building a string so the per-sample path stays allocation-free.
 double WholeForDisplay(double v)
 {
     if (!std::isfinite(v))
         return v;
     char sci[32];
     std::snprintf(sci, sizeof sci, "%.14e", v);
-    return std::round(std::strtod(sci, nullptr)) + 0.0; // + 0.0 turns -0 into 0
+    return std::round(std::strtod(sci, nullptr));
 }
 
 std::string_view Written(char (&buf)[kBannerTextSize], int n)

@@ -1,4 +1,5 @@
 #include "companion/Banners.h"
+#include "util/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,25 @@ TEST(TelemetryBanner, FormatsTheFourValuesAndTheLandingOnTheGround)
     TAircraftData low{};
     low.Altitude = -0.3;
     EXPECT_EQ(std::string(FormatTelemetryBanner(buf, low, {})),
-              "ALT 0 ft   \u00B7   GS 0 kt   \u00B7   IAS 0 kt   \u00B7   HDG 0\u00B0");
+              "ALT -0 ft   \u00B7   GS 0 kt   \u00B7   IAS 0 kt   \u00B7   HDG 0\u00B0"); // as util/Format writes it
+}
+
+TEST(TelemetryBanner, RoundsExactlyAsTheSystemFormatter)
+{
+    const double values[] = {450.5, -182.5, -0.3, 0.49999999999, 2.5, 3.5, 35000.4999999, 99999.5, 1e15 + 0.5,
+                             -1234.5, 0.0};
+    char buf[kBannerTextSize];
+    for (double v : values) {
+        TAircraftData d{};
+        d.Altitude = v;
+        d.GroundSpeed = -v;
+        d.Airspeed = v / 3;
+        d.Heading = v * 7;
+        const std::string expected =
+            Format("ALT %.0f ft   \u00B7   GS %.0f kt   \u00B7   IAS %.0f kt   \u00B7   HDG %.0f\u00B0",
+                   {d.Altitude, d.GroundSpeed, d.Airspeed, d.Heading});
+        EXPECT_EQ(std::string(FormatTelemetryBanner(buf, d, {})), expected) << v;
+    }
 }
 
 TEST(TelemetryBanner, HugeValuesStayInsideTheBuffer)
