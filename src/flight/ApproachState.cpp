@@ -1,0 +1,19 @@
+#include "flight/ApproachState.h"
+
+namespace vantrel {
+
+void ResetApproachState(TApproachState& s)
+{
+    s = TApproachState{};
+}
+
+void ResetApproachFlags(TApproachState& s)
+{
+    s.FApproachStable1000 = true;
+    s.FApproachStable500 = true;
+    s.FApproachChecked1000 = false;
+    s.FApproachChecked500 = false;
+    s.FApproachArmed = false;
+}
+
+} // namespace vantrel

@@ -1,0 +1,18 @@
+#include "flight/LandingState.h"
+
+namespace vantrel {
+
+void ResetTouchdownState(TTouchdownState& s)
+{
+    const uint64_t hideTick = s.FLandingHideTick;
+    s = TTouchdownState{};
+    s.FLandingHideTick = hideTick;
+}
+
+void ResetTouchdownAtTakeoff(TTouchdownState& s)
+{
+    s.FLastLandingFpm = 0;
+    s.FLastLandingScore = 0;
+}
+
+} // namespace vantrel

@@ -1,0 +1,40 @@
+#pragma once
+// The per-sample takeoff measurement: taxi, takeoff roll, liftoff (rotation values, crosswind) and the
+// first 8 s of climb, after which the takeoff analysis is shown once.
+
+#include "flight/TakeoffState.h"
+#include "sim/SimRecords.h"
+#include "util/DateTime.h"
+
+#include <cstdint>
+
+namespace vantrel {
+
+class IMapPage;
+
+// What the measurement needs from the flight tracking and the clock for one sample.
+struct TTakeoffInputs {
+    bool FWasOnGround = true;  // on-ground state of the previous processed sample, before this sample
+    bool FFlightActive = false;
+    uint64_t NowTick = 0;
+    TLocalDateTime LocalNow{};
+};
+
+struct TTakeoffUpdateResult {
+    // The takeoff analysis was completed on this sample (shown when the map was ready).
+    bool AnalysisCompleted = false;
+    // The caller must run SaveActiveFlightState now (analysis completed while a flight is active).
+    bool SaveActiveFlightState = false;
+};
+
+// Taxi and roll steps longer than this (position jumps) are not counted.
+constexpr double kTakeoffMaxStepNm = 0.25;
+// The initial climb is watched this long after liftoff before the analysis is shown.
+constexpr uint64_t kInitialClimbWindowMs = 8000;
+
+// Every sample while the aircraft is ready, before the flight activity state machine. `map` may be null
+// (no browser); the analysis call is sent only when it is ready. Allocates only when a call is sent.
+TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftData& d, const TTakeoffInputs& in,
+                                          IMapPage* map);
+
+} // namespace vantrel

@@ -1,0 +1,61 @@
+#pragma once
+// Ground movement and takeoff measurements of the current flight: taxi, takeoff roll, the aircraft at
+// rotation, the first seconds of climb and whether the takeoff analysis is pending or shown.
+
+#include "util/DateTime.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace vantrel {
+
+struct TTakeoffState {
+    // Taxi.
+    bool FTaxiTracking = false;
+    std::optional<TLocalDateTime> FTaxiStartTime; // unset = never started
+    double FTaxiDistanceNm = 0;
+    double FTaxiMaxSpeedKt = 0;
+    double FTaxiLastLat = 0;
+    double FTaxiLastLon = 0;
+    bool FTaxiHasPoint = false;
+    int FTaxiDurationSec = 0;
+
+    // Takeoff roll.
+    bool FTakeoffRollTracking = false;
+    std::optional<TLocalDateTime> FTakeoffRollStartTime;
+    double FTakeoffRollDistanceNm = 0;
+    double FTakeoffRollLastLat = 0;
+    double FTakeoffRollLastLon = 0;
+    bool FTakeoffRollHasPoint = false;
+    int FTakeoffRollDurationSec = 0;
+
+    // The first airborne sample.
+    double FRotationIasKt = 0;
+    double FRotationGsKt = 0;
+    double FRotationPitchDeg = 0;
+    double FRotationBankDeg = 0;
+    double FRotationFlaps = 0;
+    double FTakeoffCrosswindKt = 0;
+
+    // The first 8 s of climb.
+    double FInitialClimbMaxVs = 0;
+    double FInitialClimbMaxPitch = 0;
+    double FInitialClimbMaxBank = 0;
+
+    // The liftoff followed a measured takeoff roll; the flight tracking starts a flight on it.
+    bool FTakeoffSequenceConfirmed = false;
+    bool FTakeoffAnalysisPending = false;
+    bool FTakeoffAnalysisShown = false;
+    uint64_t FTakeoffAnalysisStartTick = 0;
+    // Set at every measured liftoff; the no-freight warning clears it once engines are off on the ground.
+    bool FFreightWarningTakeoffOccurred = false;
+};
+
+// Every field back to zero/false/unset (the flight state reset).
+void ResetTakeoffState(TTakeoffState& s);
+
+// End of a flight (landing or crash): taxi and roll tracking stop, the analysis is no longer pending and
+// the takeoff sequence is no longer confirmed. The measured values stay for the records.
+void EndTakeoffTracking(TTakeoffState& s);
+
+} // namespace vantrel
