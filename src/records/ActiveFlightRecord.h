@@ -1,0 +1,133 @@
+#pragma once
+// The recovery record of a flight in progress, <key>.active.json: every measure the flight tracking has
+// accumulated, so that a flight survives a restart of the program, a lost simulator connection or a
+// crash. The struct holds the members in file order under the names of the flight state fields, so the
+// flight state maps to and from it member by member. Defaults are the values read back when a member
+// is absent, null or of another type.
+
+#include "records/RouteCache.h"
+#include "util/DateTime.h"
+#include "util/JsonWriter.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+struct TActiveFlightRecord {
+    std::string FFlightMetricKey;                // key (written only, never read back)
+    bool FFlightActive = false;                  // active
+    std::optional<TLocalDateTime> FTakeoffTime;  // takeoff_local ("" when unset)
+    bool FTakeoffEstimated = false;              // takeoff_estimated
+    double FFlightDistanceNm = 0;                // distance_nm
+    double FFlightLastLat = 0;                   // last_lat
+    double FFlightLastLon = 0;                   // last_lon
+    bool FHasFlightDistancePoint = false;        // has_last_point
+    double FLastLandingFpm = 0;                  // last_landing_fpm
+    int32_t FLastLandingScore = 0;               // last_landing_score
+    double FTakeoffFuelLbs = 0;                  // takeoff_fuel_lbs
+    double FTaxiDistanceNm = 0;                  // taxi_distance_nm
+    double FTaxiMaxSpeedKt = 0;                  // taxi_max_speed_kt
+    int32_t FTaxiDurationSec = 0;                // taxi_duration_sec
+    double FTakeoffRollDistanceNm = 0;           // takeoff_roll_distance_nm
+    int32_t FTakeoffRollDurationSec = 0;         // takeoff_roll_duration_sec
+    double FRotationIasKt = 0;                   // rotation_ias_kt
+    double FRotationGsKt = 0;                    // rotation_gs_kt
+    double FRotationPitchDeg = 0;                // rotation_pitch_deg
+    double FRotationBankDeg = 0;                 // rotation_bank_deg
+    double FRotationFlaps = 0;                   // rotation_flaps
+    double FTakeoffCrosswindKt = 0;              // takeoff_crosswind_kt
+    double FInitialClimbMaxVs = 0;               // initial_climb_max_vs
+    double FInitialClimbMaxPitch = 0;            // initial_climb_max_pitch
+    double FInitialClimbMaxBank = 0;             // initial_climb_max_bank
+    bool FTakeoffAnalysisShown = false;          // takeoff_analysis_shown
+    int32_t FTransportPassengers = 0;            // passengers
+    double FTransportFreightKg = 0;              // freight_kg
+    double FTransportPayloadKg = 0;              // payload_kg
+    double FTransportPassengerWeightKg = 0;      // passenger_weight_kg
+    double FTransportCrewWeightKg = 0;           // crew_weight_kg
+    double FTransportUnclassifiedKg = 0;         // unclassified_payload_kg
+    bool FTransportPaxEstimated = false;         // passengers_estimated
+    int64_t FRemoteFlightId = 0;                 // remote_flight_id
+    double FTakeoffWeightLbs = 0;                // takeoff_weight_lbs
+    std::string FLastEfbRouteJson;               // efb_route_json
+    std::string FLastFlightPlanPath;             // flight_plan_path
+    std::string FCurrentEfbDeparture;            // efb_departure
+    std::string FCurrentEfbDestination;          // efb_destination
+    bool FApproachStable1000 = true;             // approach_stable_1000
+    bool FApproachStable500 = true;              // approach_stable_500
+    bool FApproachChecked1000 = false;           // approach_checked_1000
+    bool FApproachChecked500 = false;            // approach_checked_500
+    int32_t FApproachScore1000 = 0;              // approach_score_1000
+    int32_t FApproachScore500 = 0;               // approach_score_500
+    int32_t FApproachFinalScore = 0;             // approach_score_final
+    double FApproachVS1000 = 0;                  // approach_vs_1000
+    double FApproachIAS1000 = 0;                 // approach_ias_1000
+    double FApproachBank1000 = 0;                // approach_bank_1000
+    double FApproachGear1000 = 0;                // approach_gear_1000
+    double FApproachFlaps1000 = 0;               // approach_flaps_1000
+    double FApproachVS500 = 0;                   // approach_vs_500
+    double FApproachIAS500 = 0;                  // approach_ias_500
+    double FApproachBank500 = 0;                 // approach_bank_500
+    double FApproachGear500 = 0;                 // approach_gear_500
+    double FApproachFlaps500 = 0;                // approach_flaps_500
+    double FMaxGForce = 1.0;                     // max_g
+    double FMinGForce = 1.0;                     // min_g
+};
+
+// The JSON object of the record, members in file order.
+TJson BuildActiveFlightRecordDocument(const TActiveFlightRecord& record);
+// Fills record from a parsed document member by member (defaults for absent / null / ill-typed
+// members); FFlightMetricKey is left empty: the key member is never read back.
+void ReadActiveFlightRecordDocument(const TJson& document, TActiveFlightRecord& record);
+
+// Writes the record as compact JSON after a UTF-8 byte-order mark, replacing the file atomically (a
+// crash during the write leaves the previous file whole). Throws EVantrelError when it cannot write.
+void WriteActiveFlightRecord(const std::string& path, const TActiveFlightRecord& record);
+
+enum class EActiveRecordRead {
+    Absent,   // no key, or no file
+    Invalid,  // unreadable, empty, truncated, not JSON, or JSON but not an object: nothing restored
+    Loaded,   // an object: every member read (defaults where a member was unusable)
+};
+// Reads the file; record is reset to its defaults first, so anything but Loaded leaves the defaults.
+// Never throws for a bad file.
+EActiveRecordRead ReadActiveFlightRecord(const std::string& path, TActiveFlightRecord& record);
+
+// ---- SaveActiveFlightState / LoadActiveFlightState, file side ----
+
+// The record is written only for an active flight under a known key.
+inline bool ShouldSaveActiveFlightState(const std::string& flightMetricKey, bool flightActive)
+{
+    return !flightMetricKey.empty() && flightActive;
+}
+// SaveActiveFlightState: writes record to ActiveStatePath(record.FFlightMetricKey) when
+// ShouldSaveActiveFlightState holds, then sets lastSaveTick (FLastFlightStateSaveTick) to now.
+// Returns whether it wrote. Write failures throw EVantrelError to the caller.
+bool SaveActiveFlightState(const TActiveFlightRecord& record, uint64_t now, uint64_t& lastSaveTick);
+
+// LoadActiveFlightState steps 2 to 6, after the caller has set FFlightMetricKey = key, run
+// ResetFlightState and set FFlightMetricKey = key again:
+//  - reads ActiveStatePath(key) into record (Absent for an empty key or a missing file);
+//  - when Loaded: the four route members go into route only where its field is empty (departure and
+//    destination upper-cased), and when record.FFlightActive the lines of ActiveTelemetryPath(key)
+//    replace telemetry (a first line starting with "time;", any case, is dropped; a missing file
+//    leaves telemetry as it is, an unreadable one empties it).
+// The caller then copies the record's measures into the flight state only when Loaded.
+EActiveRecordRead LoadActiveFlightRecord(const std::string& key, TActiveFlightRecord& record,
+                                         TRouteCacheState& route, std::vector<std::string>& telemetry);
+// The route members of a loaded record, each only into an empty field.
+void ApplyRecordRoute(const TActiveFlightRecord& record, TRouteCacheState& route);
+// Lines of an active telemetry file without its column header; false (telemetry emptied) when the
+// file cannot be read.
+bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>& telemetry);
+
+// Deleting the files of a key, each only when present, errors ignored:
+// the live files (<key>.active_telemetry.csv, <key>_LIVE_report.html) ...
+void DeleteLiveFiles(const std::string& key);
+// ... and the three active files (the record too).
+void DeleteActiveFiles(const std::string& key);
+
+} // namespace vantrel

@@ -1,0 +1,36 @@
+#pragma once
+// Where the flight files live: <local data>/MSFSVantrelFMX/Flights/ and .../Tracks/.
+// The base is LocalAppDataFolder() (LOCALAPPDATA, else the XDG data folder); when none can be found, the
+// executable's folder, keeping the MSFSVantrelFMX level. Every request creates the missing folders and
+// raises EVantrelError when a folder cannot be created.
+
+#include <string>
+
+namespace vantrel {
+
+// <base>/MSFSVantrelFMX/ with a trailing separator (created when missing).
+std::string DataFolder();
+// <base>/MSFSVantrelFMX/Flights/ with a trailing separator (created when missing).
+std::string FlightsFolder();
+// <base>/MSFSVantrelFMX/Tracks/ with a trailing separator (created when missing).
+std::string TracksFolder();
+
+// Per-flight files. The key is a flight key (letters, digits, "-" and "_"); a key holding a path
+// separator or a zero byte raises EVantrelError instead of reaching outside the folder.
+std::string ActiveStatePath(const std::string& key);     // Flights/<key>.active.json
+std::string ActiveTelemetryPath(const std::string& key); // Flights/<key>.active_telemetry.csv
+std::string LiveReportPath(const std::string& key);      // Flights/<key>_LIVE_report.html
+std::string TrackFilePath(const std::string& key);       // Tracks/<key>.track.csv
+
+// Shared files of the flights folder.
+std::string ActiveRouteCachePath();         // Flights/active_route_cache.json
+std::string RouteProceduresCachePath();     // Flights/active_route_procedures.json
+std::string FlightHistoryPath();            // Flights/flight_history.csv
+std::string FlightFinishErrorLogPath();     // Flights/flight_finish_errors.log
+std::string LandingFinalizeErrorLogPath();  // Flights/landing_finalize_errors.log
+
+// Deletes the file when present; errors are ignored (a file that stays is harmless, the next write
+// replaces it). True when the file is gone afterwards.
+bool DeleteFileIfPresent(const std::string& path);
+
+} // namespace vantrel

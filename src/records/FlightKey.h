@@ -1,0 +1,34 @@
+#pragma once
+// The flight key: flight number + "_" + departure + "_" + destination, reduced to "-", "0"-"9", "A"-"Z"
+// and "_". It names every per-flight file and is sent to the web service.
+
+#include "sim/SimRecords.h"
+
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// Appends the characters of text that may stand in a key ("-", digits, upper-case ASCII letters, "_").
+void AppendReducedKeyText(std::string& out, std::string_view text);
+
+// The key from its three parts as they come (not yet trimmed or upper-cased):
+// number trimmed and upper-cased, "NOFLIGHT" when empty; departure / destination trimmed and
+// upper-cased; empty key when departure or destination is empty after trimming.
+// Writes into out (its capacity is reused, so a reserved buffer keeps this free of allocation).
+// Returns false (out empty) when there is no key.
+bool BuildFlightKeyInto(std::string& out, std::string_view flightNumber, std::string_view departure,
+                        std::string_view destination);
+
+// The key of a sample: the EFB route's departure / destination when not blank, else the sample's
+// DepartureAirport / DestinationAirport. Reads the 8-bit texts of the sample directly (any byte
+// above 0x7F is dropped by the reduction anyway), so it does not allocate when out has room.
+bool BuildFlightKeyInto(std::string& out, const TAircraftData& sample, std::string_view efbDeparture,
+                        std::string_view efbDestination);
+std::string BuildFlightKey(const TAircraftData& sample, std::string_view efbDeparture,
+                           std::string_view efbDestination);
+
+// Keys are compared without regard to letter case.
+bool SameFlightKey(std::string_view a, std::string_view b);
+
+} // namespace vantrel
