@@ -1,0 +1,53 @@
+#pragma once
+// Payload and transport classification: turns the aircraft weights and the 15 payload stations of each
+// sample into passengers, freight, crew and payload figures, and drives the map's no-freight warning
+// before departure. Runs on every sample, so nothing here allocates.
+
+#include "map/MapPage.h"
+#include "sim/SimRecords.h"
+
+namespace vantrel {
+
+constexpr double kKgPerLb = 0.45359237;
+
+// The last valid weights and the classified transport figures. Cleared by the flight-state reset; the
+// transport figures travel in the recovery file of the active flight.
+struct TTransportState {
+    double FLastValidTotalWeightLbs = 0;
+    double FLastValidEmptyWeightLbs = 0;
+    double FLastValidFuelWeightLbs = 0;
+    double FLastValidZeroFuelWeightLbs = 0;
+    double FLastValidMaxZeroFuelWeightLbs = 0;
+    double FLastValidPayloadKg = 0;
+    int FTransportPassengers = 0;
+    bool FTransportPaxEstimated = false;
+    double FTransportFreightKg = 0;
+    double FTransportPayloadKg = 0;
+    double FTransportPassengerWeightKg = 0;
+    double FTransportCrewWeightKg = 0;
+    double FTransportUnclassifiedKg = 0;
+};
+
+inline void ResetTransportState(TTransportState& s) { s = TTransportState{}; }
+
+// Updates the last valid weights and the transport figures from one sample.
+void ClassifyTransport(TTransportState& s, const TAircraftData& d);
+
+// What the warning reads from the flight activity.
+struct TNoFreightWarningInputs {
+    bool FAircraftReady = false;
+    bool FFlightActive = false;
+};
+
+// Sends "setNoFreightPreflightWarning(true|false);" on every sample while the map is ready, and clears
+// freightWarningTakeoffOccurred (FFreightWarningTakeoffOccurred, set at a measured liftoff) once the
+// aircraft is on the ground with every engine off and no flight active. Does nothing while the map is
+// not ready.
+void UpdateNoFreightWarning(IMapPage& map, const TAircraftData& d, const TTransportState& s,
+                            const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred);
+
+// The warning decision alone (step 3 of the warning), for callers and tests.
+bool NoFreightWarningShown(const TAircraftData& d, const TTransportState& s, const TNoFreightWarningInputs& in,
+                           bool freightWarningTakeoffOccurred);
+
+} // namespace vantrel
