@@ -1,0 +1,267 @@
+#include "navdata/AirportDatabase.h"
+
+#include "navdata/AirportLineReader.h"
+#include "util/Errors.h"
+#include "util/Geo.h"
+#include "util/TextFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace vantrel {
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string_view TrimView(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// Trimmed and upper-cased into key; short identifiers stay inside the string's own buffer.
+void MakeKey(std::string_view s, std::string& key)
+{
+    const std::string_view t = TrimView(s);
+    key.assign(t.data(), t.size());
+    for (char& c : key)
+        c = UpperChar(c);
+}
+
+bool SameTrimmedText(std::string_view stored, std::string_view upperKey)
+{
+    const std::string_view t = TrimView(stored);
+    if (t.size() != upperKey.size())
+        return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (UpperChar(t[i]) != upperKey[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TAirportDatabase::Clear()
+{
+    FAirports.clear();
+    FByIdent.clear();
+    FByLatitude.clear();
+    FLoaded = false;
+    FSourceFile.clear();
+}
+
+void TAirportDatabase::LoadFromFile(const std::string& AFileName)
+{
+    Clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::u8path(AFileName), ec))
+        throw EVantrelError("Base aéroports introuvable : " + AFileName);
+    std::string bytes;
+    if (!ReadFileBytes(AFileName, bytes))
+        throw EVantrelError("Lecture impossible de la base aéroports : " + AFileName);
+    LoadFromText(bytes, AFileName);
+}
+
+void TAirportDatabase::LoadFromText(std::string_view AText, const std::string& AFileName)
+{
+    Clear();
+    // A rough size guess saves most of the regrowth of the big list (about 137 bytes per line).
+    FAirports.reserve(AText.size() / 140 + 16);
+    try {
+        ReadAirportLines(AText, [this](TAirportLine& line) {
+            if (line.Kind == TAirportLine::EKind::Airport) {
+                // Keys are the identifier as written, upper-cased; the index keeps the first of duplicates.
+                std::string key(line.Airport.Ident);
+                for (char& c : key)
+                    c = UpperChar(c);
+                FByIdent.try_emplace(std::move(key), FAirports.size());
+                FAirports.push_back(std::move(line.Airport));
+            } else {
+                std::string key(line.RunwayAirport);
+                for (char& c : key)
+                    c = UpperChar(c);
+                const auto it = FByIdent.find(key);
+                if (it == FByIdent.end())
+                    return;
+                TAirportInfo& airport = FAirports[it->second];
+                TRunwayInfo rw = line.Runway;
+                if (!line.HasLELat) rw.LELat = airport.Latitude;
+                if (!line.HasLELon) rw.LELon = airport.Longitude;
+                if (!line.HasHELat) rw.HELat = airport.Latitude;
+                if (!line.HasHELon) rw.HELon = airport.Longitude;
+                constexpr double kMinCoord = 0.000001;
+                if (std::fabs(rw.LELat) <= kMinCoord || std::fabs(rw.LELon) <= kMinCoord ||
+                    std::fabs(rw.HELat) <= kMinCoord || std::fabs(rw.HELon) <= kMinCoord)
+                    return;
+                airport.Runways.push_back(std::move(rw));
+            }
+        });
+    } catch (const EVantrelError& e) {
+        throw EVantrelError(std::string(e.what()) + " : " + AFileName);
+    }
+    BuildPositionIndex();
+    FSourceFile = AFileName;
+    FLoaded = true;
+}
+
+void TAirportDatabase::BuildPositionIndex()
+{
+    FByLatitude.clear();
+    FByLatitude.reserve(FAirports.size());
+    for (std::size_t i = 0; i < FAirports.size(); ++i) {
+        const TAirportInfo& a = FAirports[i];
+        FByLatitude.push_back({a.Latitude, a.Longitude, static_cast<uint32_t>(i), AirportTypeRank(a.AirportType)});
+    }
+    std::sort(FByLatitude.begin(), FByLatitude.end(),
+              [](const TPositionEntry& x, const TPositionEntry& y) { return x.Lat < y.Lat; });
+}
+
+const TAirportInfo* TAirportDatabase::FindByIdent(std::string_view AIdent) const
+{
+    std::string key;
+    MakeKey(AIdent, key);
+    if (key.empty())
+        return nullptr;
+    const auto it = FByIdent.find(key);
+    return it == FByIdent.end() ? nullptr : &FAirports[it->second];
+}
+
+const TAirportInfo* TAirportDatabase::FindByIdentOrGps(std::string_view AIdent) const
+{
+    std::string key;
+    MakeKey(AIdent, key);
+    if (key.empty())
+        return nullptr;
+    if (const auto it = FByIdent.find(key); it != FByIdent.end())
+        return &FAirports[it->second];
+    for (const TAirportInfo& a : FAirports)
+        if (a.GPSCode.size() == key.size() && std::equal(key.begin(), key.end(), a.GPSCode.begin(),
+                                                         [](char k, char g) { return k == UpperChar(g); }))
+            return &a;
+    return nullptr;
+}
+
+bool TAirportDatabase::TryGetAirportPosition(std::string_view AIdent, double& ALat, double& ALon) const
+{
+    ALat = 0;
+    ALon = 0;
+    const TAirportInfo* a = FindByIdentOrGps(AIdent);
+    if (!a)
+        return false;
+    ALat = a->Latitude;
+    ALon = a->Longitude;
+    return true;
+}
+
+bool TAirportDatabase::TryGetAirportElevation(std::string_view AIdent, double& AElevationFt) const
+{
+    AElevationFt = 0;
+    const TAirportInfo* a = FindByIdentOrGps(AIdent);
+    if (!a)
+        return false;
+    AElevationFt = a->ElevationFt;
+    return true;
+}
+
+bool TAirportDatabase::TryGetAirportDetails(std::string_view AIdent, std::string& ACity, std::string& ACountryCode,
+                                            std::string& ACountryName, std::string& AAirportName) const
+{
+    ACity.clear();
+    ACountryCode.clear();
+    ACountryName.clear();
+    AAirportName.clear();
+    const TAirportInfo* a = FindByIdentOrGps(AIdent);
+    if (!a)
+        return false;
+    ACity = a->Municipality;
+    ACountryCode = a->CountryCode;
+    ACountryName = a->CountryName;
+    AAirportName = a->Name;
+    return true;
+}
+
+bool TAirportDatabase::TryGetRunwayEnds(std::string_view AIdent, std::string_view ARunwayIdent, double& AThresholdLat,
+                                        double& AThresholdLon, double& AOppositeLat, double& AOppositeLon) const
+{
+    AThresholdLat = AThresholdLon = AOppositeLat = AOppositeLon = 0;
+    if (!FLoaded)
+        return false;
+    std::string runway;
+    MakeKey(ARunwayIdent, runway);
+    if (runway.empty())
+        return false;
+    const TAirportInfo* a = FindByIdent(AIdent);
+    if (!a)
+        return false;
+    for (const TRunwayInfo& rw : a->Runways) {
+        if (SameTrimmedText(rw.LEIdent, runway)) {
+            AThresholdLat = rw.LELat;
+            AThresholdLon = rw.LELon;
+            AOppositeLat = rw.HELat;
+            AOppositeLon = rw.HELon;
+            return true;
+        }
+        if (SameTrimmedText(rw.HEIdent, runway)) {
+            AThresholdLat = rw.HELat;
+            AThresholdLon = rw.HELon;
+            AOppositeLat = rw.LELat;
+            AOppositeLon = rw.LELon;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TAirportDatabase::FindBestRunwayForLanding(std::string_view AIdent, double ALat, double ALon, double AHeading,
+                                                std::string& ARunwayIdent, double& ARunwayHeading,
+                                                double& ADistanceToThresholdNm, double& ACenterlineErrorDeg) const
+{
+    ARunwayIdent.clear();
+    ARunwayHeading = 0;
+    ADistanceToThresholdNm = 0;
+    ACenterlineErrorDeg = 180;
+    if (!FLoaded)
+        return false;
+    const TAirportInfo* a = FindByIdent(AIdent);
+    // A non-finite heading has no heading error to weigh (and would never leave a turn-removal loop).
+    if (!a || !std::isfinite(AHeading))
+        return false;
+
+    double bestScore = 1e30;
+    auto consider = [&](const std::string& ident, double lat, double lon, double heading) {
+        const std::string_view id = TrimView(ident);
+        if (id.empty())
+            return;
+        const double distance = DistanceNm(ALat, ALon, lat, lon);
+        double error = std::fabs(AHeading - heading);
+        // Whole turns off in one step (the same result as subtracting 360 while above 360).
+        if (error > 360)
+            error -= 360 * (std::ceil(error / 360) - 1);
+        if (error > 180)
+            error = 360 - error;
+        const double score = distance + error / 25;
+        if (score < bestScore) {
+            bestScore = score;
+            ARunwayIdent.assign(id.data(), id.size());
+            for (char& c : ARunwayIdent)
+                c = UpperChar(c);
+            ARunwayHeading = heading;
+            ADistanceToThresholdNm = distance;
+            ACenterlineErrorDeg = error;
+        }
+    };
+    for (const TRunwayInfo& rw : a->Runways) {
+        consider(rw.LEIdent, rw.LELat, rw.LELon, rw.LEHeading);
+        consider(rw.HEIdent, rw.HELat, rw.HELon, rw.HEHeading);
+    }
+    return !ARunwayIdent.empty();
+}
+
+} // namespace vantrel

@@ -1,0 +1,200 @@
+#include "navdata/AirportLineReader.h"
+
+#include "util/Errors.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace vantrel {
+
+namespace {
+
+char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool SameTextAscii(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerChar(a[i]) != LowerChar(b[i]))
+            return false;
+    return true;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view s)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
+        else return false;
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+bool HasHighByte(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+constexpr std::size_t kMaxFields = 16; // fields beyond the 16th are counted, never read
+
+double NumberOr(std::string_view field, double fallback)
+{
+    double v;
+    return ParseAirportNumber(field, v) ? v : fallback;
+}
+
+bool IsAcceptedType(std::string_view type)
+{
+    return SameTextAscii(type, "large_airport") || SameTextAscii(type, "medium_airport") ||
+           SameTextAscii(type, "small_airport");
+}
+
+} // namespace
+
+bool ParseAirportNumber(std::string_view field, double& value)
+{
+    std::size_t b = 0, e = field.size();
+    while (b < e && (field[b] == ' ' || field[b] == '\t'))
+        ++b;
+    while (e > b && (field[e - 1] == ' ' || field[e - 1] == '\t'))
+        --e;
+    if (b < e && field[b] == '+')
+        ++b;
+    if (b >= e || field[b] == '+')
+        return false;
+    double v = 0;
+    const auto r = std::from_chars(field.data() + b, field.data() + e, v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != field.data() + e || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+uint8_t AirportTypeRank(std::string_view airportType)
+{
+    if (SameTextAscii(airportType, "large_airport"))
+        return 0;
+    if (SameTextAscii(airportType, "medium_airport"))
+        return 1;
+    return 2;
+}
+
+void ReadAirportLines(std::string_view text, const std::function<void(TAirportLine&)>& onLine)
+{
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
+        text.remove_prefix(3);
+
+    TAirportLine rec;
+    std::array<std::string_view, kMaxFields> f;
+    std::size_t pos = 0;
+    std::size_t lineNo = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end;
+        if (pos < text.size()) {
+            if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')
+                ++pos;
+            ++pos;
+        }
+        ++lineNo;
+
+        if (HasHighByte(line) && !IsValidUtf8(line))
+            throw EVantrelError("Texte UTF-8 invalide à la ligne " + std::to_string(lineNo) + " de la base aéroports");
+        if (line.empty() || line[0] == '#')
+            continue;
+
+        std::size_t count = 0;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t bar = line.find('|', start);
+            const std::size_t stop = bar == std::string_view::npos ? line.size() : bar;
+            if (count < kMaxFields)
+                f[count] = line.substr(start, stop - start);
+            ++count;
+            if (bar == std::string_view::npos)
+                break;
+            start = bar + 1;
+        }
+
+        if (SameTextAscii(f[0], "A")) {
+            if (count < 10 || !IsAcceptedType(f[2]))
+                continue;
+            rec.Kind = TAirportLine::EKind::Airport;
+            TAirportInfo& a = rec.Airport;
+            a.Ident.assign(f[1]);
+            a.AirportType.assign(f[2]);
+            a.Name.assign(f[3]);
+            a.Latitude = NumberOr(f[4], 0);
+            a.Longitude = NumberOr(f[5], 0);
+            a.ElevationFt = NumberOr(f[6], 0);
+            a.Municipality.assign(f[7]);
+            a.GPSCode.assign(f[8]);
+            a.IATACode.assign(f[9]);
+            a.CountryCode.clear();
+            a.CountryName.clear();
+            if (count >= 11) {
+                a.CountryCode.assign(f[10]);
+                for (char& c : a.CountryCode)
+                    if (c >= 'a' && c <= 'z')
+                        c = char(c - 'a' + 'A');
+            }
+            if (count >= 12)
+                a.CountryName.assign(f[11]);
+            a.Runways.clear();
+            onLine(rec);
+        } else if (SameTextAscii(f[0], "R")) {
+            if (count < 16 || f[6] == "1")
+                continue;
+            rec.Kind = TAirportLine::EKind::Runway;
+            rec.RunwayAirport = f[1];
+            TRunwayInfo& r = rec.Runway;
+            r.LengthFt = NumberOr(f[2], 0);
+            r.WidthFt = NumberOr(f[3], 0);
+            r.Surface.assign(f[4]);
+            r.Lighted = f[5] == "1";
+            r.Closed = false;
+            r.LEIdent.assign(f[7]);
+            rec.HasLELat = ParseAirportNumber(f[8], r.LELat);
+            rec.HasLELon = ParseAirportNumber(f[9], r.LELon);
+            r.LEHeading = NumberOr(f[10], 0);
+            r.HEIdent.assign(f[11]);
+            rec.HasHELat = ParseAirportNumber(f[12], r.HELat);
+            rec.HasHELon = ParseAirportNumber(f[13], r.HELon);
+            r.HEHeading = NumberOr(f[14], 0);
+            onLine(rec);
+        }
+    }
+}
+
+} // namespace vantrel

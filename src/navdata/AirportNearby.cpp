@@ -1,0 +1,196 @@
+// The nearby-airports list sent to the map: candidates inside a coarse latitude/longitude box and the
+// radius, large airports first, then medium, then small, each group by distance.
+
+#include "navdata/AirportDatabase.h"
+
+#include "util/Geo.h"
+#include "util/NumberFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace vantrel {
+
+namespace {
+
+struct TCandidate {
+    uint32_t Index;
+    uint8_t Rank;
+    double Distance;
+};
+
+bool Before(const TCandidate& a, const TCandidate& b)
+{
+    return a.Rank < b.Rank || (a.Rank == b.Rank && a.Distance < b.Distance);
+}
+
+bool SameKey(const TCandidate& a, const TCandidate& b) { return a.Rank == b.Rank && a.Distance == b.Distance; }
+
+// The list's reference order is a pairwise exchange over the candidates in file order. With distinct
+// keys any sort gives the same list; equal keys (airports at one spot) are placed as the exchange
+// places them, so only the first `keep` positions of that exchange are run then.
+void OrderCandidates(std::vector<TCandidate>& c, std::size_t keep)
+{
+    std::sort(c.begin(), c.end(), [](const TCandidate& a, const TCandidate& b) { return a.Index < b.Index; });
+    std::vector<TCandidate> sorted(c);
+    std::stable_sort(sorted.begin(), sorted.end(), Before);
+    bool tie = false;
+    for (std::size_t i = 1; i < sorted.size() && i <= keep && !tie; ++i)
+        tie = SameKey(sorted[i - 1], sorted[i]);
+    if (!tie) {
+        c.swap(sorted);
+        return;
+    }
+    for (std::size_t i = 0; i < c.size() && i < keep; ++i)
+        for (std::size_t j = i + 1; j < c.size(); ++j)
+            if (Before(c[j], c[i]))
+                std::swap(c[i], c[j]);
+}
+
+void AppendJsonString(std::string& out, std::string_view s)
+{
+    out += '"';
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04X", c);
+                out += buf;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+void AppendStringMember(std::string& out, const char* key, std::string_view value)
+{
+    out += '"';
+    out += key;
+    out += "\":";
+    AppendJsonString(out, value);
+}
+
+void AppendNumberMember(std::string& out, const char* key, double value)
+{
+    out += '"';
+    out += key;
+    out += "\":";
+    AppendGeneral(out, value);
+}
+
+void AppendAirport(std::string& out, const TAirportInfo& a, double distance)
+{
+    out += '{';
+    AppendStringMember(out, "ident", a.Ident);
+    out += ',';
+    AppendStringMember(out, "icao", a.GPSCode);
+    out += ',';
+    AppendStringMember(out, "iata", a.IATACode);
+    out += ',';
+    AppendStringMember(out, "type", a.AirportType);
+    out += ',';
+    AppendStringMember(out, "name", a.Name);
+    out += ',';
+    AppendStringMember(out, "municipality", a.Municipality);
+    out += ',';
+    AppendStringMember(out, "countryCode", a.CountryCode);
+    out += ',';
+    AppendStringMember(out, "countryName", a.CountryName);
+    out += ',';
+    AppendNumberMember(out, "lat", a.Latitude);
+    out += ',';
+    AppendNumberMember(out, "lon", a.Longitude);
+    out += ',';
+    AppendNumberMember(out, "elev", a.ElevationFt);
+    out += ',';
+    AppendNumberMember(out, "distance", distance);
+    out += ",\"runways\":[";
+    bool first = true;
+    for (const TRunwayInfo& r : a.Runways) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += '{';
+        AppendNumberMember(out, "lengthFt", r.LengthFt);
+        out += ',';
+        AppendNumberMember(out, "widthFt", r.WidthFt);
+        out += ',';
+        AppendStringMember(out, "surface", r.Surface);
+        out += r.Lighted ? ",\"lighted\":true," : ",\"lighted\":false,";
+        AppendStringMember(out, "le", r.LEIdent);
+        out += ',';
+        AppendNumberMember(out, "leLat", r.LELat);
+        out += ',';
+        AppendNumberMember(out, "leLon", r.LELon);
+        out += ',';
+        AppendNumberMember(out, "leHeading", r.LEHeading);
+        out += ',';
+        AppendStringMember(out, "he", r.HEIdent);
+        out += ',';
+        AppendNumberMember(out, "heLat", r.HELat);
+        out += ',';
+        AppendNumberMember(out, "heLon", r.HELon);
+        out += ',';
+        AppendNumberMember(out, "heHeading", r.HEHeading);
+        out += '}';
+    }
+    out += "]}";
+}
+
+} // namespace
+
+std::string TAirportDatabase::NearbyAsJson(double ALat, double ALon, double ARadiusNm, int AMaxAirports) const
+{
+    std::string out;
+    AppendNearbyJson(out, ALat, ALon, ARadiusNm, AMaxAirports);
+    return out;
+}
+
+void TAirportDatabase::AppendNearbyJson(std::string& AOut, double ALat, double ALon, double ARadiusNm,
+                                        int AMaxAirports) const
+{
+    if (!FLoaded) {
+        AOut += "[]";
+        return;
+    }
+    const double latSpan = ARadiusNm / 50;
+    const double lonSpan = ARadiusNm / 20;
+
+    // The sorted index narrows the walk to the latitude band; the box test itself stays exact.
+    const double margin = 1e-9;
+    auto first = std::lower_bound(FByLatitude.begin(), FByLatitude.end(), ALat - latSpan - margin,
+                                  [](const TPositionEntry& e, double lat) { return e.Lat < lat; });
+    std::vector<TCandidate> candidates;
+    for (auto it = first; it != FByLatitude.end() && it->Lat <= ALat + latSpan + margin; ++it) {
+        if (!(std::fabs(it->Lat - ALat) <= latSpan) || !(std::fabs(it->Lon - ALon) <= lonSpan))
+            continue;
+        const double d = DistanceNm(ALat, ALon, it->Lat, it->Lon);
+        if (d <= ARadiusNm)
+            candidates.push_back({it->Index, it->Rank, d});
+    }
+
+    const std::size_t keep = AMaxAirports > 0 ? std::min(candidates.size(), static_cast<std::size_t>(AMaxAirports)) : 0;
+    OrderCandidates(candidates, keep);
+
+    AOut += '[';
+    for (std::size_t i = 0; i < keep; ++i) {
+        if (i > 0)
+            AOut += ',';
+        AppendAirport(AOut, FAirports[candidates[i].Index], candidates[i].Distance);
+    }
+    AOut += ']';
+}
+
+} // namespace vantrel
