@@ -1,0 +1,94 @@
+#include "flight/ApproachCheckpoints.h"
+
+#include "util/NumberFormat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel {
+
+int ApproachCheckpointScore(const TAircraftData& d, TApproachHeight height)
+{
+    // Tighter limits closer to the ground.
+    const double vLimit = height == TApproachHeight::Ft1000 ? 1000 : 900;
+    const double bLimit = height == TApproachHeight::Ft1000 ? 20 : 15;
+
+    int points = 0;
+    const double vs = std::fabs(d.VerticalSpeed);
+    if (vs <= vLimit)
+        points += 35;
+    else if (vs <= vLimit + 400)
+        points += 20;
+    else if (vs <= vLimit + 700)
+        points += 8;
+
+    const double bank = std::fabs(d.BankDegrees);
+    if (bank <= bLimit)
+        points += 25;
+    else if (bank <= bLimit + 10)
+        points += 12;
+
+    if (SimBool(d.GearHandle))
+        points += 25;
+    if (d.Airspeed > 50)
+        points += 15;
+    return std::clamp(points, 0, 100);
+}
+
+void EvaluateApproachCheckpoint(TApproachState& s, const TAircraftData& d, TApproachHeight height)
+{
+    const int score = ApproachCheckpointScore(d, height);
+    const bool stable = score >= 80 && SimBool(d.GearHandle);
+    if (height == TApproachHeight::Ft1000) {
+        s.FApproachScore1000 = score;
+        s.FApproachVS1000 = d.VerticalSpeed;
+        s.FApproachIAS1000 = d.Airspeed;
+        s.FApproachBank1000 = d.BankDegrees;
+        s.FApproachGear1000 = d.GearHandle;
+        s.FApproachFlaps1000 = d.FlapsHandleIndex;
+        s.FApproachChecked1000 = true;
+        s.FApproachStable1000 = stable;
+    } else {
+        s.FApproachScore500 = score;
+        s.FApproachVS500 = d.VerticalSpeed;
+        s.FApproachIAS500 = d.Airspeed;
+        s.FApproachBank500 = d.BankDegrees;
+        s.FApproachGear500 = d.GearHandle;
+        s.FApproachFlaps500 = d.FlapsHandleIndex;
+        s.FApproachChecked500 = true;
+        s.FApproachStable500 = stable;
+    }
+
+    if (s.FApproachChecked1000 && s.FApproachChecked500)
+        s.FApproachFinalScore = static_cast<int>(RoundHalfEven((s.FApproachScore1000 + s.FApproachScore500) / 2.0));
+    else if (s.FApproachChecked1000)
+        s.FApproachFinalScore = s.FApproachScore1000;
+    else
+        s.FApproachFinalScore = s.FApproachScore500;
+}
+
+bool UpdateApproachCheckpoints(TApproachState& s, const TAircraftData& d, std::string_view flightPhase)
+{
+    const bool onGround = SimBool(d.OnGround);
+    const bool inDescentOrApproach = flightPhase == "DESCENT" || flightPhase == "APPROACH";
+
+    // Arming needs a real descent from above 1500 ft; it is never undone during the flight.
+    if (!onGround && d.AltitudeAGL > 1500 && d.VerticalSpeed < -300 && inDescentOrApproach)
+        s.FApproachArmed = true;
+
+    if (!s.FApproachArmed || flightPhase != "APPROACH" || !(d.VerticalSpeed < -100) || onGround)
+        return false;
+
+    bool taken = false;
+    if (d.AltitudeAGL > 850 && d.AltitudeAGL <= 1000 && !s.FApproachChecked1000) {
+        EvaluateApproachCheckpoint(s, d, TApproachHeight::Ft1000);
+        taken = true;
+    }
+    if (d.AltitudeAGL > 350 && d.AltitudeAGL <= 500 && !s.FApproachChecked500) {
+        EvaluateApproachCheckpoint(s, d, TApproachHeight::Ft500);
+        taken = true;
+    }
+    return taken;
+}
+
+} // namespace vantrel

@@ -1,0 +1,102 @@
+#include "flight/TakeoffAnalysis.h"
+
+#include "map/MapPage.h"
+#include "util/NumberFormat.h"
+#include "util/ScriptCall.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+int ClampRound(double v, int lo, int hi)
+{
+    return static_cast<int>(std::clamp<int64_t>(RoundHalfEven(v), lo, hi));
+}
+
+} // namespace
+
+TTakeoffScores ComputeTakeoffScores(const TTakeoffState& s)
+{
+    TTakeoffScores r;
+    const double taxiMax = s.FTaxiMaxSpeedKt;
+    if (taxiMax <= 25)
+        r.Taxi = 100;
+    else if (taxiMax <= 30)
+        r.Taxi = 90;
+    else if (taxiMax <= 35)
+        r.Taxi = 75;
+    else if (taxiMax <= 40)
+        r.Taxi = 55;
+    else
+        r.Taxi = 30;
+
+    const double p = std::fabs(s.FRotationPitchDeg);
+    const bool pitchInRange = p >= 3 && p <= 15;
+    if (pitchInRange)
+        r.Rotation = 100;
+    else if (p < 3)
+        r.Rotation = ClampRound(100 - (3 - p) * 20, 30, 100);
+    else
+        r.Rotation = ClampRound(100 - (p - 15) * 8, 30, 100);
+
+    const double bank = std::fabs(s.FRotationBankDeg);
+    r.Bank = ClampRound(100 - bank * 8, 20, 100);
+
+    const double vs = s.FInitialClimbMaxVs;
+    if (vs >= 500 && vs <= 3000)
+        r.Climb = 100;
+    else if (vs >= 300 && vs <= 4000)
+        r.Climb = 80;
+    else
+        r.Climb = 55;
+
+    r.Overall = static_cast<int>(RoundHalfEven((r.Taxi + r.Rotation + r.Bank + r.Climb) / 4.0));
+
+    r.TaxiQuality = taxiMax <= 25 ? "MAÎTRISÉ" : taxiMax <= 35 ? "CORRECT" : "RAPIDE";
+    r.RotationQuality = pitchInRange && bank <= 5 ? "STABLE" : "À SURVEILLER";
+    r.ClimbQuality = vs >= 500 ? "ÉTABLIE" : "FAIBLE";
+    return r;
+}
+
+std::string TakeoffAnalysisCall(const TTakeoffState& s)
+{
+    const TTakeoffScores sc = ComputeTakeoffScores(s);
+    TScriptCall c("showTakeoffAnalysis");
+    c.BeginObject();
+    c.Key("score").Int(sc.Overall);
+    c.Key("taxiScore").Int(sc.Taxi);
+    c.Key("rotationScore").Int(sc.Rotation);
+    c.Key("bankScore").Int(sc.Bank);
+    c.Key("climbScore").Int(sc.Climb);
+    c.Key("taxiQuality").Str(sc.TaxiQuality);
+    c.Key("rotationQuality").Str(sc.RotationQuality);
+    c.Key("climbQuality").Str(sc.ClimbQuality);
+    c.Key("taxiTime").Int(s.FTaxiDurationSec);
+    c.Key("taxiDistance").Num(s.FTaxiDistanceNm);
+    c.Key("taxiMax").Num(s.FTaxiMaxSpeedKt);
+    c.Key("rollTime").Int(s.FTakeoffRollDurationSec);
+    c.Key("rollDistance").Num(s.FTakeoffRollDistanceNm);
+    c.Key("rotationIas").Num(s.FRotationIasKt);
+    c.Key("rotationGs").Num(s.FRotationGsKt);
+    c.Key("pitch").Num(s.FRotationPitchDeg);
+    c.Key("bank").Num(s.FRotationBankDeg);
+    c.Key("flaps").Num(s.FRotationFlaps);
+    c.Key("crosswind").Num(s.FTakeoffCrosswindKt);
+    c.Key("initialVs").Num(s.FInitialClimbMaxVs);
+    c.Key("maxPitch").Num(s.FInitialClimbMaxPitch);
+    c.Key("maxBank").Num(s.FInitialClimbMaxBank);
+    c.EndObject();
+    return c.Text();
+}
+
+void ShowTakeoffAnalysis(const TTakeoffState& s, IMapPage* map)
+{
+    if (map == nullptr || !map->Ready())
+        return;
+    map->RunScript(TakeoffAnalysisCall(s));
+}
+
+} // namespace vantrel

@@ -1,0 +1,125 @@
+#include "flight/TakeoffMetrics.h"
+
+#include "flight/LandingScores.h"
+#include "flight/TakeoffAnalysis.h"
+#include "util/Geo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+// Adds the step from the last position unless it is a jump (or not a number).
+void AddStep(double& total, double lastLat, double lastLon, double lat, double lon)
+{
+    const double d = DistanceNm(lastLat, lastLon, lat, lon);
+    if (d >= 0 && d <= kTakeoffMaxStepNm)
+        total += d;
+}
+
+// Whole seconds between two local date-times, truncated.
+int WholeSecondsBetween(const TLocalDateTime& from, const TLocalDateTime& to)
+{
+    return static_cast<int>((WallClockMs(to) - WallClockMs(from)) / 1000);
+}
+
+} // namespace
+
+TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftData& d, const TTakeoffInputs& in,
+                                          IMapPage* map)
+{
+    TTakeoffUpdateResult result;
+    const bool onGround = SimBool(d.OnGround);
+
+    // 1. Taxi.
+    if (onGround && d.GroundSpeed >= 1 && d.GroundSpeed < 40 && !s.FTakeoffRollTracking) {
+        if (!s.FTaxiTracking) {
+            s.FTaxiTracking = true;
+            s.FTaxiStartTime = in.LocalNow;
+            s.FTaxiDistanceNm = 0;
+            s.FTaxiMaxSpeedKt = 0;
+            s.FTaxiLastLat = d.Latitude;
+            s.FTaxiLastLon = d.Longitude;
+            s.FTaxiHasPoint = true;
+        }
+        if (d.GroundSpeed > s.FTaxiMaxSpeedKt)
+            s.FTaxiMaxSpeedKt = d.GroundSpeed;
+        AddStep(s.FTaxiDistanceNm, s.FTaxiLastLat, s.FTaxiLastLon, d.Latitude, d.Longitude);
+        s.FTaxiLastLat = d.Latitude;
+        s.FTaxiLastLon = d.Longitude;
+    }
+
+    // 2. Roll start.
+    if (onGround && d.GroundSpeed >= 40 && !s.FTakeoffRollTracking) {
+        s.FTakeoffRollTracking = true;
+        s.FTakeoffRollStartTime = in.LocalNow;
+        s.FTakeoffRollDistanceNm = 0;
+        s.FTakeoffRollLastLat = d.Latitude;
+        s.FTakeoffRollLastLon = d.Longitude;
+        s.FTakeoffRollHasPoint = true;
+        if (s.FTaxiTracking && s.FTaxiStartTime)
+            s.FTaxiDurationSec = WholeSecondsBetween(*s.FTaxiStartTime, in.LocalNow);
+    }
+
+    // 3. Roll distance.
+    if (onGround && s.FTakeoffRollTracking) {
+        AddStep(s.FTakeoffRollDistanceNm, s.FTakeoffRollLastLat, s.FTakeoffRollLastLon, d.Latitude, d.Longitude);
+        s.FTakeoffRollLastLat = d.Latitude;
+        s.FTakeoffRollLastLon = d.Longitude;
+    }
+
+    // 4. Liftoff: only a liftoff after a real roll counts as a takeoff.
+    if (in.FWasOnGround && !onGround) {
+        if (s.FTakeoffRollTracking && s.FTakeoffRollStartTime && s.FTakeoffRollDistanceNm > 0.01) {
+            s.FTakeoffRollDurationSec = WholeSecondsBetween(*s.FTakeoffRollStartTime, in.LocalNow);
+            s.FRotationIasKt = d.Airspeed;
+            s.FRotationGsKt = d.GroundSpeed;
+            s.FRotationPitchDeg = d.PitchDegrees;
+            s.FRotationBankDeg = d.BankDegrees;
+            s.FRotationFlaps = d.FlapsHandleIndex;
+            s.FTakeoffCrosswindKt = CrosswindKt(d.WindVelocity, d.WindDirection, d.Heading);
+            s.FInitialClimbMaxVs = std::max(0.0, d.VerticalSpeed);
+            s.FInitialClimbMaxPitch = std::fabs(d.PitchDegrees);
+            s.FInitialClimbMaxBank = std::fabs(d.BankDegrees);
+            s.FTakeoffSequenceConfirmed = true;
+            s.FFreightWarningTakeoffOccurred = true;
+            s.FTakeoffAnalysisPending = true;
+            s.FTakeoffAnalysisShown = false;
+            s.FTakeoffAnalysisStartTick = in.NowTick;
+            s.FTaxiTracking = false;
+        } else {
+            s.FTakeoffSequenceConfirmed = false;
+            s.FTakeoffAnalysisPending = false;
+        }
+    }
+
+    // 5. Initial climb, then the analysis once the window has passed.
+    if (s.FTakeoffSequenceConfirmed && s.FTakeoffAnalysisPending && !onGround) {
+        if (d.VerticalSpeed > s.FInitialClimbMaxVs)
+            s.FInitialClimbMaxVs = d.VerticalSpeed;
+        if (std::fabs(d.PitchDegrees) > s.FInitialClimbMaxPitch)
+            s.FInitialClimbMaxPitch = std::fabs(d.PitchDegrees);
+        if (std::fabs(d.BankDegrees) > s.FInitialClimbMaxBank)
+            s.FInitialClimbMaxBank = std::fabs(d.BankDegrees);
+        if (in.NowTick >= s.FTakeoffAnalysisStartTick &&
+            in.NowTick - s.FTakeoffAnalysisStartTick >= kInitialClimbWindowMs && !s.FTakeoffAnalysisShown) {
+            ShowTakeoffAnalysis(s, map);
+            s.FTakeoffAnalysisShown = true;
+            s.FTakeoffAnalysisPending = false;
+            result.AnalysisCompleted = true;
+            result.SaveActiveFlightState = in.FFlightActive;
+        }
+    }
+
+    // 6. Back on the ground after being airborne, slow: the roll is over.
+    if (onGround && s.FTakeoffRollTracking && d.GroundSpeed < 10 && !in.FWasOnGround) {
+        s.FTakeoffRollTracking = false;
+        s.FTakeoffRollHasPoint = false;
+    }
+
+    return result;
+}
+
+} // namespace vantrel
