@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <ostream>
 
 using namespace vantrel;
 using namespace vantrel::integration;
@@ -20,9 +21,12 @@ nlohmann::json ReadScenario(const std::string& name)
 }
 
 struct TFrameCase {
+    const char* Name;
     const char* FrameMs; // empty: the simulator's 60 frames per second
     double SamplesPerSecond;
 };
+
+void PrintTo(const TFrameCase& c, std::ostream* os) { *os << c.Name; }
 
 class SamplesPerFrame : public ::testing::TestWithParam<TFrameCase> {};
 
@@ -46,7 +50,9 @@ TEST_P(SamplesPerFrame, OneSampleEverySecondFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(FramePeriods, SamplesPerFrame,
-                         ::testing::Values(TFrameCase{"", 30}, TFrameCase{"20", 25}, TFrameCase{"10", 50}));
+                         ::testing::Values(TFrameCase{"Default", "", 30}, TFrameCase{"Frame20ms", "20", 25},
+                                           TFrameCase{"Frame10ms", "10", 50}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AircraftSamples, CarryTheScenarioAircraft)
 {
