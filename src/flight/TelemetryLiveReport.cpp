@@ -1,0 +1,54 @@
+#include "flight/TelemetryLiveReport.h"
+
+#include "flight/TelemetryFile.h"
+#include "util/Strings.h"
+
+namespace vantrel {
+
+std::string FlightReportTitle(std::string_view departure, std::string_view destination, std::string_view name)
+{
+    std::string title;
+    title.reserve(departure.size() + destination.size() + name.size() + 12);
+    title.append(departure);
+    title.append(" \xE2\x86\x92 "); // " → "
+    title.append(destination);
+    title.append(" \xC2\xB7 "); // " · "
+    title.append(name);
+    return title;
+}
+
+namespace {
+
+std::string FirstNonEmpty(std::string_view a, std::string_view b, std::string_view fallback)
+{
+    std::string v = UpperAscii(Trim(a));
+    if (v.empty())
+        v = UpperAscii(Trim(b));
+    if (v.empty())
+        v = std::string(fallback);
+    return v;
+}
+
+} // namespace
+
+std::string LiveReportTitle(const TAircraftData& d, std::string_view efbDeparture, std::string_view efbDestination)
+{
+    return FlightReportTitle(FirstNonEmpty(efbDeparture, RecordText(d.DepartureAirport), "----"),
+                             FirstNonEmpty(efbDestination, RecordText(d.DestinationAirport), "----"),
+                             FirstNonEmpty(RecordText(d.FlightNumber), RecordText(d.ATCId), "VOL EN COURS"));
+}
+
+bool RefreshLiveReport(const TTelemetryState& s, const TLiveReportContext& ctx, const TAircraftData& d,
+                       const TGenerateFlightReportFn& generateReport)
+{
+    if (!ctx.FFlightActive || ctx.FFlightMetricKey.empty())
+        return false;
+    const std::string title = LiveReportTitle(d, ctx.FCurrentEfbDeparture, ctx.FCurrentEfbDestination);
+    const std::string text = BuildTelemetryText(s.FFlightTelemetry);
+    WriteTelemetryFile(ctx.ActiveTelemetryPath, text);
+    if (generateReport)
+        generateReport(ctx.LiveReportPath, title, text, true);
+    return true;
+}
+
+} // namespace vantrel

@@ -1,0 +1,246 @@
+#include "flight/TransportClassification.h"
+
+#include "util/NumberFormat.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kFenixKgPerPassenger = 80.0;
+constexpr double kEstimatedKgPerPassenger = 85.0;
+constexpr double kMinPassengerMassKg = 45.0;
+constexpr double kMinPayloadKg = 5.0;
+constexpr double kMinValidWeightLbs = 100.0;
+constexpr double kPayloadCeilingKg = 100000.0;
+
+constexpr std::string_view kCrewKeywords[] = {"PILOT", "COPILOT", "CO-PILOT", "CREW", "CAPTAIN", "FIRST OFFICER",
+                                              "FLIGHT DECK"};
+constexpr std::string_view kPassengerKeywords[] = {"PAX",      "PASSENG",     "CABIN",      "SEAT",     "ECONOMY",
+                                                   "BUSINESS", "FIRST CLASS", "FRONT PASS", "REAR PASS"};
+constexpr std::string_view kFreightKeywords[] = {"CARGO", "FREIGHT",   "BAGGAGE", "BAGG",
+                                                 "LUGGAGE", "HOLD", "CONTAINER", "MAIL"};
+constexpr std::string_view kFreighterTitleKeywords[] = {"P2F", "FREIGHTER", "CARGO", "FREIGHT"};
+
+// A record text trimmed and upper-cased into a buffer of the caller, without allocating. Only ASCII
+// letters change case; the keywords are ASCII, so bytes of other characters never match them anyway.
+template <std::size_t N> std::string_view TrimUpper(const char (&field)[N], char (&buf)[N])
+{
+    std::size_t len = 0;
+    while (len < N && field[len] != '\0')
+        ++len;
+    std::size_t b = 0, e = len;
+    while (b < e && static_cast<unsigned char>(field[b]) <= 0x20)
+        ++b;
+    while (e > b && static_cast<unsigned char>(field[e - 1]) <= 0x20)
+        --e;
+    std::size_t n = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        const char c = field[i];
+        buf[n++] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    }
+    return std::string_view(buf, n);
+}
+
+template <std::size_t K> bool ContainsAny(std::string_view text, const std::string_view (&keywords)[K])
+{
+    for (const auto& k : keywords)
+        if (text.find(k) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+bool StartsWithSv(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+enum class EStationKind { Crew, Freight, Passenger, Unclassified };
+
+EStationKind ClassifyStation(std::string_view name, bool fenix)
+{
+    bool crew = ContainsAny(name, kCrewKeywords);
+    bool passenger = !crew && ContainsAny(name, kPassengerKeywords);
+    bool freight = ContainsAny(name, kFreightKeywords);
+    if (fenix) {
+        if (name == "F/O") {
+            crew = true, passenger = false, freight = false;
+        } else if (StartsWithSv(name, "OA ") || StartsWithSv(name, "OB ") || StartsWithSv(name, "OC ")) {
+            crew = false, passenger = true, freight = false;
+        } else if (name == "CP1" || name == "CP3" || name == "CP4" || name == "CP5" || StartsWithSv(name, "CP1 ") ||
+                   StartsWithSv(name, "CP3 ") || StartsWithSv(name, "CP4 ") || StartsWithSv(name, "CP5 ")) {
+            crew = false, passenger = false, freight = true;
+        } else if (name.find("GALLEY") != std::string_view::npos || name.find("WATER") != std::string_view::npos ||
+                   name.find("WASTE") != std::string_view::npos) {
+            crew = true, passenger = false, freight = false;
+        }
+    }
+    if (crew)
+        return EStationKind::Crew;
+    if (freight)
+        return EStationKind::Freight;
+    if (passenger)
+        return EStationKind::Passenger;
+    return EStationKind::Unclassified;
+}
+
+void UpdateLastValidWeights(TTransportState& s, const TAircraftData& d)
+{
+    if (d.TotalWeightLbs > kMinValidWeightLbs)
+        s.FLastValidTotalWeightLbs = d.TotalWeightLbs;
+    if (d.EmptyWeightLbs > kMinValidWeightLbs)
+        s.FLastValidEmptyWeightLbs = d.EmptyWeightLbs;
+    if (d.FuelWeightLbs >= 0 && (s.FLastValidTotalWeightLbs <= 0 || d.FuelWeightLbs < s.FLastValidTotalWeightLbs))
+        s.FLastValidFuelWeightLbs = d.FuelWeightLbs;
+    const double t = s.FLastValidTotalWeightLbs;
+    const double f = s.FLastValidFuelWeightLbs;
+    if (t > kMinValidWeightLbs && f >= 0 && t > f)
+        s.FLastValidZeroFuelWeightLbs = t - f;
+    if (d.MaxZeroFuelWeightLbs > kMinValidWeightLbs)
+        s.FLastValidMaxZeroFuelWeightLbs = d.MaxZeroFuelWeightLbs;
+}
+
+} // namespace
+
+void ClassifyTransport(TTransportState& s, const TAircraftData& d)
+{
+    UpdateLastValidWeights(s, d);
+    const double T = s.FLastValidTotalWeightLbs;
+    const double E = s.FLastValidEmptyWeightLbs;
+    const double F = s.FLastValidFuelWeightLbs;
+
+    // The title as CleanAircraftTitle gives it, upper case.
+    char titleBuf[sizeof d.Title];
+    std::string_view title = TrimUpper(d.Title, titleBuf);
+    if (StartsWithSv(title, "AIGAIM_"))
+        title.remove_prefix(7);
+    const bool freighter = ContainsAny(title, kFreighterTitleKeywords);
+    const bool fenix = title.find("FENIX") != std::string_view::npos;
+
+    double total = 0, crew = 0, freight = 0, passenger = 0, unclassified = 0;
+    int64_t paxCount = 0;
+    for (int i = 0; i < 15; ++i) {
+        const double w = std::max(0.0, d.PayloadStationWeights[i]) * kKgPerLb;
+        total += w;
+        char nameBuf[32];
+        const std::string_view name = TrimUpper(d.PayloadStationNames[i], nameBuf);
+        int64_t objects = RoundHalfEven(d.PayloadStationObjects[i]);
+        if (objects < 0)
+            objects = 0;
+        switch (ClassifyStation(name, fenix)) {
+        case EStationKind::Crew:
+            crew += w;
+            break;
+        case EStationKind::Freight:
+            freight += w;
+            break;
+        case EStationKind::Passenger:
+            passenger += w;
+            if (objects > 0)
+                paxCount += objects;
+            break;
+        case EStationKind::Unclassified:
+            unclassified += w;
+            break;
+        }
+    }
+
+    // 1. Stations that hold something are the payload.
+    if (total >= kMinPayloadKg)
+        s.FLastValidPayloadKg = total;
+    double P = s.FLastValidPayloadKg;
+
+    // 2. Empty stations: the weights tell the payload.
+    if (P < kMinPayloadKg && T > kMinValidWeightLbs && E > kMinValidWeightLbs && F >= 0) {
+        const double p = (T - F - E) * kKgPerLb;
+        if (p >= kMinPayloadKg && p < kPayloadCeilingKg) {
+            s.FLastValidPayloadKg = p;
+            P = p;
+        }
+    }
+
+    // 3. Fenix stations carry the passengers and freight themselves.
+    if (fenix && (passenger >= kMinPassengerMassKg || freight > 0)) {
+        P = passenger + freight;
+        s.FLastValidPayloadKg = P;
+        unclassified = 0;
+        if (passenger >= kMinPassengerMassKg)
+            paxCount = std::max<int64_t>(1, RoundHalfEven(passenger / kFenixKgPerPassenger));
+    }
+
+    // 4. Stations reported empty on this sample: keep the payload found before.
+    if (total < kMinPayloadKg && s.FLastValidPayloadKg >= kMinPayloadKg) {
+        P = s.FLastValidPayloadKg;
+        if (freighter) {
+            paxCount = 0;
+            freight = std::max(0.0, P - crew);
+            passenger = 0;
+            unclassified = 0;
+        }
+    }
+
+    // 5. Freighters carry freight only; other aircraft carry passengers unless told otherwise.
+    if (freighter) {
+        paxCount = 0;
+        passenger = 0;
+        unclassified = 0;
+        const double zfw = s.FLastValidZeroFuelWeightLbs;
+        if (zfw > kMinValidWeightLbs && E > kMinValidWeightLbs && E < zfw) {
+            P = (zfw - E) * kKgPerLb;
+            s.FLastValidPayloadKg = P;
+            freight = P;
+        } else {
+            freight = std::max(0.0, P - crew);
+        }
+    } else if (passenger < kMinPassengerMassKg && paxCount == 0 && P >= kMinPassengerMassKg) {
+        passenger = std::max(passenger, P - freight - crew);
+        unclassified = 0;
+    }
+
+    // 6. Passengers counted, or estimated from their mass.
+    s.FTransportPaxEstimated = false;
+    if (paxCount > 0) {
+        // Object counts are the aircraft author's numbers: keep an absurd one inside the integer range.
+        s.FTransportPassengers = int(std::min<int64_t>(paxCount, std::numeric_limits<int>::max()));
+    } else if (passenger >= kMinPassengerMassKg) {
+        s.FTransportPassengers = int(std::max<int64_t>(1, RoundHalfEven(passenger / kEstimatedKgPerPassenger)));
+        s.FTransportPaxEstimated = true;
+    } else {
+        s.FTransportPassengers = 0;
+    }
+
+    // 7.
+    s.FTransportFreightKg = std::max(0.0, freight);
+    s.FTransportPayloadKg = std::max(0.0, P);
+    s.FTransportPassengerWeightKg = std::max(0.0, passenger);
+    s.FTransportCrewWeightKg = std::max(0.0, crew);
+    s.FTransportUnclassifiedKg = std::max(0.0, unclassified);
+}
+
+bool NoFreightWarningShown(const TAircraftData& d, const TTransportState& s, const TNoFreightWarningInputs& in,
+                           bool freightWarningTakeoffOccurred)
+{
+    const bool enginesRunning = SimBool(d.EngineCombustion1) || SimBool(d.EngineCombustion2) ||
+                                SimBool(d.EngineCombustion3) || SimBool(d.EngineCombustion4);
+    return in.FAircraftReady && SimBool(d.OnGround) && !in.FFlightActive && !freightWarningTakeoffOccurred &&
+           enginesRunning && s.FTransportFreightKg < 1.0;
+}
+
+void UpdateNoFreightWarning(IMapPage& map, const TAircraftData& d, const TTransportState& s,
+                            const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred)
+{
+    if (!map.Ready())
+        return;
+    const bool enginesRunning = SimBool(d.EngineCombustion1) || SimBool(d.EngineCombustion2) ||
+                                SimBool(d.EngineCombustion3) || SimBool(d.EngineCombustion4);
+    // Engines shut down on the ground after a flight: the next departure may warn again.
+    if (freightWarningTakeoffOccurred && SimBool(d.OnGround) && !enginesRunning && !in.FFlightActive)
+        freightWarningTakeoffOccurred = false;
+    map.RunScript(NoFreightWarningShown(d, s, in, freightWarningTakeoffOccurred)
+                      ? std::string_view("setNoFreightPreflightWarning(true);")
+                      : std::string_view("setNoFreightPreflightWarning(false);"));
+}
+
+} // namespace vantrel
