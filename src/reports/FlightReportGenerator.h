@@ -4,6 +4,9 @@
 // telemetry refresh in its live form (the browser reloads it every 5 s); after landing it is written once
 // in its final form.
 
+#include "reports/TelemetryReader.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,48 @@ struct TFlightReportInput {
     // True while the flight is in progress: the page reloads itself every 5 s.
     bool FLive = false;
 };
+
+// The approach check at a target height above ground (1000 or 500 ft).
+struct TApproachCheck {
+    int FTargetFt = 0;
+    int FRow = -1; // -1: not passed yet
+    double FScore = 0;
+    double FVsFpm = NAN, FIasKt = NAN, FBank = NAN, FGear = NAN, FFlaps = NAN, FAglFt = NAN;
+    bool Found() const { return FRow >= 0; }
+    bool GearDown() const { return FGear > 0.5; }
+    // "good" (score >= 80 with the gear down), "warn" (score >= 60) or "bad".
+    const char* ColourClass() const;
+};
+
+struct TPhaseSegment {
+    std::string FPhase; // "INCONNU" when empty
+    int FRows = 0;
+};
+
+struct TReportEvent {
+    std::string FName;
+    int FRow = 0;
+};
+
+// Everything the flight report shows, computed from the samples.
+struct TFlightReportFigures {
+    int FRowCount = 0;
+    int FPositionCount = 0;
+    double FDistanceNm = 0; // position jumps of 20 NM or more left out
+    std::optional<int64_t> FDurationSec;
+    double FMaxAltFt = NAN, FMaxGsKt = NAN, FMinVsFpm = NAN, FMaxG = NAN;
+    TApproachCheck FCheck1000, FCheck500;
+    std::vector<TPhaseSegment> FTimeline;
+    std::vector<TReportEvent> FEvents;
+};
+
+TFlightReportFigures ComputeFlightReportFigures(const std::vector<TTelemetrySample>& rows);
+// Row closest to targetFt among descending approach rows (within 180 ft), with its score.
+TApproachCheck FindApproachCheck(const std::vector<TTelemetrySample>& rows, int targetFt);
+// "1h 05m 09s", "07m 30s"
+std::string ReportDurationText(int64_t seconds);
+// Display name of a phase ("CROISIÈRE" for CRUISE); another phase keeps its own name.
+std::string PhaseDisplayName(const std::string& phase);
 
 // The whole page (UTF-8, without byte-order mark).
 std::string BuildFlightReportPage(const TFlightReportInput& input);

@@ -1,0 +1,31 @@
+#pragma once
+// Reads the logbook text (flight_history.csv) into flight records for the logbook reports. Tolerant:
+// byte-order mark, CR LF or LF, older headers and data lines with fewer columns (missing numbers are 0,
+// missing texts empty); blank lines and lines of fewer than 15 fields (not a flight) are skipped.
+// Fields are split at ";" outside double quotes, so a ";" inside a quoted title stays in the title.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel {
+
+struct TLogbookFlight {
+    int FIndex = 0; // position among the flights read
+    std::string FDate, FKey, FFlight, FDep, FDepCountry, FArr, FArrCountry, FLandingLocal, FTime;
+    double FSeconds = 0, FNm = 0, FFpm = 0, FLanding = 0;
+    std::string FRunway; // "—" when empty
+    double FGs = 0, FG = 0, FPitch = 0, FBank = 0, FWindDir = 0, FWind = 0, FXwind = 0;
+    std::string FStable1000, FStable500;
+    double FGlobal = 0, FFuel = 0;
+    std::string FAircraft; // "Avion non renseigné" when empty
+    double FApp1000 = 0, FApp500 = 0, FAppFinal = 0;
+    double FPassengers = 0, FFreightKg = 0, FPayloadKg = 0, FPaxEstimated = 0;
+};
+
+inline constexpr const char* kNoRunway = "—";
+inline constexpr const char* kNoAircraft = "Avion non renseigné";
+
+std::vector<TLogbookFlight> ReadLogbookText(std::string_view text);
+
+} // namespace vantrel
