@@ -9,9 +9,6 @@
 
 namespace vantrel {
 
-// Appends the characters of text that may stand in a key ("-", digits, upper-case ASCII letters, "_").
-void AppendReducedKeyText(std::string& out, std::string_view text);
-
 // The key from its three parts as they come (not yet trimmed or upper-cased):
 // number trimmed and upper-cased, "NOFLIGHT" when empty; departure / destination trimmed and
 // upper-cased; empty key when departure or destination is empty after trimming.

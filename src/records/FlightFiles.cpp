@@ -1,0 +1,72 @@
+#include "records/FlightFiles.h"
+
+#include "platform/Environment.h"
+#include "util/Errors.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace vantrel {
+
+namespace {
+
+const char kDataFolderName[] = "MSFSVantrelFMX";
+
+std::string BaseFolder()
+{
+    std::string base = LocalAppDataFolder();
+    if (base.empty())
+        base = ExecutableFolder();
+    return base;
+}
+
+// The folder with a trailing separator, created with its parents when missing.
+std::string EnsureFolder(const std::string& folder)
+{
+    if (!DirectoryExists(folder) && !ForceDirectories(folder))
+        throw EVantrelError("Impossible de créer le dossier " + folder);
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string SubFolder(const char* name)
+{
+    return EnsureFolder(PathJoin(PathJoin(BaseFolder(), kDataFolderName), name));
+}
+
+// Keys come from the key reduction, but a caller may pass anything: never let one leave the folder.
+const std::string& CheckedKey(const std::string& key)
+{
+    if (key.find('/') != std::string::npos || key.find('\\') != std::string::npos ||
+        key.find('\0') != std::string::npos || key == "." || key == "..")
+        throw EVantrelError("Clé de vol invalide : " + key);
+    return key;
+}
+
+} // namespace
+
+std::string DataFolder() { return EnsureFolder(PathJoin(BaseFolder(), kDataFolderName)); }
+std::string FlightsFolder() { return SubFolder("Flights"); }
+std::string TracksFolder() { return SubFolder("Tracks"); }
+
+std::string ActiveStatePath(const std::string& key) { return FlightsFolder() + CheckedKey(key) + ".active.json"; }
+std::string ActiveTelemetryPath(const std::string& key)
+{
+    return FlightsFolder() + CheckedKey(key) + ".active_telemetry.csv";
+}
+std::string LiveReportPath(const std::string& key) { return FlightsFolder() + CheckedKey(key) + "_LIVE_report.html"; }
+std::string TrackFilePath(const std::string& key) { return TracksFolder() + CheckedKey(key) + ".track.csv"; }
+
+std::string ActiveRouteCachePath() { return FlightsFolder() + "active_route_cache.json"; }
+std::string RouteProceduresCachePath() { return FlightsFolder() + "active_route_procedures.json"; }
+std::string FlightHistoryPath() { return FlightsFolder() + "flight_history.csv"; }
+std::string FlightFinishErrorLogPath() { return FlightsFolder() + "flight_finish_errors.log"; }
+std::string LandingFinalizeErrorLogPath() { return FlightsFolder() + "landing_finalize_errors.log"; }
+
+bool DeleteFileIfPresent(const std::string& path)
+{
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    return errno == ENOENT;
+}
+
+} // namespace vantrel

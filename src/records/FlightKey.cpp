@@ -1,0 +1,85 @@
+#include "records/FlightKey.h"
+
+#include "util/Strings.h"
+
+#include <cstring>
+
+namespace vantrel {
+
+namespace {
+
+bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+std::string_view TrimView(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlankByte(s[b]))
+        ++b;
+    while (e > b && IsBlankByte(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// Up-casing and reduction in one pass: a lower-case ASCII letter becomes upper case, every other
+// character outside the key alphabet is dropped.
+char KeyChar(char c)
+{
+    if (c >= 'a' && c <= 'z')
+        return char(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+        return c;
+    return 0;
+}
+
+template <std::size_t N>
+std::string_view FieldView(const char (&field)[N])
+{
+    return std::string_view(field, strnlen(field, N));
+}
+
+} // namespace
+
+bool BuildFlightKeyInto(std::string& out, std::string_view flightNumber, std::string_view departure,
+                        std::string_view destination)
+{
+    out.clear();
+    const std::string_view number = TrimView(flightNumber);
+    const std::string_view dep = TrimView(departure);
+    const std::string_view dest = TrimView(destination);
+    if (dep.empty() || dest.empty())
+        return false;
+    const auto append = [&out](std::string_view part) {
+        for (const char c : part)
+            if (const char k = KeyChar(c))
+                out.push_back(k);
+    };
+    append(number.empty() ? std::string_view("NOFLIGHT") : number);
+    out.push_back('_');
+    append(dep);
+    out.push_back('_');
+    append(dest);
+    return true;
+}
+
+bool BuildFlightKeyInto(std::string& out, const TAircraftData& sample, std::string_view efbDeparture,
+                        std::string_view efbDestination)
+{
+    // The EFB route wins when it names the airport; the simulator's own fields fill in otherwise.
+    const std::string_view dep =
+        TrimView(efbDeparture).empty() ? FieldView(sample.DepartureAirport) : efbDeparture;
+    const std::string_view dest =
+        TrimView(efbDestination).empty() ? FieldView(sample.DestinationAirport) : efbDestination;
+    return BuildFlightKeyInto(out, FieldView(sample.FlightNumber), dep, dest);
+}
+
+std::string BuildFlightKey(const TAircraftData& sample, std::string_view efbDeparture,
+                           std::string_view efbDestination)
+{
+    std::string key;
+    BuildFlightKeyInto(key, sample, efbDeparture, efbDestination);
+    return key;
+}
+
+bool SameFlightKey(std::string_view a, std::string_view b) { return SameTextAscii(a, b); }
+
+} // namespace vantrel

@@ -1,0 +1,243 @@
+#include "records/TrackRecorder.h"
+
+#include "platform/Environment.h"
+#include "records/FlightFiles.h"
+#include "util/Errors.h"
+#include "util/NumberFormat.h"
+#include "util/TextFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kNullPositionEpsilon = 0.000001;
+constexpr double kNearDuplicateDegrees = 0.00005;
+
+// Appends with the 50000-point bound: the oldest point goes.
+void AppendBounded(TTrackPointList& list, double latitude, double longitude)
+{
+    list.push_back({latitude, longitude});
+    if (list.size() > kMaxTrackPoints)
+        list.erase(list.begin());
+}
+
+bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+} // namespace
+
+bool IsValidTrackPosition(double latitude, double longitude)
+{
+    if (!std::isfinite(latitude) || !std::isfinite(longitude))
+        return false;
+    if (latitude < -90 || latitude > 90 || longitude < -180 || longitude > 180)
+        return false;
+    return !(std::fabs(latitude) <= kNullPositionEpsilon && std::fabs(longitude) <= kNullPositionEpsilon);
+}
+
+bool IsNearDuplicateTrackPoint(const TTrackPointList& list, double latitude, double longitude)
+{
+    if (list.empty())
+        return false;
+    const TTrackPoint& last = list.back();
+    return std::fabs(last.Latitude - latitude) < kNearDuplicateDegrees &&
+           std::fabs(last.Longitude - longitude) < kNearDuplicateDegrees;
+}
+
+void BufferPendingTrackPoint(TTrackState& track, const TAircraftData& sample)
+{
+    if (!track.FTrackFlightKey.empty())
+        return;
+    const double lat = sample.Latitude, lon = sample.Longitude;
+    if (!IsValidTrackPosition(lat, lon) || IsNearDuplicateTrackPoint(track.FPendingTrackPoints, lat, lon))
+        return;
+    AppendBounded(track.FPendingTrackPoints, lat, lon);
+}
+
+bool AppendTrackPoint(TTrackState& track, const TAircraftData& sample, uint64_t now)
+{
+    if (track.FTrackFlightKey.empty())
+        return false;
+    const double lat = sample.Latitude, lon = sample.Longitude;
+    if (!IsValidTrackPosition(lat, lon) || IsNearDuplicateTrackPoint(track.FTrackPoints, lat, lon))
+        return false;
+    AppendBounded(track.FTrackPoints, lat, lon);
+    track.FTrackDirty = true;
+    if (now - track.FLastTrackSaveTick >= kTrackSaveIntervalMs)
+        SaveTrackFile(track, now);
+    return true;
+}
+
+std::string FormatTrackFileText(const TTrackPointList& points)
+{
+    std::string text = "\xEF\xBB\xBF";
+    text.reserve(3 + points.size() * 40);
+    for (const TTrackPoint& p : points) {
+        if (!IsValidTrackPosition(p.Latitude, p.Longitude))
+            continue;
+        AppendGeneral(text, p.Latitude);
+        text += ',';
+        AppendGeneral(text, p.Longitude);
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool SaveTrackFile(TTrackState& track, uint64_t now)
+{
+    if (track.FTrackFlightKey.empty() || !track.FTrackDirty || track.FTrackPoints.empty())
+        return false;
+    std::string error;
+    if (!ReplaceFileContent(TrackFilePath(track.FTrackFlightKey), FormatTrackFileText(track.FTrackPoints), &error))
+        throw EVantrelError(error);
+    track.FTrackDirty = false;
+    track.FLastTrackSaveTick = now;
+    return true;
+}
+
+bool ParseInvariantDouble(std::string_view text, double& value)
+{
+    while (!text.empty() && IsBlankByte(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlankByte(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return false;
+    // from_chars takes no "+" and accepts "inf" / "nan"; neither is our number form.
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '+' || text.front() == '-')
+            return false;
+    }
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+            return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+TTrackPointList ParseTrackFileText(std::string_view text)
+{
+    TTrackPointList points;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + ((end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+
+        const std::size_t c1 = line.find(',');
+        if (c1 == std::string_view::npos)
+            continue; // fewer than two parts
+        const std::size_t c2 = line.find(',', c1 + 1);
+        const std::string_view first = line.substr(0, c1);
+        const std::string_view second =
+            line.substr(c1 + 1, (c2 == std::string_view::npos ? line.size() : c2) - c1 - 1);
+        double lat = 0, lon = 0;
+        if (!ParseInvariantDouble(first, lat) || !ParseInvariantDouble(second, lon))
+            continue;
+        if (IsValidTrackPosition(lat, lon))
+            points.push_back({lat, lon});
+    }
+    return points;
+}
+
+void LoadTrackFile(TTrackState& track, const std::string& key)
+{
+    track.FTrackPoints.clear();
+    if (key.empty())
+        return;
+    const std::string path = TrackFilePath(key);
+    std::string text;
+    if (!FileExists(path) || !ReadFileBytes(path, text))
+        return;
+    track.FTrackPoints = ParseTrackFileText(text);
+}
+
+std::size_t MovePendingTrackPoints(TTrackState& track, uint64_t now)
+{
+    std::size_t moved = 0;
+    for (const TTrackPoint& p : track.FPendingTrackPoints) {
+        if (!IsValidTrackPosition(p.Latitude, p.Longitude) ||
+            IsNearDuplicateTrackPoint(track.FTrackPoints, p.Latitude, p.Longitude))
+            continue;
+        track.FTrackPoints.push_back(p); // no bound while moving in
+        ++moved;
+    }
+    track.FPendingTrackPoints.clear();
+    track.FTrackDirty = moved > 0;
+    track.FLastTrackSaveTick = now;
+    return moved;
+}
+
+void ResetTrackForRouteChange(TTrackState& track, uint64_t now)
+{
+    SaveTrackFile(track, now);
+    const bool hadKey = !track.FTrackFlightKey.empty();
+    track.FTrackFlightKey.clear();
+    track.FTrackPoints.clear();
+    track.FTrackDirty = false;
+    if (hadKey)
+        track.FPendingTrackPoints.clear();
+}
+
+void DeleteTrack(TTrackState& track, uint64_t now)
+{
+    if (!track.FTrackFlightKey.empty()) {
+        const std::string path = TrackFilePath(track.FTrackFlightKey);
+        if (FileExists(path) && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            const int err = errno;
+            throw EVantrelError("Impossible de supprimer le fichier " + path + " : " + std::strerror(err));
+        }
+    }
+    track.FTrackPoints.clear();
+    track.FPendingTrackPoints.clear();
+    track.FTrackDirty = false;
+    track.FLastTrackSaveTick = now;
+}
+
+void DiscardTrackForPauseAbort(TTrackState& track)
+{
+    if (!track.FTrackFlightKey.empty()) {
+        try {
+            DeleteFileIfPresent(TrackFilePath(track.FTrackFlightKey));
+        } catch (const EVantrelError&) {
+        }
+    }
+    track.FTrackPoints.clear();
+}
+
+std::string BuildAircraftTrackCall(const TTrackPointList& points)
+{
+    std::string call = "setAircraftTrack([";
+    call.reserve(20 + points.size() * 40);
+    bool first = true;
+    for (const TTrackPoint& p : points) {
+        if (!IsValidTrackPosition(p.Latitude, p.Longitude))
+            continue;
+        if (!first)
+            call += ',';
+        first = false;
+        call += '[';
+        AppendGeneral(call, p.Latitude);
+        call += ',';
+        AppendGeneral(call, p.Longitude);
+        call += ']';
+    }
+    call += "]);";
+    return call;
+}
+
+} // namespace vantrel
