@@ -2,6 +2,7 @@
 // never has to look at JSON again.
 
 #include "Scenario.h"
+#include "SimText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +35,8 @@ std::string Str(const json& o, const char* key, const std::string& def, const st
     auto it = o.find(key);
     if (it == o.end() || it->is_null()) return def;
     if (!it->is_string()) Fail(where, std::string("\"") + key + "\" must be a text");
-    return it->get<std::string>();
+    // Every text the simulator hands out is 8-bit, so it is converted once, here.
+    return Utf8ToWindows1252(it->get<std::string>());
 }
 
 bool Bool(const json& o, const char* key, bool def, const std::string& where) {
@@ -282,7 +284,7 @@ TScenarioEvent Event(const json& o, size_t index) {
     case TEventType::EfbRoute: {
         auto t = o.find("text");
         if (t == o.end()) Fail(w, "\"text\" is required");
-        e.Text = t->is_string() ? t->get<std::string>() : t->dump();
+        e.Text = Utf8ToWindows1252(t->is_string() ? t->get<std::string>() : t->dump());
         e.Fragments = static_cast<int>(Num(o, "fragments", 1, w));
         if (e.Fragments < 1 || static_cast<size_t>(e.Fragments) > std::max<size_t>(1, e.Text.size()))
             Fail(w, "\"fragments\" must lie within 1 .. text length");

@@ -64,7 +64,8 @@ TEST(AircraftSamples, CarryTheScenarioAircraft)
     ASSERT_FALSE(s.Samples.empty());
     const TAircraftData& d = s.Samples.back().Data;
 
-    // Texts come back as the record holds them: cut to the array, read without a terminator when full.
+    // Texts come back as the record holds them: cut to the array, read without a terminator when full,
+    // and accented letters survive the 8-bit code page both ways.
     EXPECT_EQ(RecordText(d.Title), aircraft["title"].get<std::string>().substr(0, 128));
     EXPECT_EQ(RecordText(d.ATCId), aircraft["atcId"]);
     EXPECT_EQ(RecordText(d.FlightNumber), aircraft["flightNumber"]); // exactly 8 characters
