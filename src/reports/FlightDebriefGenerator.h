@@ -2,7 +2,10 @@
 // The visual debrief of one finished flight: the track on a map coloured by phase, a replay player,
 // clickable events, three synchronised charts and the summary card with the flight's scores.
 
+#include "reports/TelemetryReader.h"
+
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -22,6 +25,30 @@ struct TFlightDebriefInput {
     double FApproach500 = 0;
     double FApproachFinal = 0;
 };
+
+struct TDebriefEvent {
+    std::string FName;
+    int FSample = 0;
+};
+
+// A run of consecutive track segments drawn in one colour (the colour of each segment's later sample).
+struct TTrackRun {
+    std::string FColour;
+    std::vector<std::pair<double, double>> FPoints;
+};
+
+struct TDebriefModel {
+    std::vector<double> FElapsedSec; // per sample; the sample index when a time is unreadable
+    double FTotalSec = 0;
+    std::vector<TDebriefEvent> FEvents; // sorted by sample
+    std::vector<TTrackRun> FTrack;
+};
+
+TDebriefModel ComputeDebriefModel(const std::vector<TTelemetrySample>& samples);
+// The sample closest to targetFt above ground (not below ground), within 180 ft; -1 when none.
+int DebriefHeightCheckIndex(const std::vector<TTelemetrySample>& samples, double targetFt);
+// Track colour of a phase (PARKING white, TAXI amber, ... APPROACH cyan, anything else white).
+const char* DebriefPhaseColour(const std::string& phase);
 
 std::string BuildFlightDebriefPage(const TFlightDebriefInput& input);
 

@@ -109,6 +109,19 @@ std::string FrenchGroupedInt(double value)
     return sign + r;
 }
 
+const char* ScoreVerdict(double score)
+{
+    if (score >= 90)
+        return "EXCELLENT";
+    if (score >= 80)
+        return "TRÈS BON";
+    if (score >= 70)
+        return "BON";
+    if (score >= 60)
+        return "MOYEN";
+    return "À AMÉLIORER";
+}
+
 namespace {
 
 const char kBaseCss[] = R"CSS(

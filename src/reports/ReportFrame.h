@@ -37,6 +37,10 @@ std::string JsFixed(double value, int decimals);
 // A rounded number with French digit grouping ("12 345", narrow no-break space).
 std::string FrenchGroupedInt(double value);
 
+// Verdict of a global score: "EXCELLENT" (>= 90), "TRÈS BON" (>= 80), "BON" (>= 70), "MOYEN" (>= 60),
+// otherwise "À AMÉLIORER".
+const char* ScoreVerdict(double score);
+
 struct TReportHead {
     std::string FPageTitle;
     bool FLiveRefresh = false; // reload every 5 s
