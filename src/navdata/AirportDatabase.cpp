@@ -74,23 +74,36 @@ void TAirportDatabase::LoadFromText(std::string_view AText, const std::string& A
     Clear();
     // A rough size guess saves most of the regrowth of the big list (about 137 bytes per line).
     FAirports.reserve(AText.size() / 140 + 16);
+    FByIdent.reserve(AText.size() / 140 + 16);
+    std::string lastKey;
+    std::size_t lastIndex = 0;
+    bool haveLast = false;
     try {
-        ReadAirportLines(AText, [this](TAirportLine& line) {
+        ReadAirportLines(AText, [&](TAirportLine& line) {
             if (line.Kind == TAirportLine::EKind::Airport) {
                 // Keys are the identifier as written, upper-cased; the index keeps the first of duplicates.
                 std::string key(line.Airport.Ident);
                 for (char& c : key)
                     c = UpperChar(c);
-                FByIdent.try_emplace(std::move(key), FAirports.size());
+                const auto it = FByIdent.try_emplace(key, FAirports.size()).first;
                 FAirports.push_back(std::move(line.Airport));
+                // Runway lines follow their airport: remember its entry to spare most index look-ups.
+                lastKey = std::move(key);
+                lastIndex = it->second;
+                haveLast = true;
             } else {
                 std::string key(line.RunwayAirport);
                 for (char& c : key)
                     c = UpperChar(c);
-                const auto it = FByIdent.find(key);
-                if (it == FByIdent.end())
-                    return;
-                TAirportInfo& airport = FAirports[it->second];
+                if (!haveLast || key != lastKey) {
+                    const auto it = FByIdent.find(key);
+                    if (it == FByIdent.end())
+                        return;
+                    lastKey = std::move(key);
+                    lastIndex = it->second;
+                    haveLast = true;
+                }
+                TAirportInfo& airport = FAirports[lastIndex];
                 TRunwayInfo rw = line.Runway;
                 if (!line.HasLELat) rw.LELat = airport.Latitude;
                 if (!line.HasLELon) rw.LELon = airport.Longitude;

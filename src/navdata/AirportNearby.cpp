@@ -3,12 +3,11 @@
 
 #include "navdata/AirportDatabase.h"
 
+#include "navdata/NearbyJsonText.h"
 #include "util/Geo.h"
-#include "util/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace vantrel {
 
@@ -48,38 +47,12 @@ void OrderCandidates(std::vector<TCandidate>& c, std::size_t keep)
                 std::swap(c[i], c[j]);
 }
 
-void AppendJsonString(std::string& out, std::string_view s)
-{
-    out += '"';
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04X", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-}
-
 void AppendStringMember(std::string& out, const char* key, std::string_view value)
 {
     out += '"';
     out += key;
     out += "\":";
-    AppendJsonString(out, value);
+    AppendNearbyString(out, value);
 }
 
 void AppendNumberMember(std::string& out, const char* key, double value)
@@ -87,7 +60,7 @@ void AppendNumberMember(std::string& out, const char* key, double value)
     out += '"';
     out += key;
     out += "\":";
-    AppendGeneral(out, value);
+    AppendNearbyNumber(out, value);
 }
 
 void AppendAirport(std::string& out, const TAirportInfo& a, double distance)
@@ -184,6 +157,7 @@ void TAirportDatabase::AppendNearbyJson(std::string& AOut, double ALat, double A
     const std::size_t keep = AMaxAirports > 0 ? std::min(candidates.size(), static_cast<std::size_t>(AMaxAirports)) : 0;
     OrderCandidates(candidates, keep);
 
+    AOut.reserve(AOut.size() + 2 + keep * 480);
     AOut += '[';
     for (std::size_t i = 0; i < keep; ++i) {
         if (i > 0)
