@@ -1,0 +1,60 @@
+#include "RecordsTestSupport.h"
+
+#include "records/FlightKey.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using test::Sample;
+
+namespace {
+
+struct TKeyCase {
+    const char* Number;
+    const char* SampleDeparture;
+    const char* SampleDestination;
+    const char* EfbDeparture;
+    const char* EfbDestination;
+    const char* Key; // "" = no key
+};
+
+const TKeyCase kKeyCases[] = {
+    {"af 77", "", "", "lfpg", "egll", "AF77_LFPG_EGLL"},
+    {"", "", "", "LFPG", "EGLL", "NOFLIGHT_LFPG_EGLL"},
+    {"   ", "", "", "LFPG", "EGLL", "NOFLIGHT_LFPG_EGLL"},
+    {"VOL-\xC9" "1", "", "", "LFPG", "EGLL", "VOL-1_LFPG_EGLL"}, // 8-bit accented letter dropped
+    {"AF7", "LFPO", "LFML", "", "", "AF7_LFPO_LFML"},            // sample airports when no EFB route
+    {"AF7", "LFPO", "LFML", "LFPG", "", "AF7_LFPG_LFML"},        // each side falls back on its own
+    {"AF7", "LFPO", "", "  ", "", ""},                           // destination absent everywhere
+    {"AF7", "", "LFML", "", "", ""},
+    {"a.b/c", " lf pg ", "eg-ll", "", "", "ABC_LFPG_EG-LL"},     // dots, slashes, inner blanks removed
+    {"x_1", "K1\t", "\tK2", "", "", "X_1_K1_K2"},
+    {"\xE9\xE9", "LFPG", "EGLL", "", "", "_LFPG_EGLL"},         // a number of dropped letters only
+};
+
+} // namespace
+
+TEST(FlightKey, BuildFromSampleAndEfbRoute)
+{
+    for (const auto& c : kKeyCases) {
+        const TAircraftData s = Sample(c.Number, c.SampleDeparture, c.SampleDestination);
+        EXPECT_EQ(BuildFlightKey(s, c.EfbDeparture, c.EfbDestination), c.Key)
+            << c.Number << " / " << c.EfbDeparture << " / " << c.EfbDestination;
+    }
+}
+
+TEST(FlightKey, FullWidthFieldsWithoutTerminator)
+{
+    TAircraftData s = Sample("", "", "");
+    std::memset(s.FlightNumber, 'z', sizeof s.FlightNumber);           // 8 bytes, no zero
+    std::memset(s.DepartureAirport, 'a', sizeof s.DepartureAirport);   // the next field must not leak in
+    std::memset(s.DestinationAirport, 'b', sizeof s.DestinationAirport);
+    EXPECT_EQ(BuildFlightKey(s, "", ""), std::string(8, 'Z') + "_" + std::string(32, 'A') + "_" + std::string(32, 'B'));
+}
+
+TEST(FlightKey, ComparedWithoutCase)
+{
+    EXPECT_TRUE(SameFlightKey("AF77_LFPG_EGLL", "af77_lfpg_egll"));
+    EXPECT_FALSE(SameFlightKey("AF77_LFPG_EGLL", "AF77_LFPG_EGLF"));
+    EXPECT_FALSE(SameFlightKey("", "AF77_LFPG_EGLL"));
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A private data folder per test (LOCALAPPDATA pointed at a fresh temporary folder) and sample helpers.
+
+#include "sim/SimRecords.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace vantrel::test {
+
+class TDataFolder {
+public:
+    TDataFolder()
+    {
+        char pattern[] = "/tmp/vantrel-records-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("mkdtemp failed");
+        FPath = pattern;
+        const char* old = std::getenv("LOCALAPPDATA");
+        if (old)
+            FOld = old;
+        setenv("LOCALAPPDATA", FPath.c_str(), 1);
+    }
+    ~TDataFolder()
+    {
+        if (FOld)
+            setenv("LOCALAPPDATA", FOld->c_str(), 1);
+        else
+            unsetenv("LOCALAPPDATA");
+        std::error_code ec;
+        std::filesystem::remove_all(FPath, ec);
+    }
+    TDataFolder(const TDataFolder&) = delete;
+    TDataFolder& operator=(const TDataFolder&) = delete;
+
+    const std::string& Path() const { return FPath; }
+    std::string Flights(const std::string& name) const { return FPath + "/MSFSVantrelFMX/Flights/" + name; }
+    std::string Tracks(const std::string& name) const { return FPath + "/MSFSVantrelFMX/Tracks/" + name; }
+
+private:
+    std::string FPath;
+    std::optional<std::string> FOld;
+};
+
+template <std::size_t N>
+void SetText(char (&field)[N], const std::string& text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(N, text.size()));
+}
+
+inline TAircraftData Sample(const std::string& number, const std::string& departure,
+                            const std::string& destination, double lat = 48.0, double lon = 2.0)
+{
+    TAircraftData d;
+    std::memset(&d, 0, sizeof d);
+    SetText(d.FlightNumber, number);
+    SetText(d.DepartureAirport, departure);
+    SetText(d.DestinationAirport, destination);
+    d.Latitude = lat;
+    d.Longitude = lon;
+    return d;
+}
+
+inline TAircraftData At(double lat, double lon) { return Sample("", "", "", lat, lon); }
+
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace vantrel::test
