@@ -1,0 +1,41 @@
+#pragma once
+// The flight activity state machine: when a flight starts (a measured takeoff run, or an aircraft found
+// airborne for 30 s), when a flight interrupted by a restart is resumed, how far it flies, and the
+// touchdown that hands over to the end-of-flight sequence.
+
+#include "flight/FlightActivityHost.h"
+#include "flight/FlightState.h"
+#include "sim/SimRecords.h"
+
+namespace vantrel {
+
+constexpr const char* kCaptionPlain = "MSFS Vantrel V2.46.65";
+constexpr const char* kCaptionWebTracked = "MSFS Vantrel V2.46.65 [VOL SUR SUIVI WEB ACTIF]";
+constexpr const char* kStatusReadyForNewFlight = "Pret pour un nouveau vol";
+constexpr const char* kLandingFinalizeErrorPrefix = "ERREUR FINALISATION ATTERRISSAGE · ";
+constexpr uint32_t kColourLandingFinalizeError = 0xFFFF6666;
+
+// Airborne watch length, minimum flight time before a touchdown counts, recovery record cadence.
+constexpr uint64_t kAirborneWatchMs = 30000;
+constexpr int64_t kMinFlightSecondsForTouchdown = 20;
+constexpr uint64_t kFlightStateSaveIntervalMs = 5000;
+// Position steps outside 0..5 NM (slews, teleports, bad samples) are not counted.
+constexpr double kMaxDistanceStepNm = 5;
+
+// Not on ground, at least 150 ft above ground, 40 kt ground speed and 40 kt airspeed.
+bool IsAirborneCandidate(const TAircraftData& sample);
+
+// Every sample while the aircraft is ready, after the takeoff measurement.
+void UpdateFlightActivity(TFlightState& state, const TAircraftData& sample, IFlightActivityHost& host);
+
+// Every sample of an active flight: phase, G extremes, approach checkpoints, telemetry line.
+void RecordFlightSample(TFlightState& state, const TAircraftData& sample, IFlightActivityHost& host);
+
+// The positive touchdown rate in ft/min: the simulator's touchdown normal velocity when it holds one,
+// else the last airborne vertical speed.
+double TouchdownRateFpm(const TAircraftData& sample, double lastAirborneVerticalSpeed);
+
+// Whole seconds from `from` to `to` (truncated), 0 when `from` is unset; may be negative.
+int64_t WholeSecondsBetween(const std::optional<TLocalDateTime>& from, const TLocalDateTime& to);
+
+} // namespace vantrel

@@ -1,0 +1,55 @@
+#pragma once
+// Flight integrity: a flight counts only when flown in real time, without jumps and to a normal end.
+// Pauses in flight start a 20-minute countdown that cancels the flight; rate changes and repositioning
+// take the certification away; a crash ends the flight without a logbook line.
+
+#include "flight/FlightActivityHost.h"
+#include "flight/FlightState.h"
+#include "sim/SimRecords.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace vantrel {
+
+constexpr uint64_t kPauseCancelMs = 1200000; // 20 minutes
+constexpr uint32_t kColourIntegrityWarning = 0xFFFFD33D;
+constexpr uint32_t kColourIntegrityResumed = 0xFF49F279;
+constexpr uint32_t kColourCrash = 0xFFFF4D4D;
+constexpr const char* kStatusPauseStart = "PAUSE SIM - ANNULATION 20:00";
+constexpr const char* kStatusSimResumed = "SIM REPRIS - VOL MAINTENU";
+constexpr const char* kStatusPauseCancelled = "VOL ANNULE - Pause simulateur superieure a 20 minutes";
+constexpr const char* kStatusCrash = "CRASH DÉTECTÉ PAR MSFS / SIMCONNECT";
+constexpr const char* kStatusRepositioned = "VOL NON CERTIFIÉ · REPOSITIONNEMENT DÉTECTÉ";
+constexpr const char* kPauseAbortReason = "SIM_PAUSE_20M";
+
+// The last stored sample, as the handlers see it.
+struct TLastSample {
+    bool HasData = false;
+    const TAircraftData* Data = nullptr; // valid when HasData
+};
+
+// "PAUSE SIM - ANNULATION m:ss" for the milliseconds left, written into buf (no allocation).
+std::string_view FormatPauseCountdown(char (&buf)[64], uint64_t remainingMs);
+
+void HandlePauseState(TFlightState& st, uint32_t pauseFlags, bool paused, TLastSample last,
+                      IFlightActivityHost& host);
+
+// One pump tick of the in-flight pause countdown.
+void RunPauseCountdown(TFlightState& st, TLastSample last, bool connected, IFlightActivityHost& host);
+
+// Cancels the flight after 20 minutes of pause: the service is told, the files and the track go, and
+// nothing is tracked until the aircraft is on the ground. Runs at most once while the guard is set.
+void AbortFlightForPause(TFlightState& st, IFlightActivityHost& host);
+
+void HandleFlightIntegrity(TFlightState& st, std::string_view reason, float value, TLastSample last,
+                           IFlightActivityHost& host);
+
+void HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset, TLastSample last,
+                      IFlightActivityHost& host);
+
+// The crash end: the service is told, the recovery files go, no logbook line is written.
+void FinishCrashedFlight(TFlightState& st, const TAircraftData& sample, uint32_t crashFlags,
+                         IFlightActivityHost& host);
+
+} // namespace vantrel

@@ -1,0 +1,272 @@
+#include "FlightActivityTestHost.h"
+
+#include "flight/FlightActivity.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vantrel::test {
+namespace {
+
+class FlightActivityTest : public ::testing::Test {
+protected:
+    FlightActivityTest() : Host(State)
+    {
+        Host.TrackKey = "AF12_LFML_LFMN";
+        Host.MetricKey = "AF12_LFML_LFMN";
+        State.Activity.FAircraftReady = true;
+    }
+
+    // One sample every 100 ms for `ms`.
+    void Fly(const TAircraftData& d, uint64_t ms)
+    {
+        for (uint64_t t = 0; t < ms; t += 100) {
+            Host.Advance(100);
+            UpdateFlightActivity(State, d, Host);
+        }
+    }
+    void Once(const TAircraftData& d)
+    {
+        Host.Advance(100);
+        UpdateFlightActivity(State, d, Host);
+    }
+
+    // Parked, then a liftoff after a measured run.
+    void TakeOffFromGround()
+    {
+        Once(MakeSample(true)); // classified on the ground
+        State.Takeoff.FTakeoffSequenceConfirmed = true; // the takeoff measurement saw a run
+        Once(MakeSample(false, 40, 150, 150, 1500));
+    }
+
+    TFlightState State;
+    TFlightActivityTestHost Host;
+};
+
+TEST_F(FlightActivityTest, GroundTakeoffStartsACertifiedFlight)
+{
+    State.Touchdown.FLastLandingFpm = -300;
+    State.Approach.FApproachScore1000 = 77;
+    TakeOffFromGround();
+    const TFlightActivityState& a = State.Activity;
+    ASSERT_TRUE(a.FFlightActive);
+    EXPECT_FALSE(a.FTakeoffEstimated);
+    ASSERT_TRUE(a.FTakeoffTime);
+    EXPECT_EQ(FormatLocalDateTime(*a.FTakeoffTime), "2024-05-01 10:00:00");
+    EXPECT_TRUE(State.Integrity.FFlightCertified);
+    EXPECT_EQ(a.FTakeoffFuelLbs, 10000);
+    EXPECT_EQ(a.FTakeoffWeightLbs, 150000);
+    EXPECT_EQ(State.Touchdown.FLastLandingFpm, 0);
+    EXPECT_EQ(State.Approach.FApproachScore1000, 0);
+    EXPECT_EQ(Host.RemoteStarts, 1);
+    EXPECT_GE(Host.Saves, 1);
+    EXPECT_EQ(Host.Deleted, std::vector<std::string>{"AF12_LFML_LFMN.live"});
+    EXPECT_EQ(Host.TelemetryLines, 1);
+    EXPECT_EQ(a.FFlightPhase, "INITIAL_CLIMB");
+}
+
+TEST_F(FlightActivityTest, LiftoffWithoutTakeoffRunStartsNothing)
+{
+    Once(MakeSample(true));
+    Fly(MakeSample(false, 40, 150, 150, 1500), 60000);
+    EXPECT_FALSE(State.Activity.FFlightActive);
+    EXPECT_EQ(Host.RemoteStarts, 0);
+}
+
+TEST_F(FlightActivityTest, DistanceCountsAirborneStepsUpToFiveNm)
+{
+    TakeOffFromGround();
+    TAircraftData d = MakeSample(false, 3000, 250, 250, 0);
+    d.Latitude = 43.6; // 6 NM from the liftoff point: a jump, not counted
+    Once(d);
+    EXPECT_DOUBLE_EQ(State.Activity.FFlightDistanceNm, 0);
+    d.Latitude = 43.7; // 6 NM again: not counted
+    Once(d);
+    d.Latitude = 43.75; // 3 NM
+    Once(d);
+    EXPECT_NEAR(State.Activity.FFlightDistanceNm, 3.0, 0.01);
+    const int saves = Host.Saves;
+    Fly(d, 5000);
+    EXPECT_EQ(Host.Saves, saves + 1); // one periodic save in 5 s
+}
+
+TEST_F(FlightActivityTest, TouchdownAfterTwentySecondsEndsTheFlight)
+{
+    TakeOffFromGround();
+    Fly(MakeSample(false, 3000, 250, 250, -700), 10000);
+    TAircraftData touch = MakeSample(true, 0, 130, 130, -180);
+    touch.TouchdownNormalVelocity = 3; // 180 ft/min
+    Once(touch);                       // 10.1 s after takeoff: a bounce
+    EXPECT_TRUE(Host.FinalizeRates.empty());
+    EXPECT_TRUE(State.Activity.FFlightActive);
+    Fly(MakeSample(false, 30, 140, 140, -400), 10000);
+    Once(touch); // 20.2 s
+    ASSERT_EQ(Host.FinalizeRates.size(), 1u);
+    EXPECT_DOUBLE_EQ(Host.FinalizeRates[0], 180);
+    EXPECT_TRUE(State.Activity.FFlightFinishInProgress);
+    Fly(touch, 1000);
+    EXPECT_EQ(Host.FinalizeRates.size(), 1u);
+}
+
+TEST_F(FlightActivityTest, TinyTouchdownVelocityUsesTheLastAirborneVerticalSpeed)
+{
+    TakeOffFromGround();
+    Fly(MakeSample(false, 20, 140, 140, -240), 25000);
+    TAircraftData touch = MakeSample(true, 0, 130, 130, 0);
+    touch.TouchdownNormalVelocity = 0.005;
+    Once(touch);
+    ASSERT_EQ(Host.FinalizeRates.size(), 1u);
+    EXPECT_DOUBLE_EQ(Host.FinalizeRates[0], 240);
+}
+
+TEST_F(FlightActivityTest, FinalizeFailureIsShownAndLoggedAndNotRetried)
+{
+    Host.FinalizeFails = true;
+    TakeOffFromGround();
+    Fly(MakeSample(false, 20, 140, 140, -240), 25000);
+    Fly(MakeSample(true, 0, 100, 100, 0), 1000);
+    ASSERT_EQ(Host.FinalizeRates.size(), 1u);
+    EXPECT_EQ(Host.Status(), "ERREUR FINALISATION ATTERRISSAGE · disque plein");
+    EXPECT_EQ(Host.StatusColour, 0xFFFF6666u);
+    EXPECT_EQ(Host.ErrorLog, std::vector<std::string>{"std::runtime_error: disque plein"});
+    EXPECT_TRUE(State.Activity.FFlightActive);
+    EXPECT_TRUE(State.Activity.FFlightFinishInProgress);
+}
+
+TEST_F(FlightActivityTest, AirborneStartIsConfirmedAfterThirtySeconds)
+{
+    TAircraftData d = MakeSample(false, 8000, 250, 250, 0);
+    Once(d); // watch starts
+    ASSERT_TRUE(State.Activity.FStartupAirborneCandidate);
+    const TLocalDateTime watchStart = Host.LocalNow();
+    for (int i = 0; i < 299; ++i) {
+        d.Longitude += 0.0005;
+        Once(d);
+    }
+    EXPECT_FALSE(State.Activity.FFlightActive);
+    d.Longitude += 0.0005;
+    Once(d); // 30 s
+    const TFlightActivityState& a = State.Activity;
+    ASSERT_TRUE(a.FFlightActive);
+    EXPECT_TRUE(a.FTakeoffEstimated);
+    EXPECT_EQ(FormatLocalDateTime(*a.FTakeoffTime), FormatLocalDateTime(watchStart));
+    // 300 steps of 0.0005° of longitude at 43.5° N, all in the flight distance.
+    EXPECT_NEAR(a.FFlightDistanceNm, 300 * 0.0005 * 60 * std::cos(43.5 * 3.14159265358979 / 180), 0.01);
+    EXPECT_TRUE(State.Takeoff.FTakeoffSequenceConfirmed);
+    EXPECT_TRUE(State.Integrity.FFlightCertified);
+    EXPECT_EQ(Host.RemoteStarts, 1);
+}
+
+TEST_F(FlightActivityTest, LosingTheCandidateEndsTheWatchForGood)
+{
+    Once(MakeSample(false, 8000, 250, 250, 0));
+    Fly(MakeSample(false, 8000, 250, 250, 0), 10000);
+    Once(MakeSample(false, 140, 250, 250, 0)); // below 150 ft
+    EXPECT_FALSE(State.Activity.FStartupAirborneCandidate);
+    Fly(MakeSample(false, 8000, 250, 250, 0), 60000);
+    EXPECT_FALSE(State.Activity.FFlightActive);
+}
+
+TEST_F(FlightActivityTest, RestoredFlightOnTheGroundIsDropped)
+{
+    State.Activity.FFlightActive = true;
+    State.Activity.FFlightStateKnown = false;
+    State.Remote.FRemoteFlightId = 42;
+    Once(MakeSample(true));
+    EXPECT_FALSE(State.Activity.FFlightActive);
+    EXPECT_EQ(State.Remote.FRemoteFlightId, 0);
+    EXPECT_EQ(Host.Deleted, (std::vector<std::string>{"AF12_LFML_LFMN.active.json", "AF12_LFML_LFMN.live"}));
+}
+
+TEST_F(FlightActivityTest, RestoredAirborneFlightResumesWithItsValues)
+{
+    // A key change loads the record: the restore clears the readiness, as the real restore does.
+    Host.MetricKey = "";
+    TLocalDateTime takeoff{2024, 5, 1, 9, 30, 0, 0, 120};
+    Host.OnLoad = [&](TFlightState& s) {
+        s.Activity.FFlightActive = true;
+        s.Activity.FTakeoffTime = takeoff;
+        s.Activity.FFlightDistanceNm = 120;
+        s.Takeoff.FRotationIasKt = 145;
+    };
+    TAircraftData d = MakeSample(false, 20000, 300, 280, 0);
+    Once(d);
+    ASSERT_EQ(Host.Loads.size(), 1u);
+    EXPECT_FALSE(State.Activity.FAircraftReady);
+    State.Activity.FAircraftReady = true; // readiness again, 8 s later
+    Once(d);
+    EXPECT_TRUE(State.Activity.FStartupResumeExisting);
+    Fly(d, 30000);
+    const TFlightActivityState& a = State.Activity;
+    ASSERT_TRUE(a.FFlightActive);
+    EXPECT_FALSE(a.FTakeoffEstimated);
+    EXPECT_EQ(FormatLocalDateTime(*a.FTakeoffTime), "2024-05-01 09:30:00");
+    EXPECT_DOUBLE_EQ(a.FFlightDistanceNm, 120); // the watch distance is not added on a resume
+    EXPECT_EQ(State.Takeoff.FRotationIasKt, 145);
+    EXPECT_FALSE(State.Integrity.FFlightCertified); // only a flight start certifies
+    EXPECT_EQ(Host.RemoteStarts, 1);
+}
+
+TEST_F(FlightActivityTest, CancelledFlightIgnoresSamplesUntilOnGround)
+{
+    State.Activity.FIgnoreFlightUntilGround = true;
+    State.Activity.FFlightStateKnown = true;
+    Fly(MakeSample(false, 5000, 250, 250, -800), 5000);
+    EXPECT_TRUE(State.Activity.FIgnoreFlightUntilGround);
+    EXPECT_TRUE(Host.Statuses.empty());
+    Once(MakeSample(true, 0, 20, 20));
+    EXPECT_FALSE(State.Activity.FIgnoreFlightUntilGround);
+    EXPECT_FALSE(State.Activity.FFlightStateKnown);
+    EXPECT_EQ(Host.Status(), "Pret pour un nouveau vol");
+}
+
+TEST_F(FlightActivityTest, CaptionFollowsTheServiceFlight)
+{
+    Once(MakeSample(true));
+    EXPECT_EQ(Host.Caption, "MSFS Vantrel V2.46.65");
+    State.Remote.FRemoteFlightId = 7;
+    Once(MakeSample(true));
+    EXPECT_EQ(Host.Caption, "MSFS Vantrel V2.46.65"); // no account: reporting not possible
+    Host.Reporting = true;
+    Once(MakeSample(true));
+    EXPECT_EQ(Host.Caption, "MSFS Vantrel V2.46.65 [VOL SUR SUIVI WEB ACTIF]");
+}
+
+TEST(FlightStateTest, ResetKeepsCertificationFinishAndIgnoreFlags)
+{
+    TFlightState s;
+    s.Activity.FFlightActive = true;
+    s.Activity.FAircraftReady = true;
+    s.Activity.FFlightPhase = "CRUISE";
+    s.Activity.FFlightFinishInProgress = true;
+    s.Activity.FIgnoreFlightUntilGround = true;
+    s.Integrity.FFlightCertified = true;
+    s.Integrity.FSimRateViolationCount = 2;
+    s.Integrity.FSimulatorPaused = true;
+    s.Integrity.FPauseAbortTriggered = true;
+    s.Remote.FRemoteFlightId = 9;
+    s.Remote.FLastRemotePlanJson = "{}";
+    s.Touchdown.FMaxGForce = 1.8;
+    s.Approach.FApproachStable1000 = false;
+    s.Takeoff.FTakeoffSequenceConfirmed = true;
+    ResetFlightState(s);
+    EXPECT_FALSE(s.Activity.FFlightActive);
+    EXPECT_FALSE(s.Activity.FAircraftReady);
+    EXPECT_TRUE(s.Activity.FWasOnGround);
+    EXPECT_EQ(s.Activity.FFlightPhase, "PARKING");
+    EXPECT_TRUE(s.Activity.FFlightFinishInProgress);
+    EXPECT_TRUE(s.Activity.FIgnoreFlightUntilGround);
+    EXPECT_TRUE(s.Integrity.FFlightCertified);
+    EXPECT_EQ(s.Integrity.FSimRateViolationCount, 2);
+    EXPECT_FALSE(s.Integrity.FSimulatorPaused);
+    EXPECT_FALSE(s.Integrity.FPauseAbortTriggered);
+    EXPECT_EQ(s.Remote.FRemoteFlightId, 0);
+    EXPECT_TRUE(s.Remote.FLastRemotePlanJson.empty());
+    EXPECT_EQ(s.Touchdown.FMaxGForce, 1);
+    EXPECT_TRUE(s.Approach.FApproachStable1000);
+    EXPECT_FALSE(s.Takeoff.FTakeoffSequenceConfirmed);
+}
+
+} // namespace
+} // namespace vantrel::test

@@ -1,0 +1,86 @@
+#include "FlightActivityTestHost.h"
+
+#include "flight/Readiness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace vantrel::test {
+namespace {
+
+TEST(ReadinessTest, PlausibilityLimits)
+{
+    const std::pair<std::function<void(TAircraftData&)>, bool> cases[] = {
+        {[](TAircraftData&) {}, true},
+        {[](TAircraftData& d) { std::strcpy(d.Title, "  "); }, false},
+        {[](TAircraftData& d) { std::strcpy(d.Title, "AIGAIM_"); }, false},
+        {[](TAircraftData& d) { d.Latitude = 90; }, true},
+        {[](TAircraftData& d) { d.Latitude = 90.01; }, false},
+        {[](TAircraftData& d) { d.Longitude = -180.5; }, false},
+        {[](TAircraftData& d) { d.GForce = 0.19; }, false},
+        {[](TAircraftData& d) { d.GForce = -4; }, true},
+        {[](TAircraftData& d) { d.GForce = 4.01; }, false},
+        {[](TAircraftData& d) { d.GroundSpeed = 900; }, false},
+        {[](TAircraftData& d) { d.Airspeed = -1; }, false},
+        {[](TAircraftData& d) { d.VerticalSpeed = -15000; }, false},
+        {[](TAircraftData& d) { d.VerticalSpeed = 14999; }, true},
+        {[](TAircraftData& d) { d.Latitude = std::nan(""); }, false},
+    };
+    int i = 0;
+    for (const auto& [change, plausible] : cases) {
+        TAircraftData d = MakeSample(true);
+        change(d);
+        EXPECT_EQ(IsPlausibleAircraftSample(d), plausible) << "case " << i;
+        ++i;
+    }
+}
+
+TEST(ReadinessTest, EightSecondsUnderOneTitle)
+{
+    TFlightActivityState s;
+    TAircraftData d = MakeSample(true);
+    EXPECT_FALSE(CheckAircraftReady(s, d, 1000)); // title stored, wait starts
+    EXPECT_FALSE(CheckAircraftReady(s, d, 8999)); // 7999 ms: not more than 7999
+    s.FWasOnGround = false;
+    s.FFlightStateKnown = true;
+    EXPECT_TRUE(CheckAircraftReady(s, d, 9000));
+    EXPECT_TRUE(s.FAircraftReady);
+    EXPECT_FALSE(s.FFlightStateKnown);
+    EXPECT_TRUE(s.FWasOnGround);
+    // Once ready, nothing is tested any more.
+    d.GForce = 0;
+    EXPECT_FALSE(CheckAircraftReady(s, d, 20000));
+    EXPECT_TRUE(s.FAircraftReady);
+}
+
+TEST(ReadinessTest, TitleChangeOrImplausibleSampleRestartsTheWait)
+{
+    TFlightActivityState s;
+    TAircraftData d = MakeSample(true);
+    CheckAircraftReady(s, d, 1000);
+    std::strcpy(d.Title, "AIRBUS A320NEO"); // same title without regard to case
+    EXPECT_FALSE(CheckAircraftReady(s, d, 5000));
+    std::strcpy(d.Title, "Boeing 737");
+    EXPECT_FALSE(CheckAircraftReady(s, d, 6000));
+    EXPECT_EQ(s.FAircraftReadySinceTick, 6000u);
+    EXPECT_FALSE(CheckAircraftReady(s, d, 13000));
+    EXPECT_TRUE(CheckAircraftReady(s, d, 14001));
+
+    TFlightActivityState t;
+    TAircraftData e = MakeSample(true);
+    CheckAircraftReady(t, e, 1000);
+    e.GForce = 0;
+    CheckAircraftReady(t, e, 5000);
+    EXPECT_EQ(t.FAircraftReadySinceTick, 0u);
+    EXPECT_TRUE(t.FAircraftReadyTitle.empty());
+    e.GForce = 1;
+    CheckAircraftReady(t, e, 6000); // the title again: the wait starts here
+    EXPECT_FALSE(CheckAircraftReady(t, e, 13999));
+    EXPECT_TRUE(CheckAircraftReady(t, e, 14000));
+}
+
+} // namespace
+} // namespace vantrel::test
