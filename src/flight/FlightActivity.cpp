@@ -152,7 +152,7 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, IFlightA
     ResetApproachFlags(st.Approach);
     if (!host.FlightMetricKey().empty())
         host.DeleteLiveFiles(host.FlightMetricKey());
-    host.ClearFlightTelemetry();
+    st.Telemetry.FFlightTelemetry.clear();
     a.FStartupAirborneCandidate = false;
     st.Takeoff.FTakeoffSequenceConfirmed = true;
     host.SaveActiveFlightState();
@@ -173,7 +173,7 @@ void StartGroundTakeoff(TFlightState& st, const TAircraftData& s, IFlightActivit
     ResetApproachState(st.Approach);
     if (!host.FlightMetricKey().empty())
         host.DeleteLiveFiles(host.FlightMetricKey());
-    host.ClearFlightTelemetry();
+    st.Telemetry.FFlightTelemetry.clear();
     a.FFlightLastLat = s.Latitude;
     a.FFlightLastLon = s.Longitude;
     a.FHasFlightDistancePoint = true;

@@ -52,8 +52,6 @@ public:
     // The pause cancellation: the track file of the key in force and the flown track in memory.
     virtual void DiscardTrack() = 0;
 
-    // The telemetry list of the flight.
-    virtual void ClearFlightTelemetry() = 0;
     // Once a second while a flight is active: the telemetry line (and the live report refresh).
     virtual void RecordTelemetryLine(const TAircraftData& sample) = 0;
 

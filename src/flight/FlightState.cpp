@@ -25,6 +25,8 @@ void ResetFlightState(TFlightState& state)
     ResetTakeoffState(state.Takeoff);
     ResetApproachState(state.Approach);
     ResetTouchdownState(state.Touchdown);
+    ResetTransportState(state.Transport);
+    ResetTelemetry(state.Telemetry);
 
     state.Remote = TRemoteFlightState{};
 }

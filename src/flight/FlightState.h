@@ -5,6 +5,8 @@
 #include "flight/ApproachState.h"
 #include "flight/LandingState.h"
 #include "flight/TakeoffState.h"
+#include "flight/TelemetryRecorder.h"
+#include "flight/TransportClassification.h"
 #include "util/DateTime.h"
 
 #include <cstdint>
@@ -75,7 +77,9 @@ struct TFlightState {
     TTakeoffState Takeoff;
     TApproachState Approach;
     TTouchdownState Touchdown; // also the G extremes of the flight
+    TTransportState Transport;
     TIntegrityState Integrity;
+    TTelemetryState Telemetry;
     TRemoteFlightState Remote;
 };
 

@@ -85,7 +85,7 @@ void AbortFlightForPause(TFlightState& st, IFlightActivityHost& host)
         host.DeleteLiveFiles(metricKey);
     }
     host.DiscardTrack();
-    host.ClearFlightTelemetry();
+    st.Telemetry.FFlightTelemetry.clear();
     if (host.MapReady())
         host.RunMapScript(kResetTransientPanels);
     ResetFlightState(st);

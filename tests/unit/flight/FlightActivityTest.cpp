@@ -48,6 +48,7 @@ TEST_F(FlightActivityTest, GroundTakeoffStartsACertifiedFlight)
 {
     State.Touchdown.FLastLandingFpm = -300;
     State.Approach.FApproachScore1000 = 77;
+    State.Telemetry.FFlightTelemetry = {"old", "lines"};
     TakeOffFromGround();
     const TFlightActivityState& a = State.Activity;
     ASSERT_TRUE(a.FFlightActive);
@@ -62,7 +63,7 @@ TEST_F(FlightActivityTest, GroundTakeoffStartsACertifiedFlight)
     EXPECT_EQ(Host.RemoteStarts, 1);
     EXPECT_GE(Host.Saves, 1);
     EXPECT_EQ(Host.Deleted, std::vector<std::string>{"AF12_LFML_LFMN.live"});
-    EXPECT_EQ(Host.TelemetryLines, 1);
+    ASSERT_EQ(State.Telemetry.FFlightTelemetry.size(), 1u); // cleared at the start, then this sample's line
     EXPECT_EQ(a.FFlightPhase, "INITIAL_CLIMB");
 }
 

@@ -51,8 +51,11 @@ public:
     void DeleteActiveStateFile(const std::string& key) override { Deleted.push_back(key + ".active.json"); }
     void DeleteLiveFiles(const std::string& key) override { Deleted.push_back(key + ".live"); }
     void DiscardTrack() override { ++TrackDiscards; }
-    void ClearFlightTelemetry() override { TelemetryLines = 0; }
-    void RecordTelemetryLine(const TAircraftData&) override { ++TelemetryLines; }
+    void RecordTelemetryLine(const TAircraftData&) override
+    {
+        ++TelemetryLines;
+        FState.Telemetry.FFlightTelemetry.emplace_back("line");
+    }
     void FinalizeLanding(const TAircraftData&, double rateFpm) override
     {
         FinalizeRates.push_back(rateFpm);
