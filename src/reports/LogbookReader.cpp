@@ -69,6 +69,7 @@ std::vector<TLogbookFlight> ReadLogbookText(std::string_view text)
             r.FRunway = kNoRunway;
         r.FGs = Num(f, 16);
         r.FG = Num(f, 17);
+        r.FGReadable = f.size() > 17 && std::isfinite(ReadNumberField(f[17]));
         r.FPitch = Num(f, 18);
         r.FBank = Num(f, 19);
         r.FWindDir = Num(f, 20);

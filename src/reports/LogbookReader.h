@@ -15,7 +15,9 @@ struct TLogbookFlight {
     std::string FDate, FKey, FFlight, FDep, FDepCountry, FArr, FArrCountry, FLandingLocal, FTime;
     double FSeconds = 0, FNm = 0, FFpm = 0, FLanding = 0;
     std::string FRunway; // "—" when empty
-    double FGs = 0, FG = 0, FPitch = 0, FBank = 0, FWindDir = 0, FWind = 0, FXwind = 0;
+    double FGs = 0, FG = 0; // FG: 0 when unreadable, see FGReadable
+    bool FGReadable = false;
+    double FPitch = 0, FBank = 0, FWindDir = 0, FWind = 0, FXwind = 0;
     std::string FStable1000, FStable500;
     double FGlobal = 0, FFuel = 0;
     std::string FAircraft; // "Avion non renseigné" when empty

@@ -1,0 +1,81 @@
+#include "reports/LogbookReports.h"
+
+#include "platform/Environment.h"
+#include "reports/FlightCompareGenerator.h"
+#include "reports/FlightReportGenerator.h"
+#include "reports/PilotStatsGenerator.h"
+#include "reports/PilotWorldMap.h"
+#include "util/TextFile.h"
+
+namespace vantrel {
+
+TFlightFiles FlightFilesOf(const std::string& folder, const TLogbookFlight& flight)
+{
+    std::string stamp;
+    for (char c : flight.FLandingLocal) {
+        if (c == '-' || c == ':')
+            continue;
+        stamp.push_back(c == ' ' ? '_' : c);
+    }
+    return {PathJoin(folder, stamp + "_" + flight.FKey)};
+}
+
+std::string LogbookFlightTitle(const TLogbookFlight& flight)
+{
+    std::string title = flight.FDep + " → " + flight.FArr;
+    if (!flight.FFlight.empty())
+        title += " · " + flight.FFlight;
+    return title;
+}
+
+TFlightDebriefInput DebriefInputOf(const TLogbookFlight& flight, std::string telemetryText)
+{
+    TFlightDebriefInput in;
+    in.FTitle = LogbookFlightTitle(flight);
+    in.FTelemetryText = std::move(telemetryText);
+    in.FDuration = flight.FTime;
+    in.FRunway = flight.FRunway;
+    in.FDistanceNm = flight.FNm;
+    in.FTouchdownFpm = flight.FFpm;
+    in.FTouchdownG = flight.FGReadable ? flight.FG : 1;
+    in.FGlobalScore = flight.FGlobal;
+    in.FApproach1000 = flight.FApp1000;
+    in.FApproach500 = flight.FApp500;
+    in.FApproachFinal = flight.FAppFinal;
+    return in;
+}
+
+TLogbookReportsResult GenerateLogbookReports(const std::string& flightsDir, const std::string& outDir)
+{
+    TLogbookReportsResult result;
+    ForceDirectories(outDir);
+    std::string logbook;
+    const bool hasLogbook = ReadUtf8Text(PathJoin(flightsDir, "flight_history.csv"), logbook);
+    const std::vector<TLogbookFlight> flights = hasLogbook ? ReadLogbookText(logbook) : std::vector<TLogbookFlight>{};
+    result.FFlights = int(flights.size());
+    for (const TLogbookFlight& f : flights) {
+        const TFlightFiles in = FlightFilesOf(flightsDir, f);
+        std::string telemetry;
+        if (!FileExists(in.Telemetry()) || !ReadUtf8Text(in.Telemetry(), telemetry))
+            continue;
+        const TFlightFiles out = FlightFilesOf(outDir, f);
+        GenerateFlightReport(out.Report(), LogbookFlightTitle(f), telemetry, false);
+        result.FWritten.push_back(out.Report());
+        GenerateFlightDebrief(out.Debrief(), DebriefInputOf(f, std::move(telemetry)));
+        result.FWritten.push_back(out.Debrief());
+    }
+    if (!flights.empty()) {
+        const std::string comparison = PathJoin(outDir, "flight_comparison.html");
+        GenerateFlightComparison(comparison, logbook);
+        result.FWritten.push_back(comparison);
+        const std::string stats = PathJoin(outDir, "pilot_advanced_stats.html");
+        GeneratePilotStats(stats, logbook);
+        result.FWritten.push_back(stats);
+    }
+    const std::string world = PathJoin(outDir, "pilot_world_map.html");
+    if (GeneratePilotWorldMap(flightsDir, world))
+        result.FWritten.push_back(world);
+    return result;
+}
+
+} // namespace vantrel
