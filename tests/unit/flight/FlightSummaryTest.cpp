@@ -1,0 +1,59 @@
+#include "flight/FlightSummary.h"
+
+#include "../util/TempFolder.h"
+#include "FlightHistoryTestSupport.h"
+#include "util/TextFile.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    std::string text;
+    EXPECT_TRUE(ReadFileBytes(std::string(VANTREL_TEST_DATA_DIR) + "/flight/" + name, text)) << name;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+TEST(FlightSummary, FileNameAndExactDocument)
+{
+    TFinishedFlight f = test::SampleFinishedFlight();
+    CompleteFinishedFlight(f);
+    EXPECT_EQ(FlightSummaryFileName(f.FLandingTime, f.FFlightMetricKey), "20240305_140709_AF12_LFPG_DIAP.json");
+
+    test::TTempFolder dir;
+    const std::string path = dir.File("summary.json");
+    WriteFlightSummary(path, f);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" + Fixture("flight_summary_expected.json"));
+}
+
+TEST(FlightSummary, RemainingFuelIsNeverNegative)
+{
+    TFinishedFlight f = test::SampleFinishedFlight();
+    f.FSample.FuelWeightLbs = -3;
+    CompleteFinishedFlight(f);
+    const TJson j = BuildFlightSummary(f);
+    EXPECT_EQ(WriteCompactJson(j["fuel_remaining_kg"]), "0");
+    EXPECT_EQ(WriteCompactJson(j["fuel_used_lbs"]), "10003");
+}
+
+TEST(FlightSummary, PostFlightDebriefCall)
+{
+    TFinishedFlight f = test::SampleFinishedFlight();
+    CompleteFinishedFlight(f);
+    EXPECT_EQ(BuildPostFlightDebriefCall(f),
+              "setPostFlightDebrief({departure:\"LFPG\",arrival:\"DIAP\",flight:\"AF12\\\"3\","
+              "aircraft:\"Airbus A320neo Air France\",duration:\"01:02\",distance:200,fuelKg:1814.36948,"
+              "fuelKgPerNm:9.0718474,fuelCostEur:2387.0933500568,flightCertified:false,simRateViolations:2,"
+              "positionViolations:1,runway:\"21\",fpm:-142.5,g:1.18,global:87,approach1000:100,approach500:75,"
+              "approachFinal:85,headingError:1.5,crosswind:6.5,passengers:150,freightKg:1999.5,"
+              "payloadKg:14750.25,tdz:0.31});");
+}
+
+} // namespace
+} // namespace vantrel
