@@ -57,6 +57,9 @@ int64_t FileAgeHours(const std::string& path);
 // into route. Returns true when it restored; any failure returns false and changes nothing.
 // The caller then, when the map is ready, sends setEfbRoute with FLastEfbRouteJson and shows
 // FLastFlightPlanPath when not empty, and shows RouteRestoredStatusText(...) in the status line.
+// This form builds the two paths (and creates the folders) on each call; for the per-sample call, resolve
+// ActiveRouteCachePath() and RouteProceduresCachePath() once and use RestoreActiveRouteCacheFrom, which
+// does not allocate while a route is held or no cache file exists.
 bool RestoreActiveRouteCache(TRouteCacheState& route, const TAircraftData& sample);
 bool RestoreActiveRouteCacheFrom(const std::string& cachePath, const std::string& proceduresPath,
                                  TRouteCacheState& route, const TAircraftData& sample);

@@ -1,0 +1,268 @@
+#include "RecordsTestSupport.h"
+
+#include "platform/Environment.h"
+#include "records/FlightFiles.h"
+#include "records/TrackRecorder.h"
+#include "util/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace vantrel;
+using test::At;
+
+namespace {
+
+std::string Points(const TTrackPointList& list)
+{
+    std::string r;
+    for (const auto& p : list)
+        r += "(" + std::to_string(p.Latitude) + "," + std::to_string(p.Longitude) + ")";
+    return r;
+}
+
+TTrackState Keyed(const std::string& key, uint64_t lastSave = 1000)
+{
+    TTrackState t;
+    t.FTrackFlightKey = key;
+    t.FLastTrackSaveTick = lastSave;
+    return t;
+}
+
+} // namespace
+
+TEST(TrackRecorder, ValidPositions)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double Lat, Lon;
+        bool Valid;
+    } cases[] = {
+        {0, 0, false},           {0.0000005, 10, true},  {0.000001, -0.000001, false}, {0.0000011, 0, true},
+        {90, 180, true},         {-90, -180, true},      {90.0000001, 0, false},       {0, -180.0000001, false},
+        {nan, 2, false},         {48, inf, false},       {48.85, 2.35, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidTrackPosition(c.Lat, c.Lon), c.Valid) << c.Lat << "," << c.Lon;
+}
+
+TEST(TrackRecorder, NearDuplicates)
+{
+    const TTrackPointList one{{48, 2}};
+    const struct {
+        double DLat, DLon;
+        bool Duplicate;
+    } cases[] = {{0.00004, 0.00006, false}, {0.00004, 0.00004, true}, {-0.00004, -0.00004, true},
+                 {0.00006, 0, false},       {0, 0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNearDuplicateTrackPoint(one, 48 + c.DLat, 2 + c.DLon), c.Duplicate) << c.DLat << "," << c.DLon;
+    EXPECT_FALSE(IsNearDuplicateTrackPoint({}, 48, 2));
+}
+
+TEST(TrackRecorder, PendingOnlyWhileNoKey)
+{
+    TTrackState t;
+    BufferPendingTrackPoint(t, At(48, 2));
+    BufferPendingTrackPoint(t, At(48.00001, 2.00001)); // near duplicate
+    BufferPendingTrackPoint(t, At(0, 0));               // null position
+    BufferPendingTrackPoint(t, At(48.1, 2.1));
+    EXPECT_EQ(t.FPendingTrackPoints.size(), 2u);
+    EXPECT_FALSE(AppendTrackPoint(t, At(49, 3), 99999)); // no key: nothing in the track
+    EXPECT_TRUE(t.FTrackPoints.empty());
+    t.FTrackFlightKey = "K";
+    BufferPendingTrackPoint(t, At(50, 4));
+    EXPECT_EQ(t.FPendingTrackPoints.size(), 2u);
+}
+
+TEST(TrackRecorder, BoundedLists)
+{
+    test::TDataFolder data;
+    TTrackState t = Keyed("K", 1000);
+    for (std::size_t i = 0; i <= kMaxTrackPoints; ++i) {
+        const double lat = 10 + double(i) * 0.0001;
+        AppendTrackPoint(t, At(lat, 20), 1000); // same tick: no save on the way
+        t.FTrackFlightKey.clear();
+        BufferPendingTrackPoint(t, At(lat, 20));
+        t.FTrackFlightKey = "K";
+    }
+    ASSERT_EQ(t.FTrackPoints.size(), kMaxTrackPoints);
+    EXPECT_DOUBLE_EQ(t.FTrackPoints.front().Latitude, 10.0001); // the first one went
+    ASSERT_EQ(t.FPendingTrackPoints.size(), kMaxTrackPoints);
+    EXPECT_DOUBLE_EQ(t.FPendingTrackPoints.front().Latitude, 10.0001);
+}
+
+TEST(TrackRecorder, AppendSavesEveryFiveSeconds)
+{
+    test::TDataFolder data;
+    TTrackState t = Keyed("K", 1000);
+    const std::string file = data.Tracks("K.track.csv");
+    EXPECT_TRUE(AppendTrackPoint(t, At(48, 2), 5999)); // 4999 ms after the last save
+    EXPECT_TRUE(t.FTrackDirty);
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_FALSE(AppendTrackPoint(t, At(48, 2), 7000)); // near duplicate: not even a due save
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(AppendTrackPoint(t, At(48.001, 2), 7000));
+    EXPECT_FALSE(t.FTrackDirty);
+    EXPECT_EQ(t.FLastTrackSaveTick, 7000u);
+    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF" "48,2\r\n48.001,2\r\n");
+    EXPECT_TRUE(AppendTrackPoint(t, At(48.002, 2), 11999));
+    EXPECT_TRUE(t.FTrackDirty); // written by the next qualifying append, a switch, a disconnection...
+    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF" "48,2\r\n48.001,2\r\n");
+}
+
+TEST(TrackRecorder, SaveRules)
+{
+    test::TDataFolder data;
+    TTrackState t = Keyed("K");
+    t.FTrackPoints = {{48.5, -3.25}, {0, 0}, {1e-5, 120}, {-12.125, 1e-7}};
+    EXPECT_FALSE(SaveTrackFile(t, 5)); // not dirty
+    t.FTrackDirty = true;
+    EXPECT_TRUE(SaveTrackFile(t, 5));
+    EXPECT_EQ(test::ReadAll(data.Tracks("K.track.csv")), "\xEF\xBB\xBF" "48.5,-3.25\r\n1E-5,120\r\n-12.125,1E-7\r\n");
+    EXPECT_EQ(t.FLastTrackSaveTick, 5u);
+
+    TTrackState empty = Keyed("E");
+    empty.FTrackDirty = true;
+    EXPECT_FALSE(SaveTrackFile(empty, 5)); // no point
+    EXPECT_FALSE(FileExists(data.Tracks("E.track.csv")));
+    TTrackState noKey;
+    noKey.FTrackDirty = true;
+    noKey.FTrackPoints = {{1, 1}};
+    EXPECT_FALSE(SaveTrackFile(noKey, 5));
+
+    std::filesystem::create_directories(data.Tracks("F.track.csv")); // a folder in the way
+    TTrackState blocked = Keyed("F");
+    blocked.FTrackDirty = true;
+    blocked.FTrackPoints = {{1, 1}};
+    EXPECT_THROW(SaveTrackFile(blocked, 5), EVantrelError);
+    EXPECT_TRUE(blocked.FTrackDirty);
+}
+
+TEST(TrackRecorder, ParseLines)
+{
+    const struct {
+        const char* Text;
+        const char* Points;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "48.5,2.25\r\n", "(48.500000,2.250000)"},
+        {"48.5,2.25,1000,x\n", "(48.500000,2.250000)"},     // further parts ignored
+        {"abc,2\r\n48,85,2,35\r\n", "(48.000000,85.000000)"}, // decimal comma: first two parts
+        {"48.5\r\n;\r\n\r\n,\r\n48.5,\r\n", ""},              // too few parts or empty parts
+        {"1E-5,120\r\n-1.5e1,+3\r\n", "(0.000010,120.000000)(-15.000000,3.000000)"},
+        {" 48 , 2 \r\n", "(48.000000,2.000000)"},
+        {"0,0\r\n91,0\r\nnan,1\r\ninf,2\r\n0x1p3,2\r\n1e400,2\r\n", ""},
+        {"48,2\r\n48,2\r\n", "(48.000000,2.000000)(48.000000,2.000000)"}, // no duplicate test on load
+        {"48,2\r49,3\n50,4", "(48.000000,2.000000)(49.000000,3.000000)(50.000000,4.000000)"},
+        {"48;2\r\n--1,2\r\n+-1,2\r\n1..2,3\r\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Points(ParseTrackFileText(c.Text)), c.Points) << c.Text;
+}
+
+TEST(TrackRecorder, LoadReplacesTheTrack)
+{
+    test::TDataFolder data;
+    TTrackState t = Keyed("K");
+    t.FTrackPoints = {{1, 1}};
+    test::WriteAll(data.Tracks("K.track.csv"), "\xEF\xBB\xBF" "48,2\r\n49,3\r\n");
+    LoadTrackFile(t, "K");
+    EXPECT_EQ(Points(t.FTrackPoints), "(48.000000,2.000000)(49.000000,3.000000)");
+    LoadTrackFile(t, "MISSING");
+    EXPECT_TRUE(t.FTrackPoints.empty());
+    t.FTrackPoints = {{1, 1}};
+    LoadTrackFile(t, "");
+    EXPECT_TRUE(t.FTrackPoints.empty());
+}
+
+TEST(TrackRecorder, SaveAndLoadRoundTrip)
+{
+    test::TDataFolder data;
+    TTrackState t = Keyed("K");
+    t.FTrackPoints = {{48.858844, 2.294351}, {-33.8688197, 151.2092955}, {0.00001, -0.00002}, {89.999999999999, -179.5}};
+    t.FTrackDirty = true;
+    SaveTrackFile(t, 1);
+    TTrackState back;
+    LoadTrackFile(back, "K");
+    ASSERT_EQ(back.FTrackPoints.size(), t.FTrackPoints.size());
+    for (std::size_t i = 0; i < t.FTrackPoints.size(); ++i) {
+        EXPECT_DOUBLE_EQ(back.FTrackPoints[i].Latitude, t.FTrackPoints[i].Latitude);
+        EXPECT_DOUBLE_EQ(back.FTrackPoints[i].Longitude, t.FTrackPoints[i].Longitude);
+    }
+}
+
+TEST(TrackRecorder, MovePendingPointsIn)
+{
+    const struct {
+        const char* Name;
+        TTrackPointList Track, Pending;
+        const char* Result;
+        bool Dirty;
+    } cases[] = {
+        {"file then pending", {{48, 2}}, {{48.00001, 2.00001}, {48.1, 2.1}, {48.2, 2.2}},
+         "(48.000000,2.000000)(48.100000,2.100000)(48.200000,2.200000)", true},
+        {"no pending", {{48, 2}}, {}, "(48.000000,2.000000)", false},
+        {"only duplicates and invalid", {{48, 2}}, {{48, 2}, {0, 0}}, "(48.000000,2.000000)", false},
+        {"empty track", {}, {{1, 1}, {1, 1}}, "(1.000000,1.000000)", true},
+    };
+    for (const auto& c : cases) {
+        TTrackState t = Keyed("K");
+        t.FTrackPoints = c.Track;
+        t.FPendingTrackPoints = c.Pending;
+        MovePendingTrackPoints(t, 4242);
+        EXPECT_EQ(Points(t.FTrackPoints), c.Result) << c.Name;
+        EXPECT_EQ(t.FTrackDirty, c.Dirty) << c.Name;
+        EXPECT_TRUE(t.FPendingTrackPoints.empty());
+        EXPECT_EQ(t.FLastTrackSaveTick, 4242u);
+    }
+}
+
+TEST(TrackRecorder, RouteChangeDeleteAndPauseAbort)
+{
+    test::TDataFolder data;
+    TTrackState t = Keyed("K");
+    t.FTrackPoints = {{48, 2}};
+    t.FPendingTrackPoints = {{47, 1}};
+    t.FTrackDirty = true;
+    ResetTrackForRouteChange(t, 50);
+    EXPECT_EQ(test::ReadAll(data.Tracks("K.track.csv")), "\xEF\xBB\xBF" "48,2\r\n"); // saved first
+    EXPECT_TRUE(t.FTrackFlightKey.empty());
+    EXPECT_TRUE(t.FTrackPoints.empty());
+    EXPECT_TRUE(t.FPendingTrackPoints.empty());
+    EXPECT_FALSE(t.FTrackDirty);
+
+    TTrackState unkeyed;
+    unkeyed.FPendingTrackPoints = {{47, 1}};
+    ResetTrackForRouteChange(unkeyed, 50);
+    EXPECT_EQ(unkeyed.FPendingTrackPoints.size(), 1u); // no key was in force: the pending points stay
+
+    t = Keyed("K");
+    t.FTrackPoints = {{48, 2}};
+    t.FPendingTrackPoints = {{47, 1}};
+    t.FTrackDirty = true;
+    DeleteTrack(t, 77);
+    EXPECT_FALSE(FileExists(data.Tracks("K.track.csv")));
+    EXPECT_EQ(t.FTrackFlightKey, "K");
+    EXPECT_TRUE(t.FTrackPoints.empty() && t.FPendingTrackPoints.empty());
+    EXPECT_FALSE(t.FTrackDirty);
+    EXPECT_EQ(t.FLastTrackSaveTick, 77u);
+
+    test::WriteAll(data.Tracks("P.track.csv"), "48,2\r\n");
+    TTrackState p = Keyed("P");
+    p.FTrackPoints = {{48, 2}};
+    p.FPendingTrackPoints = {{47, 1}};
+    DiscardTrackForPauseAbort(p);
+    EXPECT_FALSE(FileExists(data.Tracks("P.track.csv")));
+    EXPECT_TRUE(p.FTrackPoints.empty());
+    EXPECT_EQ(p.FPendingTrackPoints.size(), 1u);
+}
+
+TEST(TrackRecorder, AircraftTrackCall)
+{
+    EXPECT_EQ(BuildAircraftTrackCall({}), "setAircraftTrack([]);");
+    EXPECT_EQ(BuildAircraftTrackCall({{0, 0}, {91, 1}}), "setAircraftTrack([]);");
+    EXPECT_EQ(BuildAircraftTrackCall({{48.5, 2.25}, {0, 0}, {-0.00001, 170}, {12, -1.5}}),
+              "setAircraftTrack([[48.5,2.25],[-1E-5,170],[12,-1.5]]);");
+}
