@@ -1,0 +1,115 @@
+#include "map/MapCalls.h"
+
+#include "navdata/AirportDatabase.h"
+#include "util/NumberFormat.h"
+#include "util/ScriptCall.h"
+#include "util/Strings.h"
+
+#include <cmath>
+
+namespace vantrel {
+
+bool TakeMapUpdateSlot(TMapState& state, uint64_t now)
+{
+    const uint64_t last = state.FLastMapUpdateTick;
+    if (last != 0 && (now < last || now - last < kMapUpdateIntervalMs))
+        return false;
+    state.FLastMapUpdateTick = now;
+    return true;
+}
+
+std::string BuildUpdateAircraftCall(const TAircraftData& data)
+{
+    const std::string flightNumber = RecordText(data.FlightNumber);
+    const std::string atcId = RecordText(data.ATCId);
+    // Only the identifier is trimmed, and only to test for a blank flight number.
+    const std::string& ident = Trim(flightNumber).empty() ? atcId : flightNumber;
+    TScriptCall call("updateAircraft");
+    call.BeginObject()
+        .Key("lat").Num(data.Latitude)
+        .Key("lon").Num(data.Longitude)
+        .Key("alt").Num(data.Altitude)
+        .Key("heading").Num(data.Heading)
+        .Key("gs").Num(data.GroundSpeed)
+        .Key("vs").Num(data.VerticalSpeed)
+        .Key("ias").Num(data.Airspeed)
+        .Key("title").Str(RecordText(data.Title))
+        .Key("ident").Str(ident)
+        .Key("atcid").Str(atcId)
+        .Key("dep").Str(RecordText(data.DepartureAirport))
+        .Key("dest").Str(RecordText(data.DestinationAirport))
+        .EndObject();
+    return call.Text();
+}
+
+void UpdateMapAircraft(IMapPage& page, const TAircraftData& data)
+{
+    if (page.Ready())
+        page.RunScript(BuildUpdateAircraftCall(data));
+}
+
+void SendAirportDataStatus(IMapPage& page)
+{
+    if (page.Ready())
+        page.RunScript(TScriptCall("setAirportDataStatus").Str(kAirportDataAbsent).Text());
+}
+
+double NearbyCentreDistanceNm(double lat, double lon, double centreLat, double centreLon)
+{
+    const double dLat = lat - centreLat;
+    const double dLon = (lon - centreLon) * std::cos(lat * 0.017453292519943295);
+    return std::sqrt(dLat * dLat + dLon * dLon) * 60.0;
+}
+
+void UpdateNearbyAirports(IMapPage& page, TMapState& state, const TAirportDatabase* db, const TAircraftData& data,
+                          bool force)
+{
+    if (!page.Ready())
+        return;
+    if (db == nullptr || !db->Loaded()) {
+        SendAirportDataStatus(page);
+        return;
+    }
+    if (!force && state.FHasAirportCenter &&
+        NearbyCentreDistanceNm(data.Latitude, data.Longitude, state.FLastAirportLat, state.FLastAirportLon) <
+            kNearbyAirportsMoveNm)
+        return;
+    state.FLastAirportLat = data.Latitude;
+    state.FLastAirportLon = data.Longitude;
+    state.FHasAirportCenter = true;
+    std::string text = "setNearbyAirports(";
+    db->AppendNearbyJson(text, data.Latitude, data.Longitude, kNearbyAirportsRadiusNm, kNearbyAirportsMax);
+    text += ");";
+    page.RunScript(text);
+}
+
+bool IsDrawableTrackPoint(double lat, double lon)
+{
+    if (!std::isfinite(lat) || !std::isfinite(lon))
+        return false;
+    if (lat < -90 || lat > 90 || lon < -180 || lon > 180)
+        return false;
+    return !(std::fabs(lat) <= 0.000001 && std::fabs(lon) <= 0.000001);
+}
+
+void AppendTrackPair(std::string& out, bool& first, double lat, double lon)
+{
+    if (!IsDrawableTrackPoint(lat, lon))
+        return;
+    if (!first)
+        out.push_back(',');
+    first = false;
+    out.push_back('[');
+    AppendGeneral(out, lat);
+    out.push_back(',');
+    AppendGeneral(out, lon);
+    out.push_back(']');
+}
+
+void SendAeroLayerState(IMapPage& page, std::string_view name, bool visible)
+{
+    if (page.Ready())
+        page.RunScript(TScriptCall("setAeroLayerState").Str(name).Bool(visible).Text());
+}
+
+} // namespace vantrel
