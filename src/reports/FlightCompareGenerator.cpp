@@ -112,7 +112,7 @@ function analysis(a,b){
 function update(){if(!n)return;var a=F[parseInt(selA.value,10)],b=F[parseInt(selB.value,10)];card('card-a','A',a);card('card-b','B',b);rows(a,b);analysis(a,b);}
 selA.addEventListener('change',update);selB.addEventListener('change',update);update();
 (function(){var cv=document.getElementById('trend'),c=cv.getContext('2d'),W=cv.width,H=cv.height,T=D.trend,L=45,R=15,TP=16,B=28,w=W-L-R,h=H-TP-B;
-  c.font='12px "Segoe UI",Arial,sans-serif';
+  c.font=font(cv,12);
   [100,75,50,25,0].forEach(function(v){var y=TP+h-(v/100)*h;c.strokeStyle='rgba(88,223,255,.13)';c.lineWidth=1;c.beginPath();c.moveTo(L,y);c.lineTo(W-R,y);c.stroke();
     c.fillStyle='#8fb3c8';c.textAlign='right';c.textBaseline='middle';c.fillText(String(v),L-8,y);});
   if(!T.length)return;
@@ -121,7 +121,7 @@ selA.addEventListener('change',update);selB.addEventListener('change',update);up
   [['g','#58dfff',2.3],['q','#ffc857',2]].forEach(function(s){c.strokeStyle=s[1];c.fillStyle=s[1];c.lineWidth=s[2];c.beginPath();
     T.forEach(function(p,k){var x=X(k),y=Y(p[s[0]]);if(k)c.lineTo(x,y);else c.moveTo(x,y);});c.stroke();
     T.forEach(function(p,k){c.beginPath();c.arc(X(k),Y(p[s[0]]),3,0,Math.PI*2);c.fill();});});
-  c.fillStyle='#a9c9db';c.font='11px "Segoe UI",Arial,sans-serif';
+  c.fillStyle='#a9c9db';c.font=font(cv,11);
   T.forEach(function(p,k){c.save();c.translate(X(k),TP+h+8);c.rotate(-0.4);c.textAlign='right';c.textBaseline='top';c.fillText(p.label,0,0);c.restore();});
 })();
 })();

@@ -112,8 +112,8 @@ button.sel{background:#58dfff;color:#031018;border-color:#58dfff}
 .live .v{font-size:17px;font-weight:700;color:#eaf7ff;font-variant-numeric:tabular-nums;white-space:nowrap}
 #events{display:flex;flex-wrap:wrap;gap:8px}
 #events b{color:#58dfff;margin-right:2px}
-.charts{display:grid;grid-template-columns:repeat(3,minmax(0,1fr));gap:16px}
-@media (max-width:1050px){.toprow,.charts{grid-template-columns:1fr}.live{grid-template-columns:repeat(4,minmax(0,1fr))}}
+.charts{display:grid;grid-template-columns:1fr;gap:16px}
+@media (max-width:1050px){.toprow{grid-template-columns:1fr}.live{grid-template-columns:repeat(4,minmax(0,1fr))}}
 @media (max-width:650px){#map{height:330px}.live{grid-template-columns:repeat(2,minmax(0,1fr))}}
 )CSS";
 
@@ -175,12 +175,12 @@ function drawChart(ch){
   for(var j=0;j<4;j++){var y=T+h*j/3;c.beginPath();c.moveTo(L,y);c.lineTo(W-R,y);c.stroke();}
   function X(k){return L+(n>1?w*k/(n-1):0);}
   if(ch.any){var mn=ch.mn,mx=ch.mx;
-    c.font='11px "Segoe UI",Arial,sans-serif';c.fillStyle='#8fb3c8';c.textAlign='left';c.textBaseline='top';c.fillText(String(Math.round(mx)),2,T);
+    c.font=font(cv,11);c.fillStyle='#8fb3c8';c.textAlign='left';c.textBaseline='top';c.fillText(String(Math.round(mx)),2,T);
     c.textBaseline='bottom';c.fillText(String(Math.round(mn)),2,T+h);
     ch.s.forEach(function(s){line(c,s.v,X,function(v){return T+h-(v-mn)/(mx-mn)*h;},s.c,2);});}
   if(ch.gmn!==undefined){var gm=ch.gmn,gx=ch.gmx;
     line(c,ch.g,X,function(v){return T+h-(v-gm)/(gx-gm)*h;},'rgba(227,108,255,.85)',1.2);
-    c.font='11px "Segoe UI",Arial,sans-serif';c.fillStyle='#e36cff';c.textAlign='right';c.textBaseline='top';c.fillText(gx.toFixed(2)+' G',W-R,T);
+    c.font=font(cv,11);c.fillStyle='#e36cff';c.textAlign='right';c.textBaseline='top';c.fillText(gx.toFixed(2)+' G',W-R,T);
     c.textBaseline='bottom';c.fillText(gm.toFixed(2)+' G',W-R,T+h);}
   var xc=X(idx);c.save();c.strokeStyle='#ffffff';c.lineWidth=1.2;c.setLineDash([5,4]);c.beginPath();c.moveTo(xc,T);c.lineTo(xc,T+h);c.stroke();c.restore();
 }

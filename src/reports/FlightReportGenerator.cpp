@@ -163,7 +163,7 @@ function draw(id,series){
   c.clearRect(0,0,W,H);
   var mn=Infinity,mx=-Infinity,cnt=0;
   series.forEach(function(s){s.v.forEach(function(x){if(x<mn)mn=x;if(x>mx)mx=x;cnt++;});});
-  c.font='13px "Segoe UI",Arial,sans-serif';
+  c.font=font(cv,12);
   if(cnt<2){c.fillStyle='#6f93a8';c.textAlign='center';c.textBaseline='middle';c.fillText('Données en cours d’acquisition',W/2,H/2);return;}
   if(mn===mx){mn-=1;mx+=1;}
   var L=44,R=14,T=16,B=24,w=W-L-R,h=H-T-B;

@@ -177,7 +177,7 @@ function draw(id,ch){
   var any=false,mx=0;ch.series.forEach(function(s){s.v.forEach(function(x){if(fin(x)){any=true;if(x>mx)mx=x;}});});
   if(!any)return;
   var top=ch.fixed||Math.max(1,mx),L=38,R=12,T=12,B=30,w=W-L-R,h=H-T-B;
-  c.font='11px "Segoe UI",Arial,sans-serif';
+  c.font=font(cv,11);
   for(var j=0;j<=4;j++){var y=T+h*j/4;c.strokeStyle='rgba(88,223,255,.13)';c.lineWidth=1;c.beginPath();c.moveTo(L,y);c.lineTo(W-R,y);c.stroke();
     c.fillStyle='#8fb3c8';c.textAlign='right';c.textBaseline='middle';c.fillText(String(Math.round(top*(1-j/4))),L-6,y);}
   ch.series.forEach(function(s){var n=s.v.length;function X(k){return L+(n>1?w*k/(n-1):w/2);}function Y(v){return T+h-v/top*h;}

@@ -86,7 +86,8 @@ std::string JsFixed(double value, int decimals)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*Lf", decimals, n / scale);
     std::string r = buf;
-    if (negative && n != 0)
+    // As toFixed: any negative value keeps its sign, even when it rounds to zero.
+    if (negative)
         r.insert(r.begin(), '-');
     return r;
 }
@@ -160,6 +161,8 @@ footer{max-width:1520px;margin:0 auto;padding:10px 24px 22px;font-size:11px;colo
 const char kHelpers[] = R"JS(
 function data(id){var e=document.getElementById(id);return e?JSON.parse(e.textContent):null;}
 function el(tag,cls,text){var e=document.createElement(tag);if(cls)e.className=cls;if(text!==undefined&&text!==null)e.textContent=String(text);return e;}
+// Canvas text in CSS pixels, whatever the drawing size of the canvas.
+function font(cv,px,bold){var k=cv.clientWidth?cv.width/cv.clientWidth:1;return (bold?'bold ':'')+Math.round(px*k)+'px "Segoe UI",Arial,sans-serif';}
 function fin(v){return typeof v==='number'&&isFinite(v);}
 function loadLeaflet(onReady,onFail){
   if(window.L){onReady();return;}
