@@ -106,7 +106,9 @@ def main():
         if f.get("hostile"):
             rows.insert(3, "garbage line without separators")
             rows.insert(4, "")
-            rows[5] = rows[5].replace(";TAXI;", ";<img src=x onerror=alert(5)>;", 1)
+            fields = rows[5].split(";")
+            fields[1] = "<img src=x onerror=alert(5)>"
+            rows[5] = ";".join(fields)
             rows[6] = rows[6] + "`"
         tel_name = stamp + f["key"] + "_telemetry.csv"
         with open(os.path.join(OUT, tel_name), "w", encoding="utf-8-sig", newline="") as fh:
