@@ -4,6 +4,7 @@
 #include "RoundRect.h"
 #include "SidebarIcons.h"
 #include "StatusCard.h"
+#include "map/MapLoad.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     setAutoFillBackground(true);
 
     // Initial state, flight state reset and settings.
-    FCompanion = std::make_unique<TFlightCompanion>(*this, FClock);
+    FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapPage);
 
     // The loaded geometry replaces the default placement.
     const TSettings& s = FCompanion->Settings();
@@ -169,12 +170,28 @@ void TFrmMain::BuildMapHost()
     FMapHost = new QWidget(FRoot);
     FMapHost->setObjectName("FMapHost");
     auto* layout = new QVBoxLayout(FMapHost);
-    auto* placeholder = new QLabel(QString::fromUtf8("Carte : bientôt disponible"), FMapHost);
-    placeholder->setObjectName("FMapPlaceholder");
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setFont(CardFont(16, false));
-    SetTextColour(placeholder, 0xFF5F7A8C);
-    layout->addWidget(placeholder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TMapHostEvents events;
+    events.SetStatus = [this](std::string_view text) { SetStatus(text); };
+    events.ShowMessage = [this](std::string_view text) { ShowMessage(text); };
+    events.Loaded = [this] { MapPageLoaded(); };
+    FMapBrowser.Attach(FMapHost, std::move(events));
+}
+
+void TFrmMain::MapPageLoaded()
+{
+    // The page's preferences and the status line; the rest of the replay (aircraft, airports,
+    // routes, track, traffic list) belongs to the orchestrator's load completion.
+    const TSettings& s = FCompanion->Settings();
+    TMapLoadInputs in;
+    in.Preferences = {s.FPrefAccent, s.FPrefMapIntensity, s.FPrefUiScale, s.FPrefDashboard, s.FPrefAero, s.FPrefAtc,
+                      s.FGoogleMapsApiKey, s.FMapMode};
+    in.SimConnected = FCompanion->IsConnected();
+    in.AutoConnectEnabled = FCompanion->AutoConnectEnabled();
+    TMapLoadHooks hooks;
+    hooks.SetStatus = [this](std::string_view text) { SetStatus(text); };
+    TMapState state;
+    MapLoaded(FMapBrowser, state, in, hooks);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,7 +224,7 @@ void TFrmMain::AutoConnectTimerTick()
 void TFrmMain::BrowserInitTimerTick()
 {
     FBrowserInitTimer.stop();
-    // The map browser is created here once the map host joins the window.
+    FMapBrowser.InitMapBrowser();
 }
 
 void TFrmMain::ConnectButtonClick()

@@ -3,7 +3,9 @@
 // three timers and shows what the orchestrator reports.
 
 #include "companion/FlightCompanion.h"
+#include "companion/NullMapPage.h"
 #include "companion/ShellView.h"
+#include "MapHost.h"
 #include "platform/Clock.h"
 
 #include <QLabel>
@@ -52,8 +54,13 @@ private:
     void AutoConnectTimerTick();
     void BrowserInitTimerTick();
     void ConnectButtonClick();
+    void MapPageLoaded();
 
     TSystemClock FClock;
+    // The map browser; it outlives the orchestrator that calls it.
+    TMapHost FMapBrowser;
+    // Until the map host exists, a page that never becomes ready.
+    TNullMapPage FMapPage;
     std::unique_ptr<TFlightCompanion> FCompanion;
 
     QWidget* FRoot = nullptr;

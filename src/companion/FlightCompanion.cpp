@@ -1,8 +1,20 @@
 #include "companion/FlightCompanion.h"
 
+#include "companion/ActiveFlightMapping.h"
+#include "flight/FinalizeLanding.h"
+#include "flight/FlightActivity.h"
+#include "flight/Readiness.h"
+#include "flight/TakeoffMetrics.h"
+#include "flight/TelemetryLiveReport.h"
+#include "flight/TelemetryRecorder.h"
+#include "flight/TransportClassification.h"
+#include "platform/Environment.h"
+#include "records/FlightFiles.h"
+#include "reports/FlightReportGenerator.h"
 #include "util/Errors.h"
 #include "util/NumberFormat.h"
 #include "util/Strings.h"
+#include "util/TextFile.h"
 
 #include <exception>
 #include <utility>
@@ -28,15 +40,43 @@ constexpr uint64_t kAccentIntervalMs = 1000;
 constexpr uint64_t kMapUpdateIntervalMs = 200;
 constexpr uint64_t kSessionGraceMs = 15000;
 constexpr uint32_t kTrafficRadiusMeters = 185200; // 100 NM
+constexpr uint64_t kLivePositionIntervalMs = 15000;
+constexpr uint64_t kEfbWebRefreshIntervalMs = 2000;
+constexpr const char* kAirportsFileName = "airports_world.dat";
+constexpr const char* kAirportsLoadError = "Erreur base aéroports locale :\r\n";
+
+bool HasNonBlank(const char* text, std::size_t capacity)
+{
+    for (std::size_t i = 0; i < capacity && text[i]; ++i)
+        if (static_cast<unsigned char>(text[i]) > 0x20)
+            return true;
+    return false;
+}
 
 } // namespace
 
-TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, std::string simLibraryName)
-    : FView(view), FClock(clock), FSimLibraryName(std::move(simLibraryName))
+TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapPage& map, TCompanionOptions options)
+    : FView(view), FClock(clock), FMap(map), FSimLibraryName(std::move(options.SimLibraryName))
 {
-    // Shell state starts at the member initialisers. The per-flight tracking state is reset here once
-    // the flight tracking joins the companion.
+    // Shell state starts at the member initialisers; the per-flight state starts reset.
+    ResetFlightState(FState);
+    FState.Activity.FFlightFinishInProgress = false;
     LoadSettings(FSettings);
+    LoadAirportDatabase(options.AirportsFile);
+}
+
+void TFlightCompanion::LoadAirportDatabase(const std::optional<std::string>& file)
+{
+    const std::string path = file ? *file : PathJoin(ExecutableFolder(), kAirportsFileName);
+    if (path.empty() || !FileExists(path))
+        return;
+    try {
+        FAirportDB.LoadFromFile(path);
+    } catch (const std::exception& e) {
+        // Start-up goes on with an empty database: no runway and no country names at landing.
+        FAirportDB.Clear();
+        FView.ShowMessage(std::string(kAirportsLoadError) + e.what());
+    }
 }
 
 TFlightCompanion::~TFlightCompanion()
@@ -98,11 +138,29 @@ void TFlightCompanion::PumpTimerTick()
         }
     }
 
-    // 3. Start-of-session reports (FTelemetryPending / FTelemetryDueTick): sent by the service link.
+    // 3. Start-of-session reports, once per connection, 15 s after it, with a sample.
+    if (IsConnected() && FTelemetryPending && FHasData && FClock.TickMs() >= FTelemetryDueTick) {
+        FTelemetryPending = false;
+        FService->SendConnectionReports(FLastData);
+    }
 
-    // 4. In-flight pause countdown (FPauseRiskSinceTick): run by the flight integrity watch.
+    // 4. In-flight pause countdown.
+    {
+        const bool abortedBefore = FState.Integrity.FPauseAbortTriggered;
+        RunPauseCountdown(FState, LastSample(), IsConnected(), *this);
+        if (!abortedBefore && FState.Integrity.FPauseAbortTriggered)
+            ++FCounters.Cancellations;
+    }
 
-    // 5. Live position every 15 s (FLastLivePositionTick): sent by the service link.
+    // 5. Live position every 15 s while signed in (web service 6.4).
+    if (IsConnected() && FHasData && FService->ReportingPossible() &&
+        HasNonBlank(FLastData.Title, sizeof FLastData.Title)) {
+        const uint64_t now = FClock.TickMs();
+        if (Elapsed(now, FLastLivePositionTick, kLivePositionIntervalMs)) {
+            FLastLivePositionTick = now;
+            FService->SendLivePosition(FLastData);
+        }
+    }
 
     // 6. Traffic around the aircraft.
     if (IsConnected() && FTrafficVisible) {
@@ -125,7 +183,12 @@ void TFlightCompanion::PumpTimerTick()
         ApplyAccent();
     }
 
-    // 10. Re-send of the EFB route to the map while airborne (FLastEfbWebRefreshTick): by the route display.
+    // 10. The EFB route goes to the map again every 2 s while airborne.
+    if (FMap.Ready() && FHasData && FLastData.OnGround < 0.5 && !IsBlankText(FRoute.FLastEfbRouteJson) &&
+        Elapsed(t, FLastEfbWebRefreshTick, kEfbWebRefreshIntervalMs)) {
+        FLastEfbWebRefreshTick = t;
+        SendEfbRoute(FRoute.FLastEfbRouteJson);
+    }
 }
 
 void TFlightCompanion::AutoConnectTimerTick()
@@ -193,11 +256,17 @@ void TFlightCompanion::HandleSimConnection(bool connected, const std::string& ms
         FTelemetryPending = true;
         return;
     }
-    // The active-flight record and the track file are saved here once flight records exist.
+    // The flight survives the lost session: its record and its track are on disk first.
+    SaveActiveFlightState();
+    SaveTrackFile(FTrack, now);
     FTelemetryPending = false;
     FTelemetryDueTick = 0;
-    // The EFB route and the descent advisor's cruise level are cleared here once they exist, and the
-    // map's route is removed when the map is ready.
+    FRoute.FLastEfbRouteJson.clear();
+    FRoute.FCurrentEfbDeparture.clear();
+    FRoute.FCurrentEfbDestination.clear();
+    // Hook: the descent advisor's cruise level and 500 NM arming are cleared here (assistant 3.6).
+    if (FMap.Ready())
+        FMap.RunScript("setEfbRoute(null);");
     FView.SetConnectHint(kHintConnect);
     FView.SetWasmStatus(kWasmOffline, colours::kWasmOffline);
     FView.SetStatus(FAutoConnectEnabled ? std::string_view(kStatusWaiting) : std::string_view(msg));
@@ -215,31 +284,179 @@ void TFlightCompanion::HandleAircraftData(const TAircraftData& data)
     // 1. The sample becomes the current one.
     FLastData = data;
     FHasData = true;
+    const uint64_t now = FClock.TickMs();
 
-    // 2. Restore of the route from its cache while no route is held (flight records).
-    // 3. Pending track point while no flight key is known (track recording).
-    // 4. Flight key derivation and switch (flight records).
-    // 5. Track point and periodic track save (track recording).
-    // 6. Aircraft readiness (flight phases).
-    // 7. While ready: takeoff measurements, then the flight activity state machine.
-    // 8. Passengers and freight (payload classification).
+    // 2. Route from its cache while no route is held.
+    if (IsBlankText(FRoute.FLastEfbRouteJson) && RestoreActiveRouteCache(FRoute, FLastData)) {
+        if (FMap.Ready()) {
+            SendEfbRoute(FRoute.FLastEfbRouteJson);
+            // Hook: the restored flight plan file is shown on the map here (route display 4.3).
+        }
+        FView.SetStatus(RouteRestoredStatusText(FRoute));
+    }
+    // 3. Pending track point while no flight key is known.
+    BufferPendingTrackPoint(FTrack, FLastData);
+    // 4. Flight key derivation and switch.
+    FKeyTracker.UpdateFlightKey(FLastData, FRoute, FTrack, now, *this);
+    // 5. Track point and periodic track save.
+    AppendTrackPoint(FTrack, FLastData, now);
+
+    // 6-7. Readiness, then the takeoff measurement and the flight activity state machine.
+    RunFlightTracking(FLastData, now);
+
+    // 8. Passengers and freight.
+    ClassifyTransport(FState.Transport, FLastData);
     // 9. Freight pre-flight warning on the map.
-    // 10. Assistant texts and alerts.
-    // 11. Top of descent and vertical navigation.
-    // 12. Dashboard.
+    UpdateNoFreightWarning(FMap, FLastData, FState.Transport,
+                           TNoFreightWarningInputs{FState.Activity.FAircraftReady, FState.Activity.FFlightActive},
+                           FState.Takeoff.FFreightWarningTakeoffOccurred);
+    // 10-12. Hooks: assistant texts and alerts, top of descent, dashboard (assistant and dashboard 3.6).
     // 13. Landing card expiry.
-    // 14. Route banner.
-    // 15. Own row of the traffic panel.
+    ExpireLandingCard(FState.Touchdown, FLandingCard, now);
+    // 14. Hook: route banner (3.8).
+    // 15. Hook: own row of the traffic panel (2.4).
 
     // 16. Telemetry banner.
     UpdateBanners(FLastData);
 
     // 17. The map gets at most one aircraft update per 200 ms, whatever the sample rate.
-    const uint64_t now = FClock.TickMs();
     if (!Elapsed(now, FLastMapUpdateTick, kMapUpdateIntervalMs))
         return;
     FLastMapUpdateTick = now;
-    // Aircraft position, nearby airports (not forced) and route status go to the map here.
+    // Hooks (map 4.2, 4.3): UpdateMapAircraft, UpdateNearbyAirports not forced, UpdateAircraftRouteStatus.
+}
+
+void TFlightCompanion::RunFlightTracking(const TAircraftData& data, uint64_t now)
+{
+    if (CheckAircraftReady(FState.Activity, data, now))
+        FView.SetStatus(kStatusAircraftReady);
+    if (!FState.Activity.FAircraftReady)
+        return;
+    TTakeoffInputs in;
+    in.FWasOnGround = FState.Activity.FWasOnGround;
+    in.FFlightActive = FState.Activity.FFlightActive;
+    in.NowTick = now;
+    in.LocalNow = FClock.LocalNow();
+    if (UpdateTakeoffMetrics(FState.Takeoff, data, in, &FMap).SaveActiveFlightState)
+        SaveActiveFlightState();
+    const bool wasActive = FState.Activity.FFlightActive;
+    UpdateFlightActivity(FState, data, *this);
+    if (!wasActive && FState.Activity.FFlightActive)
+        ++FCounters.FlightsStarted;
+}
+
+TLastSample TFlightCompanion::LastSample() const { return TLastSample{FHasData, &FLastData}; }
+
+// ---------------------------------------------------------------------------------------------
+// What the flight tracking asks of the program
+
+void TFlightCompanion::SetCaption(std::string_view caption)
+{
+    if (FCaption == caption)
+        return;
+    FCaption.assign(caption);
+    FView.SetCaption(caption);
+}
+
+void TFlightCompanion::LoadActiveFlightState(const std::string& key)
+{
+    FFlightMetricKey = key;
+    ResetFlightState(FState);
+    FFlightMetricKey = key;
+    TActiveFlightRecord record;
+    if (LoadActiveFlightRecord(key, record, FRoute, FState.Telemetry.FFlightTelemetry) == EActiveRecordRead::Loaded)
+        ApplyActiveFlightRecord(FState, record);
+}
+
+void TFlightCompanion::SaveActiveFlightState()
+{
+    if (!ShouldSaveActiveFlightState(FFlightMetricKey, FState.Activity.FFlightActive))
+        return;
+    FillActiveFlightRecord(FRecordBuffer, FState, FRoute, FFlightMetricKey);
+    vantrel::SaveActiveFlightState(FRecordBuffer, FClock.TickMs(), FState.Activity.FLastFlightStateSaveTick);
+}
+
+void TFlightCompanion::DeleteActiveStateFile(const std::string& key)
+{
+    try {
+        DeleteFileIfPresent(ActiveStatePath(key));
+    } catch (const std::exception&) {
+        // A folder that cannot be reached holds no file to delete.
+    }
+}
+
+void TFlightCompanion::DeleteLiveFiles(const std::string& key) { vantrel::DeleteLiveFiles(key); }
+
+void TFlightCompanion::DiscardTrack() { DiscardTrackForPauseAbort(FTrack); }
+
+void TFlightCompanion::RecordTelemetryLine(const TAircraftData& sample)
+{
+    if (!vantrel::RecordTelemetryLine(FState.Telemetry, FClock.TickMs(), FClock, FState.Activity.FFlightPhase, sample))
+        return;
+    TLiveReportContext ctx;
+    ctx.FFlightActive = FState.Activity.FFlightActive;
+    ctx.FFlightMetricKey = FFlightMetricKey;
+    ctx.FCurrentEfbDeparture = FRoute.FCurrentEfbDeparture;
+    ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
+    if (!FFlightMetricKey.empty()) {
+        ctx.ActiveTelemetryPath = ActiveTelemetryPath(FFlightMetricKey);
+        ctx.LiveReportPath = LiveReportPath(FFlightMetricKey);
+    }
+    RefreshLiveReport(FState.Telemetry, ctx, sample,
+                      [](const std::string& path, const std::string& title, const std::string& text, bool live) {
+                          GenerateFlightReport(path, title, text, live);
+                      });
+}
+
+void TFlightCompanion::FinalizeLanding(const TAircraftData& sample, double rateFpm)
+{
+    TFinalizeLandingContext ctx;
+    ctx.FlightMetricKey = FFlightMetricKey;
+    ctx.FCurrentEfbDeparture = FRoute.FCurrentEfbDeparture;
+    ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
+    ctx.AirportDB = &FAirportDB;
+    ctx.Map = &FMap;
+    ctx.LandingCard = FLandingCard;
+    ctx.Now = FClock.LocalNow();
+    ctx.NowTick = FClock.TickMs();
+    ctx.FinishRemoteFlight = [this](const TAircraftData& s, const TRemoteFinishArgs& args) {
+        FService->FinishRemoteFlight(s, args);
+    };
+    vantrel::FinalizeLanding(FState, sample, rateFpm, ctx);
+    ++FCounters.FlightsFinished;
+}
+
+void TFlightCompanion::LogLandingFinalizeError(std::string_view kind, std::string_view message)
+{
+    try {
+        const std::string path = LandingFinalizeErrorLogPath();
+        std::string line = FileExists(path) ? std::string() : std::string("\xEF\xBB\xBF");
+        line += FormatLocalDateTime(FClock.LocalNow());
+        line += " | ";
+        line += kind;
+        line += ": ";
+        line += message;
+        line += "\r\n";
+        AppendToFile(path, line);
+    } catch (const std::exception&) {
+        // The status line already shows the error.
+    }
+}
+
+void TFlightCompanion::SendEfbRoute(const std::string& routeJson)
+{
+    if (!FMap.Ready())
+        return;
+    std::string call = "setEfbRoute(";
+    call += routeJson;
+    call += ");";
+    FMap.RunScript(call);
+}
+
+void TFlightCompanion::SendAircraftTrack()
+{
+    if (FMap.Ready())
+        FMap.RunScript(BuildAircraftTrackCall(FTrack.FTrackPoints));
 }
 
 void TFlightCompanion::HandleTrafficData(uint32_t, uint32_t, uint32_t, const TTrafficData&)
@@ -249,29 +466,31 @@ void TFlightCompanion::HandleTrafficData(uint32_t, uint32_t, uint32_t, const TTr
 
 void TFlightCompanion::HandlePauseState(uint32_t pauseFlags, bool paused)
 {
-    // Hook: the flight integrity watch reacts here; the state is kept for it.
-    FSimulatorPauseFlags = pauseFlags;
-    FSimulatorPaused = paused;
+    vantrel::HandlePauseState(FState, pauseFlags, paused, LastSample(), *this);
 }
 
-void TFlightCompanion::HandleCrashState(uint32_t, bool)
+void TFlightCompanion::HandleCrashState(uint32_t crashFlags, bool reset)
 {
-    // Hook: the flight integrity watch reacts to crashes here.
+    const bool before = FState.Integrity.FCrashFinishTriggered;
+    vantrel::HandleCrashState(FState, crashFlags, reset, LastSample(), *this);
+    if (!before && FState.Integrity.FCrashFinishTriggered)
+        ++FCounters.Crashes;
 }
 
-void TFlightCompanion::HandleFlightIntegrity(const std::string&, float)
+void TFlightCompanion::HandleFlightIntegrity(const std::string& reason, float value)
 {
-    // Hook: the flight integrity watch counts rate and position violations here.
+    vantrel::HandleFlightIntegrity(FState, reason, value, LastSample(), *this);
 }
 
 void TFlightCompanion::HandleFlightPlanPath(const std::string&)
 {
-    // Hook: the route display reads the simulator's flight plan file from here.
+    // Hook: the route display reads the simulator's flight plan file from here (route display 4.3).
 }
 
 void TFlightCompanion::HandleEfbRouteJson(const std::string&)
 {
-    // Hook: the route display takes the EFB route document from here.
+    // Hook: the route display takes the EFB route document from here (route display 4.3), then the
+    // service flight is opened or updated (web service 6.5).
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -279,7 +498,9 @@ void TFlightCompanion::HandleEfbRouteJson(const std::string&)
 
 void TFlightCompanion::UpdateBanners(const TAircraftData& data)
 {
-    FView.SetTelemetryBanner(FormatTelemetryBanner(FBannerText, data, FLanding));
+    const TLandingFigures landing{FState.Touchdown.FLastLandingFpm, FState.Touchdown.FLastLandingScore,
+                                  FState.Touchdown.FLastGlobalScore};
+    FView.SetTelemetryBanner(FormatTelemetryBanner(FBannerText, data, landing));
 }
 
 void TFlightCompanion::UpdateClock()
@@ -317,12 +538,28 @@ void TFlightCompanion::Shutdown()
     // 2. Settings file. A write failure cannot be reported any more: the window is closing.
     SaveSettings(FSettings);
 
-    // 3. Active route and route procedures caches are saved here once the route display exists.
+    // 3. Route caches. The window is closing: a write failure cannot be shown any more.
+    try {
+        SaveActiveRouteCache(FRoute, FTrack.FTrackFlightKey, FHasData ? &FLastData : nullptr, FClock.LocalNow());
+    } catch (const std::exception&) {
+    }
+    try {
+        SaveRouteProceduresCache(FRoute, FTrack.FTrackFlightKey, FClock.LocalNow());
+    } catch (const std::exception&) {
+    }
 
     // 4-5. Tooltip popup and the three timers.
     FView.StopControls();
 
-    // 6. Active-flight record and track file are saved here once flight records exist.
+    // 6. Active-flight record and track file, so that the flight resumes at the next start.
+    try {
+        SaveActiveFlightState();
+    } catch (const std::exception&) {
+    }
+    try {
+        SaveTrackFile(FTrack, FClock.TickMs());
+    } catch (const std::exception&) {
+    }
 
     // 7. The simulator session closes last. Its handlers are detached first: the state was saved
     // above, and the closing event must not reach a window that is going away.

@@ -4,22 +4,49 @@
 // IShellView. It holds no Qt object, so whole flights run in tests and in the headless runner.
 
 #include "companion/Banners.h"
+#include "companion/FlightService.h"
 #include "companion/Settings.h"
 #include "companion/ShellView.h"
+#include "flight/FlightActivityHost.h"
+#include "flight/FlightState.h"
+#include "flight/Integrity.h"
+#include "flight/LandingCard.h"
+#include "map/MapPage.h"
+#include "navdata/AirportDatabase.h"
 #include "platform/Clock.h"
+#include "records/ActiveFlightRecord.h"
+#include "records/FlightKeySwitch.h"
+#include "records/RouteCache.h"
+#include "records/TrackRecorder.h"
 #include "sim/SimConnectManager.h"
 #include "sim/SimRecords.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vantrel {
 
-class TFlightCompanion {
+struct TCompanionOptions {
+    std::string SimLibraryName = "SimConnect.dll";
+    // The airport database file; unset: "airports_world.dat" beside the executable, when present.
+    std::optional<std::string> AirportsFile;
+};
+
+// What happened to flights since start, for the headless runner's summary.
+struct TFlightCounters {
+    int FlightsStarted = 0;  // flights that became active (new or resumed)
+    int FlightsFinished = 0; // end-of-flight sequences that completed
+    int Crashes = 0;
+    int Cancellations = 0;   // pause cancellations
+};
+
+class TFlightCompanion final : private IFlightActivityHost, private IFlightKeySwitchSteps {
 public:
-    // Start-up steps that need no window: initial values, flight state reset and the settings.
-    TFlightCompanion(IShellView& view, IClock& clock, std::string simLibraryName = "SimConnect.dll");
+    // Start-up steps that need no window: initial values, flight state reset, the settings and the
+    // airport database.
+    TFlightCompanion(IShellView& view, IClock& clock, IMapPage& map, TCompanionOptions options = {});
     ~TFlightCompanion();
     TFlightCompanion(const TFlightCompanion&) = delete;
     TFlightCompanion& operator=(const TFlightCompanion&) = delete;
@@ -62,7 +89,55 @@ public:
     bool AutoConnectEnabled() const { return FAutoConnectEnabled; }
     uint64_t LastMapUpdateTick() const { return FLastMapUpdateTick; }
 
+    const TFlightState& FlightState() const { return FState; }
+    const TTrackState& Track() const { return FTrack; }
+    const TRouteCacheState& Route() const { return FRoute; }
+    const std::string& FlightMetricKey() const override { return FFlightMetricKey; }
+    const TAirportDatabase& AirportDB() const { return FAirportDB; }
+    const TFlightCounters& Counters() const { return FCounters; }
+
+    // The web service client once an account exists (it must outlive the companion); the no-account
+    // form until then.
+    void SetFlightService(IFlightService* service) { FService = service ? service : &FNoAccount; }
+    // The window's landing card; none in the headless runner.
+    void SetLandingCardView(ILandingCardView* card) { FLandingCard = card; }
+
 private:
+    // Flight activity host.
+    uint64_t TickMs() override { return FClock.TickMs(); }
+    TLocalDateTime LocalNow() override { return FClock.LocalNow(); }
+    void ShowStatus(std::string_view text) override { FView.SetStatus(text); }
+    void ShowStatus(std::string_view text, uint32_t colour) override { FView.SetStatus(text, colour); }
+    void SetCaption(std::string_view caption) override;
+    bool MapReady() override { return FMap.Ready(); }
+    void RunMapScript(std::string_view script) override { FMap.RunScript(script); }
+    const std::string& TrackFlightKey() const override { return FTrack.FTrackFlightKey; }
+    void LoadActiveFlightState(const std::string& key) override;
+    void SaveActiveFlightState() override;
+    void DeleteActiveStateFile(const std::string& key) override;
+    void DeleteLiveFiles(const std::string& key) override;
+    void DiscardTrack() override;
+    void RecordTelemetryLine(const TAircraftData& sample) override;
+    void FinalizeLanding(const TAircraftData& sample, double rateFpm) override;
+    void LogLandingFinalizeError(std::string_view kind, std::string_view message) override;
+    bool ReportingPossible() override { return FService->ReportingPossible(); }
+    void StartRemoteFlight(const TAircraftData& sample) override { FService->StartRemoteFlight(sample); }
+    void FinishRemoteFlight(const TAircraftData& sample, const TRemoteFinishArgs& args) override
+    {
+        FService->FinishRemoteFlight(sample, args);
+    }
+    void AbortFlightAsync(int64_t flightId, std::string_view reason) override
+    {
+        FService->AbortFlightAsync(flightId, reason);
+    }
+    // Flight key switch steps.
+    void SendEfbRoute(const std::string& routeJson) override;
+    void SendAircraftTrack() override;
+
+    void LoadAirportDatabase(const std::optional<std::string>& file);
+    void RunFlightTracking(const TAircraftData& data, uint64_t now);
+    TLastSample LastSample() const;
+
     // At least `ms` milliseconds since `tick`; a tick of 0 means never, so it is always due.
     static bool Elapsed(uint64_t now, uint64_t tick, uint64_t ms)
     {
@@ -73,6 +148,7 @@ private:
 
     IShellView& FView;
     IClock& FClock;
+    IMapPage& FMap;
     std::string FSimLibraryName;
     std::unique_ptr<TSimConnectManager> FSim;
     TSettings FSettings;
@@ -92,17 +168,24 @@ private:
     uint64_t FLastEfbWebRefreshTick = 0;
     uint64_t FLastMapUpdateTick = 0;
     uint64_t FEfbResumeGraceUntilTick = 0;
-    uint64_t FPauseRiskSinceTick = 0;
     bool FTrafficVisible = true;
     int FTrafficCycle = 0;
     std::string FLastWebUiCommand;
 
-    // Kept from the simulator's events until the flight tracking takes them over.
-    uint32_t FSimulatorPauseFlags = 0;
-    bool FSimulatorPaused = false;
+    // Per-flight state, flight identity, route and track.
+    TFlightState FState;
+    std::string FFlightMetricKey;
+    TRouteCacheState FRoute;
+    TTrackState FTrack;
+    TFlightKeyTracker FKeyTracker;
+    TActiveFlightRecord FRecordBuffer; // reused by every save of the recovery record
+    TAirportDatabase FAirportDB;
 
-    // The last measured landing, shown in the telemetry banner; set by the landing analysis.
-    TLandingFigures FLanding;
+    TNoAccountFlightService FNoAccount;
+    IFlightService* FService = &FNoAccount;
+    ILandingCardView* FLandingCard = nullptr;
+    std::string FCaption; // last caption sent to the window
+    TFlightCounters FCounters;
 
     // Reused text buffers: banners are rebuilt on every sample and every tick without allocating.
     char FBannerText[kBannerTextSize] = {};

@@ -38,6 +38,8 @@ public:
     // Every outline of the window takes this colour.
     virtual void ApplyAccent(TColor colour) = 0;
     virtual void ShowMessage(std::string_view text) = 0;
+    // The window caption (with or without the web-tracking suffix); sent only when it changes.
+    virtual void SetCaption(std::string_view) {}
 
     // Shutdown: the window's state as it closes.
     virtual bool SecondScreenActive() const = 0;

@@ -23,11 +23,12 @@ bool ParseSeconds(const char* text, double& out)
 const char* RunnerUsage()
 {
     return "Utilisation : flightrun [--data-dir DOSSIER] [--scenario FICHIER.json] [--max-sim-seconds N]\n"
-           "                        [--kill-at SECONDES]\n"
+           "                        [--kill-at SECONDES] [--airports FICHIER]\n"
            "  --data-dir DOSSIER      dossier de données (LOCALAPPDATA), créé au besoin\n"
            "  --scenario FICHIER      scénario du simulateur de remplacement (sinon le vol de démonstration)\n"
            "  --max-sim-seconds N     arrêt après N secondes simulées (défaut 14400)\n"
-           "  --kill-at SECONDES      fin brutale du processus à ce temps simulé (code 137, sans arrêt propre)\n";
+           "  --kill-at SECONDES      fin brutale du processus à ce temps simulé (code 137, sans arrêt propre)\n"
+           "  --airports FICHIER      base aéroports (défaut : airports_world.dat à côté de l'exécutable)\n";
 }
 
 bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string& error)
@@ -50,6 +51,8 @@ bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string&
             out.Scenario = value;
         } else if (opt == "--max-sim-seconds" && ParseSeconds(value, seconds) && seconds > 0) {
             out.MaxSimSeconds = seconds;
+        } else if (opt == "--airports" && *value) {
+            out.AirportsFile = value;
         } else if (opt == "--kill-at" && ParseSeconds(value, seconds)) {
             out.KillAtSeconds = seconds;
         } else {

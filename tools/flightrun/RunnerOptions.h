@@ -11,6 +11,8 @@ struct TRunnerOptions {
     std::string Scenario;
     double MaxSimSeconds = 4 * 3600;
     std::optional<double> KillAtSeconds;
+    // Airport database file; unset: airports_world.dat beside the executable when present.
+    std::optional<std::string> AirportsFile;
     bool Help = false;
 };
 

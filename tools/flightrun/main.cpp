@@ -6,8 +6,10 @@
 #include "RunnerOptions.h"
 
 #include "companion/FlightCompanion.h"
+#include "companion/NullMapPage.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "util/NumberFormat.h"
 
 #include <chrono>
 #include <cstdint>
@@ -116,9 +118,20 @@ int Run(const TRunnerOptions& options)
     SetEnvironment("VANTREL_SIM_CLOCK", "stepped:" + std::to_string(kPumpMs));
 
     const auto wallStart = std::chrono::steady_clock::now();
-    TSteppedClock clock;
+    // Stepped ticks from a real local date, so file stamps and logbook dates read like a real flight's.
+    TSteppedClock clock(1000, TSystemClock().LocalNow());
     TNullShellView view;
-    TFlightCompanion companion(view, clock);
+    TNullMapPage map;
+    TCompanionOptions companionOptions;
+    if (options.AirportsFile) {
+        std::error_code ec;
+        if (!fs::is_regular_file(*options.AirportsFile, ec)) {
+            std::fprintf(stderr, "flightrun: base aéroports introuvable : %s\n", options.AirportsFile->c_str());
+            return 2;
+        }
+        companionOptions.AirportsFile = fs::absolute(*options.AirportsFile, ec).string();
+    }
+    TFlightCompanion companion(view, clock, map, companionOptions);
     companion.ApplyAccent();
     companion.StartSimulatorLink();
     TRunCounts counts;
@@ -157,12 +170,17 @@ int Run(const TRunnerOptions& options)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!lastError.empty())
         std::fprintf(stderr, "flightrun: dernière erreur pendant la boucle : %s\n", lastError.c_str());
+    const TFlightCounters& flights = companion.Counters();
+    const TTouchdownState& touchdown = companion.FlightState().Touchdown;
     std::printf("flightrun: samples=%llu traffic_entries=%llu events=%llu errors=%llu sim_seconds=%.2f "
-                "wall_seconds=%.3f\n",
+                "wall_seconds=%.3f flights_started=%d flights_finished=%d crashes=%d cancellations=%d "
+                "last_landing_fpm=%s last_landing_score=%d\n",
                 static_cast<unsigned long long>(counts.Samples),
                 static_cast<unsigned long long>(counts.TrafficEntries),
                 static_cast<unsigned long long>(counts.Events), static_cast<unsigned long long>(counts.Errors),
-                double(elapsed) / 1000.0, wallSeconds);
+                double(elapsed) / 1000.0, wallSeconds, flights.FlightsStarted, flights.FlightsFinished,
+                flights.Crashes, flights.Cancellations, FormatGeneral(touchdown.FLastLandingFpm).c_str(),
+                touchdown.FLastLandingScore);
     if (!counts.EverConnected) {
         std::fprintf(stderr, "flightrun: le simulateur ne s'est jamais connecté\n");
         return 3;

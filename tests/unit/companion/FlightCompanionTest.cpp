@@ -2,6 +2,7 @@
 #include "TempFolder.h"
 
 #include "companion/FlightCompanion.h"
+#include "companion/NullMapPage.h"
 #include "platform/IniFile.h"
 #include "util/Errors.h"
 
@@ -63,7 +64,10 @@ protected:
 
     TFlightCompanion& Start(const std::string& library = "SimConnect.dll")
     {
-        FCompanion = std::make_unique<TFlightCompanion>(FView, FClock, library);
+        TCompanionOptions options;
+        options.SimLibraryName = library;
+        options.AirportsFile = std::string(); // no airport database
+        FCompanion = std::make_unique<TFlightCompanion>(FView, FClock, FMap, options);
         FCompanion->StartSimulatorLink();
         return *FCompanion;
     }
@@ -91,6 +95,7 @@ protected:
     TTempFolder FData;
     TSteppedClock FClock;
     TRecordingShellView FView;
+    TNullMapPage FMap;
     std::unique_ptr<TFlightCompanion> FCompanion;
     uint64_t FTicks = 0;
 };
@@ -206,7 +211,7 @@ TEST_F(FlightCompanionTest, HandlerErrorEndsTheTickOnlyAndTheNextTickRuns)
 
 TEST_F(FlightCompanionTest, MapUpdatesAtMostEvery200Ms)
 {
-    TFlightCompanion c(FView, FClock);
+    TFlightCompanion c(FView, FClock, FMap);
     TAircraftData d{};
     d.Altitude = 1200;
     const uint64_t t0 = FClock.TickMs();
@@ -229,7 +234,7 @@ TEST_F(FlightCompanionTest, MapUpdatesAtMostEvery200Ms)
 
 TEST_F(FlightCompanionTest, ClockShowsDashesUntilTheFirstSample)
 {
-    TFlightCompanion c(FView, FClock);
+    TFlightCompanion c(FView, FClock, FMap);
     c.PumpTimerTick();
     EXPECT_EQ(FView.ClockBanner, "UTC --:--:--  |  LOCAL --:--:--");
     TAircraftData d{};
@@ -243,7 +248,7 @@ TEST_F(FlightCompanionTest, ClockShowsDashesUntilTheFirstSample)
 TEST_F(FlightCompanionTest, AccentIsReappliedEverySecond)
 {
     TTempFolder::Write(SettingsFileName(), "[Personnalisation]\nAccent=AMBER\n");
-    TFlightCompanion c(FView, FClock);
+    TFlightCompanion c(FView, FClock, FMap);
     for (int i = 0; i < 150; ++i) { // 3 s of pump ticks
         FClock.Advance(20);
         c.PumpTimerTick();
@@ -255,7 +260,7 @@ TEST_F(FlightCompanionTest, AccentIsReappliedEverySecond)
 
 TEST_F(FlightCompanionTest, ConnectionEventsSetWasmAndStatus)
 {
-    TFlightCompanion c(FView, FClock);
+    TFlightCompanion c(FView, FClock, FMap);
     c.HandleSimDebugMessage("COMM BUS RX 120 octets");
     EXPECT_EQ(FView.WasmStatus, "WASM : RX COMM BUS");
     EXPECT_EQ(FView.WasmColour, 0xFF20E060u);
@@ -293,7 +298,7 @@ TEST_F(FlightCompanionTest, ShutdownWritesPreferencesByWindowMode)
                                                "[Personnalisation]\nAccent=magenta\nAtc=1\nDashboard=0\n"
                                                "[Account]\nEmail=pilot@example.org\n");
         {
-            TFlightCompanion c(view, FClock);
+            TFlightCompanion c(view, FClock, FMap);
             c.StartSimulatorLink();
             c.Shutdown();
             c.Shutdown(); // runs once

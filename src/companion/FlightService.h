@@ -1,0 +1,39 @@
+#pragma once
+// The web service as the flight tracking sees it. The account client implements it; until the user has
+// an account (and in the headless runner) the no-account form stands in: reporting is not possible, so
+// no flight is opened, finished or aborted remotely and the remote flight id stays 0.
+
+#include "flight/FlightActivityHost.h"
+#include "sim/SimRecords.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace vantrel {
+
+class IFlightService {
+public:
+    virtual ~IFlightService() = default;
+    // The client exists, its session was validated and it is authenticated.
+    virtual bool ReportingPossible() const = 0;
+    // Opens the flight on the service when a route is held (the answer arrives before returning).
+    virtual void StartRemoteFlight(const TAircraftData& sample) = 0;
+    virtual void FinishRemoteFlight(const TAircraftData& sample, const TRemoteFinishArgs& args) = 0;
+    virtual void AbortFlightAsync(int64_t flightId, std::string_view reason) = 0;
+    // Start-of-session reports, 15 s after a connection (the stand-alone report and the account ping).
+    virtual void SendConnectionReports(const TAircraftData& sample) = 0;
+    // Live position every 15 s; called only when ReportingPossible().
+    virtual void SendLivePosition(const TAircraftData& sample) = 0;
+};
+
+class TNoAccountFlightService final : public IFlightService {
+public:
+    bool ReportingPossible() const override { return false; }
+    void StartRemoteFlight(const TAircraftData&) override {}
+    void FinishRemoteFlight(const TAircraftData&, const TRemoteFinishArgs&) override {}
+    void AbortFlightAsync(int64_t, std::string_view) override {}
+    void SendConnectionReports(const TAircraftData&) override {}
+    void SendLivePosition(const TAircraftData&) override {}
+};
+
+} // namespace vantrel
