@@ -1,5 +1,6 @@
 #include "util/NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +34,8 @@ int WriteGeneral(char* buf, double value)
         return n;
     }
     // Rounding to 15 significant digits first: "d.dddddddddddddde[+-]xx".
-    char sci[40];
-    std::snprintf(sci, sizeof sci, "%.*e", kSignificant - 1, a);
+    char sci[40] = {};
+    std::to_chars(sci, sci + sizeof sci - 1, a, std::chars_format::scientific, kSignificant - 1);
     char digits[kSignificant];
     int nd = 0;
     const char* p = sci;
