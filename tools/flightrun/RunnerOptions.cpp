@@ -23,12 +23,13 @@ bool ParseSeconds(const char* text, double& out)
 const char* RunnerUsage()
 {
     return "Utilisation : flightrun [--data-dir DOSSIER] [--scenario FICHIER.json] [--max-sim-seconds N]\n"
-           "                        [--kill-at SECONDES] [--airports FICHIER]\n"
+           "                        [--kill-at SECONDES] [--airports FICHIER] [--clock-start DATE]\n"
            "  --data-dir DOSSIER      dossier de données (LOCALAPPDATA), créé au besoin\n"
            "  --scenario FICHIER      scénario du simulateur de remplacement (sinon le vol de démonstration)\n"
            "  --max-sim-seconds N     arrêt après N secondes simulées (défaut 14400)\n"
            "  --kill-at SECONDES      fin brutale du processus à ce temps simulé (code 137, sans arrêt propre)\n"
-           "  --airports FICHIER      base aéroports (défaut : airports_world.dat à côté de l'exécutable)\n";
+           "  --airports FICHIER      base aéroports (défaut : airports_world.dat à côté de l'exécutable)\n"
+           "  --clock-start DATE      heure locale au départ, yyyy-mm-ddThh:nn:ss.zzz+hh:nn (défaut : maintenant)\n";
 }
 
 bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string& error)
@@ -45,12 +46,15 @@ bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string&
         }
         const char* value = argv[++i];
         double seconds = 0;
+        TLocalDateTime start;
         if (opt == "--data-dir" && *value) {
             out.DataDir = value;
         } else if (opt == "--scenario" && *value) {
             out.Scenario = value;
         } else if (opt == "--max-sim-seconds" && ParseSeconds(value, seconds) && seconds > 0) {
             out.MaxSimSeconds = seconds;
+        } else if (opt == "--clock-start" && ParseIso8601Local(value, start)) {
+            out.ClockStart = start;
         } else if (opt == "--airports" && *value) {
             out.AirportsFile = value;
         } else if (opt == "--kill-at" && ParseSeconds(value, seconds)) {

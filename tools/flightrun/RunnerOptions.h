@@ -1,6 +1,8 @@
 #pragma once
 // Command line of the headless runner.
 
+#include "util/DateTime.h"
+
 #include <optional>
 #include <string>
 
@@ -13,6 +15,8 @@ struct TRunnerOptions {
     std::optional<double> KillAtSeconds;
     // Airport database file; unset: airports_world.dat beside the executable when present.
     std::optional<std::string> AirportsFile;
+    // Local date-time at the start of the run (default: now), so two runs can continue one timeline.
+    std::optional<TLocalDateTime> ClockStart;
     bool Help = false;
 };
 

@@ -119,7 +119,7 @@ int Run(const TRunnerOptions& options)
 
     const auto wallStart = std::chrono::steady_clock::now();
     // Stepped ticks from a real local date, so file stamps and logbook dates read like a real flight's.
-    TSteppedClock clock(1000, TSystemClock().LocalNow());
+    TSteppedClock clock(1000, options.ClockStart ? *options.ClockStart : TSystemClock().LocalNow());
     TNullShellView view;
     TNullMapPage map;
     TCompanionOptions companionOptions;
@@ -172,15 +172,18 @@ int Run(const TRunnerOptions& options)
         std::fprintf(stderr, "flightrun: dernière erreur pendant la boucle : %s\n", lastError.c_str());
     const TFlightCounters& flights = companion.Counters();
     const TTouchdownState& touchdown = companion.FlightState().Touchdown;
+    const TIntegrityState& integrity = companion.FlightState().Integrity;
     std::printf("flightrun: samples=%llu traffic_entries=%llu events=%llu errors=%llu sim_seconds=%.2f "
                 "wall_seconds=%.3f flights_started=%d flights_finished=%d crashes=%d cancellations=%d "
-                "last_landing_fpm=%s last_landing_score=%d\n",
+                "last_landing_fpm=%s last_landing_score=%d certified=%d sim_rate_violations=%d "
+                "position_changes=%d\n",
                 static_cast<unsigned long long>(counts.Samples),
                 static_cast<unsigned long long>(counts.TrafficEntries),
                 static_cast<unsigned long long>(counts.Events), static_cast<unsigned long long>(counts.Errors),
                 double(elapsed) / 1000.0, wallSeconds, flights.FlightsStarted, flights.FlightsFinished,
                 flights.Crashes, flights.Cancellations, FormatGeneral(touchdown.FLastLandingFpm).c_str(),
-                touchdown.FLastLandingScore);
+                touchdown.FLastLandingScore, integrity.FFlightCertified ? 1 : 0, integrity.FSimRateViolationCount,
+                integrity.FPositionChangeCount);
     if (!counts.EverConnected) {
         std::fprintf(stderr, "flightrun: le simulateur ne s'est jamais connecté\n");
         return 3;
