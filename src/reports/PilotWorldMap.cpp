@@ -8,7 +8,9 @@
 #include "util/TextFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace vantrel {
@@ -74,11 +76,13 @@ void AddWorldMapFlight(TWorldMapData& data, const std::string& dep, const std::s
 
     if (telemetryText.size() >= 3 && telemetryText.substr(0, 3) == "\xEF\xBB\xBF")
         telemetryText.remove_prefix(3);
+    // Line boundaries first; only the lines the route keeps are read as numbers (a long flight has
+    // thousands of lines and keeps a few hundred).
     std::vector<std::string_view> lines;
+    lines.reserve(telemetryText.size() / 100 + 2);
     for (std::size_t pos = 0; pos < telemetryText.size();) {
-        std::size_t end = telemetryText.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = telemetryText.size();
+        const void* nl = std::memchr(telemetryText.data() + pos, '\n', telemetryText.size() - pos);
+        const std::size_t end = nl ? std::size_t(static_cast<const char*>(nl) - telemetryText.data()) : telemetryText.size();
         std::string_view line = telemetryText.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -87,28 +91,32 @@ void AddWorldMapFlight(TWorldMapData& data, const std::string& dep, const std::s
     }
     if (lines.size() < 2)
         return;
-    std::vector<TLinePoint> points(lines.size());
     int first = -1, last = -1;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        points[i] = ReadLinePoint(lines[i]);
-        if (points[i].FValid) {
-            if (first < 0)
-                first = int(i);
-            last = int(i);
+    TLinePoint firstPoint, lastPoint;
+    for (std::size_t i = 1; i < lines.size() && first < 0; ++i)
+        if (const TLinePoint p = ReadLinePoint(lines[i]); p.FValid) {
+            first = int(i);
+            firstPoint = p;
         }
-    }
     if (first < 0)
         return;
-    RecordAirport(data, dep, points[std::size_t(first)], depCountry);
-    RecordAirport(data, arr, points[std::size_t(last)], arrCountry);
+    for (std::size_t i = lines.size() - 1; i >= std::size_t(first) && last < 0; --i)
+        if (const TLinePoint p = ReadLinePoint(lines[i]); p.FValid) {
+            last = int(i);
+            lastPoint = p;
+        }
+    RecordAirport(data, dep, firstPoint, depCountry);
+    RecordAirport(data, arr, lastPoint, arrCountry);
 
     const int step = RouteThinningStep(last - first + 1);
     TWorldRoute route{dep, arr, flight, aircraft, distanceNm, {}};
-    for (int i = first; i <= last; ++i) {
-        const TLinePoint& p = points[std::size_t(i)];
-        if (p.FValid && (i == first || i == last || (i - first) % step == 0))
+    route.FPoints.reserve(std::size_t((last - first) / step + 2));
+    route.FPoints.emplace_back(firstPoint.FLat, firstPoint.FLon);
+    for (int i = first + step; i < last; i += step)
+        if (const TLinePoint p = ReadLinePoint(lines[std::size_t(i)]); p.FValid)
             route.FPoints.emplace_back(p.FLat, p.FLon);
-    }
+    if (last != first)
+        route.FPoints.emplace_back(lastPoint.FLat, lastPoint.FLon);
     if (route.FPoints.size() > 1)
         data.FRoutes.push_back(std::move(route));
 }
@@ -238,18 +246,37 @@ std::string BuildPilotWorldMapPage(const TWorldMapData& data)
     Line(html, "<div class=\"overlay key\"><div><i class=\"ap\"></i>Aéroport visité</div><div><i class=\"rt\"></i>Route "
                "réellement volée</div></div>");
 
-    TJson routes = TJson::array();
-    for (const TWorldRoute& r : data.FRoutes) {
-        TJson pts = TJson::array();
-        for (const auto& [lat, lon] : r.FPoints)
-            pts.push_back(TJson::array({lat, lon}));
-        routes.push_back({{"dep", r.FDep},
-                          {"dest", r.FDest},
-                          {"flight", r.FFlight},
-                          {"aircraft", r.FAircraft},
-                          {"nm", r.FNm},
-                          {"pts", std::move(pts)}});
+    // Written by hand: a few hundred thousand coordinates, in their shortest exact form.
+    std::string block = "<script type=\"application/json\" id=\"world-data\">{\"routes\":[";
+    block.reserve(data.FRoutes.size() * 9000 + 4096);
+    const auto number = [&block](double v) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        block.append(buf, r.ptr);
+    };
+    for (std::size_t i = 0; i < data.FRoutes.size(); ++i) {
+        const TWorldRoute& r = data.FRoutes[i];
+        block += i ? ",{\"dep\":" : "{\"dep\":";
+        block += ScriptSafeJson(r.FDep);
+        block += ",\"dest\":";
+        block += ScriptSafeJson(r.FDest);
+        block += ",\"flight\":";
+        block += ScriptSafeJson(r.FFlight);
+        block += ",\"aircraft\":";
+        block += ScriptSafeJson(r.FAircraft);
+        block += ",\"nm\":";
+        block += ScriptSafeJson(r.FNm);
+        block += ",\"pts\":[";
+        for (std::size_t k = 0; k < r.FPoints.size(); ++k) {
+            block += k ? ",[" : "[";
+            number(r.FPoints[k].first);
+            block += ',';
+            number(r.FPoints[k].second);
+            block += ']';
+        }
+        block += "]}";
     }
+    block += "],\"airports\":";
     TJson airports = TJson::array();
     for (const auto& [ident, a] : data.FAirports)
         airports.push_back({{"id", ident},
@@ -258,8 +285,8 @@ std::string BuildPilotWorldMapPage(const TWorldMapData& data)
                             {"country", a.FCountry},
                             {"count", a.FCount},
                             {"r", WorldAirportRadius(a.FCount)}});
-    std::string block;
-    AppendDataBlock(block, "world-data", TJson{{"routes", std::move(routes)}, {"airports", std::move(airports)}});
+    block += ScriptSafeJson(airports);
+    block += "}</script>\n";
     Line(html, std::string_view(block).substr(0, block.size() - 1));
     std::string script;
     AppendScript(script, ReportScriptHelpers());
