@@ -35,6 +35,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
+// Allocations so far, for the other benchmark files.
+long BenchAllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+
 namespace {
 
 using namespace vantrel;

@@ -287,7 +287,7 @@ void TFlightCompanion::HandleAircraftData(const TAircraftData& data)
     const uint64_t now = FClock.TickMs();
 
     // 2. Route from its cache while no route is held.
-    if (IsBlankText(FRoute.FLastEfbRouteJson) && RestoreActiveRouteCache(FRoute, FLastData)) {
+    if (IsBlankText(FRoute.FLastEfbRouteJson) && RestoreRouteFromCache()) {
         if (FMap.Ready()) {
             SendEfbRoute(FRoute.FLastEfbRouteJson);
             // Hook: the restored flight plan file is shown on the map here (route display 4.3).
@@ -343,6 +343,21 @@ void TFlightCompanion::RunFlightTracking(const TAircraftData& data, uint64_t now
     UpdateFlightActivity(FState, data, *this);
     if (!wasActive && FState.Activity.FFlightActive)
         ++FCounters.FlightsStarted;
+}
+
+bool TFlightCompanion::RestoreRouteFromCache()
+{
+    // This runs on every sample while no route is held: the two paths are built once, not per sample.
+    if (FRouteCachePath.empty()) {
+        try {
+            FRouteCachePath = ActiveRouteCachePath();
+            FRouteProceduresCachePath = RouteProceduresCachePath();
+        } catch (const std::exception&) {
+            FRouteCachePath.clear();
+            return false; // no data folder: nothing to restore
+        }
+    }
+    return RestoreActiveRouteCacheFrom(FRouteCachePath, FRouteProceduresCachePath, FRoute, FLastData);
 }
 
 TLastSample TFlightCompanion::LastSample() const { return TLastSample{FHasData, &FLastData}; }

@@ -137,6 +137,7 @@ private:
     void LoadAirportDatabase(const std::optional<std::string>& file);
     void RunFlightTracking(const TAircraftData& data, uint64_t now);
     TLastSample LastSample() const;
+    bool RestoreRouteFromCache();
 
     // At least `ms` milliseconds since `tick`; a tick of 0 means never, so it is always due.
     static bool Elapsed(uint64_t now, uint64_t tick, uint64_t ms)
@@ -179,6 +180,8 @@ private:
     TTrackState FTrack;
     TFlightKeyTracker FKeyTracker;
     TActiveFlightRecord FRecordBuffer; // reused by every save of the recovery record
+    std::string FRouteCachePath;
+    std::string FRouteProceduresCachePath;
     TAirportDatabase FAirportDB;
 
     TNoAccountFlightService FNoAccount;

@@ -1,0 +1,106 @@
+// One aircraft sample through the whole per-sample chain of the orchestrator, in cruise during an active
+// flight (telemetry line every second, recovery record, track and live files every 5 s), with the
+// allocations counted: apart from those file writes the chain must not allocate.
+
+#include "companion/FlightCompanion.h"
+#include "companion/NullMapPage.h"
+#include "companion/ShellView.h"
+#include "platform/Clock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+long BenchAllocationCount();
+
+namespace {
+
+using namespace vantrel;
+
+class TSilentView final : public IShellView {
+public:
+    void SetStatus(std::string_view) override {}
+    void SetStatus(std::string_view, TColor) override {}
+    void SetWasmStatus(std::string_view, TColor) override {}
+    void SetConnectHint(std::string_view) override {}
+    void SetTelemetryBanner(std::string_view) override {}
+    void SetClockBanner(std::string_view) override {}
+    void ApplyAccent(TColor) override {}
+    void ShowMessage(std::string_view) override {}
+    bool SecondScreenActive() const override { return false; }
+    bool WindowMaximized() const override { return false; }
+    bool WindowGeometry(TWindowGeometry&) const override { return false; }
+    void StopControls() override {}
+};
+
+TAircraftData CruiseSample()
+{
+    TAircraftData d{};
+    std::strcpy(d.Title, "Airbus A321neo Air France");
+    std::strcpy(d.FlightNumber, "AF6124");
+    std::strcpy(d.DepartureAirport, "LFPO");
+    std::strcpy(d.DestinationAirport, "LFBO");
+    d.Latitude = 47.0;
+    d.Longitude = 1.9;
+    d.Altitude = 35000;
+    d.AltitudeAGL = 34500;
+    d.Heading = 200;
+    d.GroundSpeed = 440;
+    d.Airspeed = 270;
+    d.GForce = 1;
+    d.FuelWeightLbs = 15000;
+    d.TotalWeightLbs = 160000;
+    d.EmptyWeightLbs = 110000;
+    d.MaxZeroFuelWeightLbs = 165345;
+    d.GearHandle = 0;
+    d.EngineCombustion1 = d.EngineCombustion2 = 1;
+    return d;
+}
+
+void BM_CruiseSampleThroughTheChain(benchmark::State& state)
+{
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel-bench-flight";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    setenv("LOCALAPPDATA", data.c_str(), 1);
+
+    TSilentView view;
+    TSteppedClock clock;
+    TNullMapPage map;
+    TCompanionOptions options;
+    options.AirportsFile = std::string(); // no database: the cruise does not search runways
+    TFlightCompanion companion(view, clock, map, options);
+    TAircraftData d = CruiseSample();
+    constexpr uint64_t kSampleMs = 33; // every second frame at 60 frames/s
+    // Readiness (8 s) and the airborne watch (30 s) make the flight active.
+    for (int i = 0; i < 45000 / int(kSampleMs); ++i) {
+        clock.Advance(kSampleMs);
+        d.Latitude -= 0.00006;
+        companion.HandleAircraftData(d);
+    }
+    if (!companion.FlightState().Activity.FFlightActive) {
+        state.SkipWithError("the flight did not become active");
+        return;
+    }
+    const long before = BenchAllocationCount();
+    long allocatingSamples = 0;
+    for (auto _ : state) {
+        clock.Advance(kSampleMs);
+        d.Latitude -= 0.00006; // about 440 kt
+        const long start = BenchAllocationCount();
+        companion.HandleAircraftData(d);
+        allocatingSamples += BenchAllocationCount() != start ? 1 : 0;
+    }
+    const double samples = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocations_per_sample"] = double(BenchAllocationCount() - before) / samples;
+    // Only the samples that write a telemetry line or a file may allocate: about 1 in 30.
+    state.counters["allocating_sample_share"] = double(allocatingSamples) / samples;
+    state.counters["sim_seconds"] = samples * kSampleMs / 1000.0;
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_CruiseSampleThroughTheChain)->Iterations(20000);
+
+} // namespace
