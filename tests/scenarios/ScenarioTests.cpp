@@ -454,3 +454,34 @@ TEST(ScenarioFlight, TouchdownSoonAfterLiftoffDoesNotEndTheFlight)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScenarioFlight, DamagedFilesFromAnEarlierRunAreSurvived)
+{
+    TScenarioFolder folder;
+    const fs::path flights = folder.Data() / "MSFSVantrelFMX" / "Flights";
+    const fs::path tracks = folder.Data() / "MSFSVantrelFMX" / "Tracks";
+    fs::create_directories(flights);
+    fs::create_directories(tracks);
+    std::ofstream(flights / "AF7664_LFML_LFMN.active.json") << "\xEF\xBB\xBF{\"active\":true,\"takeoff_loc";
+    std::ofstream(flights / "AF7664_LFML_LFMN.active_telemetry.csv") << "time;phase;lat\r\n2025-06-01 09:00:00;CRU";
+    std::ofstream(flights / "active_route_cache.json") << "{\"version\":\"2.42.8\",\"route_json\":";
+    std::ofstream(tracks / "AF7664_LFML_LFMN.track.csv") << "43.5,6.3\r\nnot a number,x\r\n43.6\r\n\x01\x02";
+    std::ofstream(flights / "flight_history.csv") << "date_vol;flight_key;trunc";
+
+    const TRun run = folder.Fly(folder.WriteScenario("airborne", LoadScenario("airborne_start")));
+    ASSERT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Num("errors"), 0);
+    EXPECT_EQ(run.Num("flights_finished"), 1);
+    // The truncated logbook is replaced by the header, then this flight's line.
+    const auto rows = Logbook(run);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("takeoff_estimated"), "1");
+    ExpectNoLiveOrRecoveryFiles(run);
+    const std::vector<std::string> track = Lines(ReadText(tracks / "AF7664_LFML_LFMN.track.csv"));
+    ASSERT_FALSE(track.empty());
+    EXPECT_EQ(track[0], "43.5,6.3"); // the readable point is kept, the rest of the file dropped
+}
+
+} // namespace
