@@ -178,10 +178,10 @@ function draw(id,series){
     for(var k=0;k<n;k++){var x=L+w*k/(n-1),y=Y(s.v[k]);if(k)c.lineTo(x,y);else c.moveTo(x,y);}
     c.stroke();
   });
-  D.markers.forEach(function(m){
-    var x=L+w*(D.n>1?m.i/(D.n-1):0);
+  D.markers.forEach(function(m,k){
+    var x=L+w*(D.n>1?m.i/(D.n-1):0),fy=T+k*Math.round(16*(cv.clientWidth?cv.width/cv.clientWidth:1));
     c.save();c.strokeStyle='#ffc857';c.lineWidth=1.5;c.setLineDash([6,5]);c.beginPath();c.moveTo(x,T);c.lineTo(x,T+h);c.stroke();c.restore();
-    c.fillStyle='#ffc857';c.textAlign='left';c.textBaseline='top';c.fillText(m.label,x+4,T);
+    c.fillStyle='#ffc857';c.textBaseline='top';var right=x>W-R-90;c.textAlign=right?'right':'left';c.fillText(m.label,right?x-4:x+4,fy);
   });
 }
 draw('chart-alt',D.alt);draw('chart-spd',D.spd);draw('chart-vs',D.vs);draw('chart-g',D.g);
