@@ -111,7 +111,7 @@
   var cIdent = V.el('div', 'vt-ac-ident', '', card.body);
   var cTitle = V.el('div', 'vt-ac-title', '', card.body);
   var cRoute = V.el('div', 'vt-ac-route', '', card.body);
-  var grid = V.el('div', 'vt-grid4', null, card.body);
+  var grid = V.el('div', 'vt-grid3', null, card.body);
   var cAlt = V.metric(grid, 'ALT'), cGs = V.metric(grid, 'GS'), cIas = V.metric(grid, 'IAS'), cVs = V.metric(grid, 'VS');
   var cHdg = V.metric(grid, 'CAP'), cPos = V.metric(grid, 'POSITION', 'wide');
   V.routeStatus = { dep: '', dest: '' };

@@ -79,7 +79,7 @@
       var t = typeOf(a.type);
       var m = L.circleMarker([lat, lon], {
         renderer: V.canvas.airports, pane: 'airports', radius: t.radius, weight: t.key === 'small' ? 1 : 2,
-        color: COLORS[t.key], fillColor: '#08131d', fillOpacity: 0.9
+        color: COLORS[t.key], fillColor: '#08131d', fillOpacity: 0.45
       });
       m.bindPopup(popupFor.bind(null, a), { className: 'vt-leaflet-popup', maxWidth: 420, minWidth: 260 });
       var code = V.str(a.ident) || V.str(a.icao);

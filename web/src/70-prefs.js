@@ -18,11 +18,19 @@
     return 'msfs-prefs=' + [prefs.accent, prefs.mapIntensity, prefs.uiScale, prefs.dashboard ? '1' : '0',
       prefs.aero ? '1' : '0', prefs.atc ? '1' : '0'].join('~');
   };
-  V.publishPreferences = function () { location.hash = V.prefsFragment(); };
+  // The message is the address fragment. Where the engine refuses a fragment navigation on a data:
+  // page (recent Chromium), the same fragment is written through the history instead.
+  V.sendMessage = function (fragment) {
+    location.hash = fragment;
+    if (location.hash !== '#' + fragment) {
+      try { history.replaceState(null, '', '#' + fragment); } catch (e) { V.reportError('message', e); }
+    }
+  };
+  V.publishPreferences = function () { V.sendMessage(V.prefsFragment()); };
   // The counter makes every message differ from the one before, so the application acts on each.
   V.sendAtcList = function (visible) {
     atcCounter++;
-    location.hash = 'msfs-atclist=' + (visible ? '1-' : '0-') + atcCounter;
+    V.sendMessage('msfs-atclist=' + (visible ? '1-' : '0-') + atcCounter);
   };
   V.onPreferenceChanged = function () {
     prefs.dashboard = V.dashboardEnabled;
