@@ -13,16 +13,17 @@
 
   // The same reading of the state as the traffic list beside the map, so both agree.
   function status(t) {
-    var s = t.state.trim().toLowerCase();
-    var has = function () { for (var i = 0; i < arguments.length; i++) if (s.indexOf(arguments[i]) >= 0) return true; return false; };
-    if (t.onGround && t.gs < 0.5 && !s) return ['static', 'STATIQUE'];
-    if (t.onGround && (t.gs >= 1.5 || has('taxi', 'push', 'takeoff'))) return ['taxi', 'ROULAGE'];
-    if (t.onGround) return ['stopped', 'ARRETE'];
-    if (has('approach', 'final', 'land')) return ['approach', 'APPROCHE'];
-    if (has('climb') || t.vs > 300) return ['climb', 'MONTEE'];
-    if (has('descend', 'descent') || t.vs < -300) return ['descent', 'DESCENTE'];
-    return ['cruise', 'EN VOL'];
+    var s = t.stateLower;
+    if (t.onGround && t.gs < 0.5 && !s) return STATIC;
+    if (t.onGround && (t.gs >= 1.5 || s.indexOf('taxi') >= 0 || s.indexOf('push') >= 0 || s.indexOf('takeoff') >= 0)) return TAXI;
+    if (t.onGround) return STOPPED;
+    if (s.indexOf('approach') >= 0 || s.indexOf('final') >= 0 || s.indexOf('land') >= 0) return APPROACH;
+    if (s.indexOf('climb') >= 0 || t.vs > 300) return CLIMB;
+    if (s.indexOf('descend') >= 0 || s.indexOf('descent') >= 0 || t.vs < -300) return DESCENT;
+    return CRUISE;
   }
+  var STATIC = ['static', 'STATIQUE'], TAXI = ['taxi', 'ROULAGE'], STOPPED = ['stopped', 'ARRETE'],
+    APPROACH = ['approach', 'APPROCHE'], CLIMB = ['climb', 'MONTEE'], DESCENT = ['descent', 'DESCENTE'], CRUISE = ['cruise', 'EN VOL'];
   var ENGINES = { 0: 'Piston', 1: 'R\u00e9acteur', 2: 'Sans moteur', 3: 'Turbine', 5: 'Turbopropulseur', 6: '\u00c9lectrique' };
 
   function callsign(t) {
@@ -90,10 +91,12 @@
     t.engineType = Math.round(V.num(d.engineType, -1)); t.engineCount = Math.max(0, Math.round(V.num(d.engineCount, 0)));
     t.title = V.str(d.title); t.category = V.str(d.category); t.objectClass = V.str(d.objectClass);
     t.atc = V.str(d.atc); t.flight = V.str(d.flight); t.airline = V.str(d.airline); t.state = V.str(d.state);
+    t.stateLower = t.state.trim().toLowerCase();
     e.data = t;
     e.seen = cycle;
     e.marker.setLatLng([lat, lon]);
-    if (e.hdg !== t.heading) { e.hdg = t.heading; e.rot.style.transform = 'rotate(' + t.heading.toFixed(0) + 'deg)'; }
+    var h = Math.round(t.heading);
+    if (e.hdg !== h) { e.hdg = h; e.rot.style.transform = 'rotate(' + h + 'deg)'; }
     var st = status(t)[0];
     if (st !== e.cls) {
       if (e.cls) e.root.classList.remove('st-' + e.cls);
