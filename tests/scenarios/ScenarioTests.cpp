@@ -253,10 +253,7 @@ TEST(ScenarioFlight, AirlineFlightParkingToParkingWritesOneCompleteRecord)
             approach = seg;
     }
     EXPECT_NEAR(D(r, "landing_fpm"), -landing["touchdownFpm"].get<double>(), 0.02 * landing["touchdownFpm"].get<double>());
-    // The runway search takes the nearest threshold: touching down on 04R past its threshold lands
-    // nearer to the 04L threshold, so only the runway direction is certain here.
-    const std::string runway = approach["runway"]["ident"];
-    EXPECT_EQ(r.at("runway").substr(0, 2), runway.substr(0, 2));
+    EXPECT_EQ(r.at("runway"), approach["runway"]["ident"].get<std::string>());
 
     // Approach checkpoints on the glide path: the scenario's speed, gear down, landing flaps.
     const double appIas = approach["speedKt"].get<double>();
