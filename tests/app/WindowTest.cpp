@@ -3,6 +3,8 @@
 #include "FrmMain.h"
 
 #include <QApplication>
+
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QLabel>
 
@@ -81,7 +83,11 @@ int main(int argc, char** argv)
     setenv("VANTREL_SIM_SCENARIO", scenario.c_str(), 1);
     setenv("VANTREL_SIM_CLOCK", "real", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // As the app does: the map's browser engine cannot use its sandbox as root, nor a GPU here.
+    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
 
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
