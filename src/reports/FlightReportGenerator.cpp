@@ -115,8 +115,10 @@ TFlightReportFigures ComputeFlightReportFigures(const std::vector<TTelemetrySamp
     }
     f.FCheck1000 = FindApproachCheck(rows, 1000);
     f.FCheck500 = FindApproachCheck(rows, 500);
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].FPhase != rows[i - 1].FPhase &&
+    // The telemetry of a flight starts at liftoff, so its first row is already the takeoff; looking only
+    // for a later change of phase would name the flare of the landing "DÉCOLLAGE".
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if ((i == 0 || rows[i].FPhase != rows[i - 1].FPhase) &&
             (rows[i].FPhase == "TAKEOFF_ROLL" || rows[i].FPhase == "INITIAL_CLIMB")) {
             f.FEvents.push_back({"DÉCOLLAGE", int(i)});
             break;

@@ -146,6 +146,19 @@ TEST(FlightReport, TimelineAndEvents)
     EXPECT_EQ(f.FEvents[0].FRow, 3);
 }
 
+TEST(FlightReport, TakeoffEventOfATelemetryThatStartsAtLiftoffIsTheFirstRow)
+{
+    TSample climb, cruise, approach;
+    climb.FPhase = "INITIAL_CLIMB";
+    cruise.FPhase = "CRUISE";
+    approach.FPhase = "APPROACH";
+    // Liftoff, climb out, cruise, approach, then the flare reads as a low level segment again.
+    const auto f = ComputeFlightReportFigures(Rows({climb, climb, cruise, approach, approach, climb}));
+    ASSERT_GE(f.FEvents.size(), 1u);
+    EXPECT_EQ(f.FEvents[0].FName, "DÉCOLLAGE");
+    EXPECT_EQ(f.FEvents[0].FRow, 0);
+}
+
 TEST(FlightReport, LiveAndFinalForms)
 {
     const std::string live = BuildFlightReportPage({"T", kTelHeader, true});
