@@ -1,10 +1,10 @@
 #include "FrmMain.h"
 
 #include "DarkButton.h"
+#include "LandingCard.h"
 #include "RoundRect.h"
 #include "SidebarIcons.h"
 #include "StatusCard.h"
-#include "map/MapLoad.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -47,7 +47,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     setAutoFillBackground(true);
 
     // Initial state, flight state reset and settings.
-    FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapPage);
+    FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapBrowser);
 
     // The loaded geometry replaces the default placement.
     const TSettings& s = FCompanion->Settings();
@@ -174,24 +174,30 @@ void TFrmMain::BuildMapHost()
     TMapHostEvents events;
     events.SetStatus = [this](std::string_view text) { SetStatus(text); };
     events.ShowMessage = [this](std::string_view text) { ShowMessage(text); };
-    events.Loaded = [this] { MapPageLoaded(); };
+    // Qt cannot carry an error through its event loop: like a timer tick, the event ends and the
+    // status line tells why.
+    events.Loaded = [this] {
+        try {
+            FCompanion->MapLoaded();
+        } catch (const std::exception& e) {
+            SetStatus(e.what());
+        }
+    };
+    events.UrlChanging = [this](const std::string& url) {
+        try {
+            FCompanion->MapUrlChanging(url);
+        } catch (const std::exception& e) {
+            SetStatus(e.what());
+        }
+    };
+    events.CreateOverlayCards = [this] {
+        if (FLandingCard == nullptr) {
+            FLandingCard = new TLandingCard(FMapHost);
+            FCompanion->SetLandingCardView(FLandingCard);
+        }
+        FLandingCard->raise();
+    };
     FMapBrowser.Attach(FMapHost, std::move(events));
-}
-
-void TFrmMain::MapPageLoaded()
-{
-    // The page's preferences and the status line; the rest of the replay (aircraft, airports,
-    // routes, track, traffic list) belongs to the orchestrator's load completion.
-    const TSettings& s = FCompanion->Settings();
-    TMapLoadInputs in;
-    in.Preferences = {s.FPrefAccent, s.FPrefMapIntensity, s.FPrefUiScale, s.FPrefDashboard, s.FPrefAero, s.FPrefAtc,
-                      s.FGoogleMapsApiKey, s.FMapMode};
-    in.SimConnected = FCompanion->IsConnected();
-    in.AutoConnectEnabled = FCompanion->AutoConnectEnabled();
-    TMapLoadHooks hooks;
-    hooks.SetStatus = [this](std::string_view text) { SetStatus(text); };
-    TMapState state;
-    MapLoaded(FMapBrowser, state, in, hooks);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,6 +294,16 @@ void TFrmMain::ApplyAccent(TColor colour)
 void TFrmMain::ShowMessage(std::string_view text)
 {
     QMessageBox::information(this, QString::fromUtf8(kCaption), ToQString(text));
+}
+
+void TFrmMain::SetCaption(std::string_view caption)
+{
+    setWindowTitle(ToQString(caption));
+}
+
+void TFrmMain::ShowTrafficPanel(bool visible)
+{
+    FTrafficPanelVisible = visible;
 }
 
 bool TFrmMain::SecondScreenActive() const

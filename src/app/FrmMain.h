@@ -3,7 +3,6 @@
 // three timers and shows what the orchestrator reports.
 
 #include "companion/FlightCompanion.h"
-#include "companion/NullMapPage.h"
 #include "companion/ShellView.h"
 #include "MapHost.h"
 #include "platform/Clock.h"
@@ -19,6 +18,7 @@ namespace vantrel {
 
 class TRoundRect;
 class TDarkButton;
+class TLandingCard;
 
 class TFrmMain : public QMainWindow, public IShellView {
     Q_OBJECT
@@ -37,6 +37,9 @@ public:
     void SetClockBanner(std::string_view text) override;
     void ApplyAccent(TColor colour) override;
     void ShowMessage(std::string_view text) override;
+    void SetCaption(std::string_view caption) override;
+    bool TrafficPanelExists() const override { return true; }
+    void ShowTrafficPanel(bool visible) override;
     bool SecondScreenActive() const override;
     bool WindowMaximized() const override;
     bool WindowGeometry(TWindowGeometry& out) const override;
@@ -54,13 +57,11 @@ private:
     void AutoConnectTimerTick();
     void BrowserInitTimerTick();
     void ConnectButtonClick();
-    void MapPageLoaded();
 
     TSystemClock FClock;
-    // The map browser; it outlives the orchestrator that calls it.
+    // The map browser; it outlives the orchestrator that calls it. Script calls are skipped until
+    // its page has loaded.
     TMapHost FMapBrowser;
-    // Until the map host exists, a page that never becomes ready.
-    TNullMapPage FMapPage;
     std::unique_ptr<TFlightCompanion> FCompanion;
 
     QWidget* FRoot = nullptr;
@@ -74,11 +75,15 @@ private:
     QLabel* FClockBanner = nullptr;
     QLabel* FAccountStatus = nullptr;
     TRoundRect* FAccountStatusDot = nullptr;
+    // Floats above the map; created with the map browser.
+    TLandingCard* FLandingCard = nullptr;
 
     QTimer FPumpTimer;
     QTimer FBrowserInitTimer;
     QTimer FAutoConnectTimer;
     bool FSecondScreenMode = false;
+    // The traffic panel's visibility as the map page last set it; the panel itself is drawn later.
+    bool FTrafficPanelVisible = false;
     // Nested event loops (message boxes) must not re-enter a tick that is still running.
     bool FInPumpTick = false;
     bool FInAutoConnectTick = false;

@@ -8,6 +8,8 @@
 #include "flight/TelemetryLiveReport.h"
 #include "flight/TelemetryRecorder.h"
 #include "flight/TransportClassification.h"
+#include "map/MapCalls.h"
+#include "map/MapLoad.h"
 #include "platform/Environment.h"
 #include "records/FlightFiles.h"
 #include "reports/FlightReportGenerator.h"
@@ -37,7 +39,6 @@ constexpr const char* kWasmCommBus = "WASM : RX COMM BUS";
 constexpr uint64_t kFlightPlanIntervalMs = 5000;
 constexpr uint64_t kTrafficIntervalMs = 2000;
 constexpr uint64_t kAccentIntervalMs = 1000;
-constexpr uint64_t kMapUpdateIntervalMs = 200;
 constexpr uint64_t kSessionGraceMs = 15000;
 constexpr uint32_t kTrafficRadiusMeters = 185200; // 100 NM
 constexpr uint64_t kLivePositionIntervalMs = 15000;
@@ -55,7 +56,7 @@ bool HasNonBlank(const char* text, std::size_t capacity)
 
 } // namespace
 
-TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapPage& map, TCompanionOptions options)
+TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser& map, TCompanionOptions options)
     : FView(view), FClock(clock), FMap(map), FSimLibraryName(std::move(options.SimLibraryName))
 {
     // Shell state starts at the member initialisers; the per-flight state starts reset.
@@ -125,7 +126,9 @@ void TFlightCompanion::WireSimHandlers()
 
 void TFlightCompanion::PumpTimerTick()
 {
-    // 1. Map page messages: read from the page's address once the map host exists.
+    // 1. Map page messages, read from the page's address once the page is ready.
+    if (FMap.Exists() && FMap.Ready())
+        HandleMapMessages(PollMapMessages(FMapState.FLastWebUiCommand, FMap.CurrentUrl()));
 
     // 2. Simulator: every queued message raises its event now, so the whole per-sample chain runs
     // here. An error raised by a handler leaves the rest of this tick undone.
@@ -287,13 +290,7 @@ void TFlightCompanion::HandleAircraftData(const TAircraftData& data)
     const uint64_t now = FClock.TickMs();
 
     // 2. Route from its cache while no route is held.
-    if (IsBlankText(FRoute.FLastEfbRouteJson) && RestoreRouteFromCache()) {
-        if (FMap.Ready()) {
-            SendEfbRoute(FRoute.FLastEfbRouteJson);
-            // Hook: the restored flight plan file is shown on the map here (route display 4.3).
-        }
-        FView.SetStatus(RouteRestoredStatusText(FRoute));
-    }
+    RestoreActiveRouteCache();
     // 3. Pending track point while no flight key is known.
     BufferPendingTrackPoint(FTrack, FLastData);
     // 4. Flight key derivation and switch.
@@ -320,10 +317,22 @@ void TFlightCompanion::HandleAircraftData(const TAircraftData& data)
     UpdateBanners(FLastData);
 
     // 17. The map gets at most one aircraft update per 200 ms, whatever the sample rate.
-    if (!Elapsed(now, FLastMapUpdateTick, kMapUpdateIntervalMs))
+    if (!TakeMapUpdateSlot(FMapState, now))
         return;
-    FLastMapUpdateTick = now;
-    // Hooks (map 4.2, 4.3): UpdateMapAircraft, UpdateNearbyAirports not forced, UpdateAircraftRouteStatus.
+    UpdateMapAircraft(FMap, FLastData);
+    UpdateNearbyAirports(FMap, FMapState, &FAirportDB, FLastData, false);
+    // Hook: UpdateAircraftRouteStatus (route display 4.3).
+}
+
+void TFlightCompanion::RestoreActiveRouteCache()
+{
+    if (!IsBlankText(FRoute.FLastEfbRouteJson) || !RestoreRouteFromCache())
+        return;
+    if (FMap.Ready()) {
+        SendEfbRoute(FRoute.FLastEfbRouteJson);
+        // Hook: the restored flight plan file is shown on the map here (route display 4.3).
+    }
+    FView.SetStatus(RouteRestoredStatusText(FRoute));
 }
 
 void TFlightCompanion::RunFlightTracking(const TAircraftData& data, uint64_t now)
@@ -506,6 +515,64 @@ void TFlightCompanion::HandleEfbRouteJson(const std::string&)
 {
     // Hook: the route display takes the EFB route document from here (route display 4.3), then the
     // service flight is opened or updated (web service 6.5).
+}
+
+// ---------------------------------------------------------------------------------------------
+// Map page
+
+void TFlightCompanion::MapLoaded()
+{
+    TMapLoadInputs in;
+    in.Preferences = {FSettings.FPrefAccent, FSettings.FPrefMapIntensity, FSettings.FPrefUiScale,
+                      FSettings.FPrefDashboard, FSettings.FPrefAero, FSettings.FPrefAtc,
+                      FSettings.FGoogleMapsApiKey, FSettings.FMapMode};
+    in.SimConnected = IsConnected();
+    in.AutoConnectEnabled = FAutoConnectEnabled;
+    in.LastData = FHasData ? &FLastData : nullptr;
+    in.AirportDB = &FAirportDB;
+    in.HasFlightPlanPath = !FRoute.FLastFlightPlanPath.empty();
+    in.HasEfbRoute = !FRoute.FLastEfbRouteJson.empty();
+    in.TrafficPanelExists = FView.TrafficPanelExists();
+    in.TrafficPanelVisible = FTrafficPanelVisible;
+    TMapLoadHooks hooks;
+    hooks.SetStatus = [this](std::string_view text) { FView.SetStatus(text); };
+    hooks.RestoreSavedRoute = [this] { RestoreActiveRouteCache(); };
+    // Hook: the known flight plan file is drawn again here (route display 4.3).
+    hooks.ShowFlightPlan = [] {};
+    hooks.ReplayEfbRoute = [this] {
+        // A copy: the handler stores the route it is given.
+        const std::string route = FRoute.FLastEfbRouteJson;
+        HandleEfbRouteJson(route);
+    };
+    hooks.SendTrack = [this] { SendAircraftTrack(); };
+    vantrel::MapLoaded(FMap, FMapState, in, hooks);
+}
+
+void TFlightCompanion::MapUrlChanging(const std::string& url)
+{
+    HandleMapMessages(vantrel::MapUrlChanging(FMapState.FLastWebUiCommand, url));
+}
+
+void TFlightCompanion::HandleMapMessages(const TMapMessageResult& result)
+{
+    if (result.Preferences) {
+        TSettings& s = FSettings;
+        ApplyPreferencesUpdate(*result.Preferences, s.FPrefAccent, s.FPrefMapIntensity, s.FPrefUiScale,
+                               s.FPrefDashboard, s.FPrefAero, s.FPrefAtc);
+        ApplyAccent();
+        // The page already shows its choice; a write failure only loses it at the next start.
+        SaveSettings(FSettings);
+    }
+    if (result.AtcListVisible) {
+        ShowTrafficPanel(*result.AtcListVisible);
+        SendAeroLayerState(FMap, "atclist", *result.AtcListVisible);
+    }
+}
+
+void TFlightCompanion::ShowTrafficPanel(bool visible)
+{
+    FTrafficPanelVisible = visible;
+    FView.ShowTrafficPanel(visible);
 }
 
 // ---------------------------------------------------------------------------------------------

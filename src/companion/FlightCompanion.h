@@ -11,7 +11,9 @@
 #include "flight/FlightState.h"
 #include "flight/Integrity.h"
 #include "flight/LandingCard.h"
-#include "map/MapPage.h"
+#include "map/MapBrowser.h"
+#include "map/MapMessages.h"
+#include "map/MapState.h"
 #include "navdata/AirportDatabase.h"
 #include "platform/Clock.h"
 #include "records/ActiveFlightRecord.h"
@@ -45,8 +47,8 @@ struct TFlightCounters {
 class TFlightCompanion final : private IFlightActivityHost, private IFlightKeySwitchSteps {
 public:
     // Start-up steps that need no window: initial values, flight state reset, the settings and the
-    // airport database.
-    TFlightCompanion(IShellView& view, IClock& clock, IMapPage& map, TCompanionOptions options = {});
+    // airport database. The map browser is called only once it exists and its page is ready.
+    TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser& map, TCompanionOptions options = {});
     ~TFlightCompanion();
     TFlightCompanion(const TFlightCompanion&) = delete;
     TFlightCompanion& operator=(const TFlightCompanion&) = delete;
@@ -79,6 +81,12 @@ public:
     void UpdateBanners(const TAircraftData& data);
     void UpdateClock();
 
+    // The map browser's events: the page finished loading (the whole map state is sent again), and
+    // the address changed (a page message may have come in).
+    void MapLoaded();
+    void MapUrlChanging(const std::string& url);
+    bool TrafficPanelVisible() const { return FTrafficPanelVisible; }
+
     TSettings& Settings() { return FSettings; }
     const TSettings& Settings() const { return FSettings; }
     // Null before StartSimulatorLink and after Shutdown.
@@ -87,7 +95,7 @@ public:
     bool HasData() const { return FHasData; }
     const TAircraftData& LastData() const { return FLastData; }
     bool AutoConnectEnabled() const { return FAutoConnectEnabled; }
-    uint64_t LastMapUpdateTick() const { return FLastMapUpdateTick; }
+    uint64_t LastMapUpdateTick() const { return FMapState.FLastMapUpdateTick; }
 
     const TFlightState& FlightState() const { return FState; }
     const TTrackState& Track() const { return FTrack; }
@@ -135,6 +143,9 @@ private:
     void SendAircraftTrack() override;
 
     void LoadAirportDatabase(const std::optional<std::string>& file);
+    void RestoreActiveRouteCache();
+    void HandleMapMessages(const TMapMessageResult& result);
+    void ShowTrafficPanel(bool visible);
     void RunFlightTracking(const TAircraftData& data, uint64_t now);
     TLastSample LastSample() const;
     bool RestoreRouteFromCache();
@@ -149,7 +160,7 @@ private:
 
     IShellView& FView;
     IClock& FClock;
-    IMapPage& FMap;
+    IMapBrowser& FMap;
     std::string FSimLibraryName;
     std::unique_ptr<TSimConnectManager> FSim;
     TSettings FSettings;
@@ -158,7 +169,6 @@ private:
     // Shell state.
     TAircraftData FLastData{};
     bool FHasData = false;
-    bool FMapReady = false;
     bool FAutoConnectEnabled = true;
     bool FTelemetryPending = false;
     uint64_t FTelemetryDueTick = 0;
@@ -167,11 +177,13 @@ private:
     uint64_t FLastLivePositionTick = 0;
     uint64_t FLastAccentRefreshTick = 0;
     uint64_t FLastEfbWebRefreshTick = 0;
-    uint64_t FLastMapUpdateTick = 0;
     uint64_t FEfbResumeGraceUntilTick = 0;
     bool FTrafficVisible = true;
     int FTrafficCycle = 0;
-    std::string FLastWebUiCommand;
+    // Map throttle, nearby-airport centre and the last page message acted upon.
+    TMapState FMapState;
+    // The traffic panel is hidden at start; the page's traffic-list layer shows and hides it.
+    bool FTrafficPanelVisible = false;
 
     // Per-flight state, flight identity, route and track.
     TFlightState FState;

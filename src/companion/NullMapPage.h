@@ -1,14 +1,16 @@
 #pragma once
-// A map page that never becomes ready: every page call is skipped, the flight tracking goes on.
+// A map browser that is never created: every page call is skipped, the flight tracking goes on.
 
-#include "map/MapPage.h"
+#include "map/MapBrowser.h"
 
 namespace vantrel {
 
-class TNullMapPage final : public IMapPage {
+class TNullMapPage final : public IMapBrowser {
 public:
     bool Ready() const override { return false; }
     void RunScript(std::string_view) override {}
+    bool Exists() const override { return false; }
+    std::string CurrentUrl() const override { return {}; }
 };
 
 } // namespace vantrel

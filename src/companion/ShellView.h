@@ -40,6 +40,10 @@ public:
     virtual void ShowMessage(std::string_view text) = 0;
     // The window caption (with or without the web-tracking suffix); sent only when it changes.
     virtual void SetCaption(std::string_view) {}
+    // The traffic panel: whether the window has one, and showing it (in front of the map) or hiding
+    // it when the page's traffic-list layer asks. Without a panel nothing happens.
+    virtual bool TrafficPanelExists() const { return false; }
+    virtual void ShowTrafficPanel(bool) {}
 
     // Shutdown: the window's state as it closes.
     virtual bool SecondScreenActive() const = 0;

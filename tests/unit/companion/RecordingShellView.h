@@ -34,6 +34,8 @@ public:
         return HasWindow;
     }
     void StopControls() override { ++ControlsStopped; }
+    bool TrafficPanelExists() const override { return HasTrafficPanel; }
+    void ShowTrafficPanel(bool visible) override { TrafficPanelShown.push_back(visible); }
 
     std::string Status() const { return StatusHistory.empty() ? std::string() : StatusHistory.back(); }
 
@@ -47,6 +49,8 @@ public:
     std::vector<TColor> Accents;
     std::vector<std::string> Messages;
     int ControlsStopped = 0;
+    std::vector<bool> TrafficPanelShown;
+    bool HasTrafficPanel = false;
 
     bool SecondScreen = false;
     bool Maximized = false;

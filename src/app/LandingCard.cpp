@@ -1,0 +1,55 @@
+#include "LandingCard.h"
+
+#include "StatusCard.h"
+
+#include <QLabel>
+
+namespace vantrel {
+
+namespace {
+
+QLabel* CardLabel(QWidget* parent, const char* name, QRect rect, double sizePt, bool bold, TColor colour,
+                  const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    // Points as the card's look gives them; the window's other texts are in pixels.
+    const double px = sizePt * 4.0 / 3.0;
+    label->setFont(CardFont(px, bold));
+    label->setProperty("vantrelBaseFontPx", px); // a long text shrinks instead of being cut
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetTextColour(label, colour);
+    return label;
+}
+
+} // namespace
+
+TLandingCard::TLandingCard(QWidget* mapHost) : TRoundRect(mapHost)
+{
+    setObjectName("FLandingCard");
+    setGeometry(430, 18, 470, 118);
+    SetFill(0xF0041824);
+    SetStroke(0xFF54E59A);
+    SetStrokeThickness(2);
+    SetCornerRadius(14);
+    FLandingTitle = CardLabel(this, "FLandingTitle", QRect(18, 10, 434, 22), 13, true, 0xFF58DFFF,
+                              QString::fromUtf8("\u2708  ATTERRISSAGE"));
+    FLandingMain = CardLabel(this, "FLandingMain", QRect(18, 36, 434, 34), 22, true, 0xFF54E59A,
+                             QStringLiteral("-- FPM"));
+    FLandingDetails = CardLabel(this, "FLandingDetails", QRect(18, 76, 434, 30), 11, false, 0xFFC5DCE8, QString());
+    hide();
+}
+
+void TLandingCard::ShowLandingCard(const TLandingCardContent& content)
+{
+    SetValueText(FLandingTitle, QString::fromStdString(content.Title));
+    SetValueText(FLandingMain, QString::fromStdString(content.Main));
+    SetValueText(FLandingDetails, QString::fromStdString(content.Details));
+    SetTextColour(FLandingMain, content.Colour);
+    SetStroke(content.Colour);
+    show();
+    raise();
+}
+
+} // namespace vantrel
