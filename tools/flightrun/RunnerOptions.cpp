@@ -24,12 +24,16 @@ const char* RunnerUsage()
 {
     return "Utilisation : flightrun [--data-dir DOSSIER] [--scenario FICHIER.json] [--max-sim-seconds N]\n"
            "                        [--kill-at SECONDES] [--airports FICHIER] [--clock-start DATE]\n"
+           "                        [--record-map-calls FICHIER]\n"
            "  --data-dir DOSSIER      dossier de données (LOCALAPPDATA), créé au besoin\n"
            "  --scenario FICHIER      scénario du simulateur de remplacement (sinon le vol de démonstration)\n"
            "  --max-sim-seconds N     arrêt après N secondes simulées (défaut 14400)\n"
            "  --kill-at SECONDES      fin brutale du processus à ce temps simulé (code 137, sans arrêt propre)\n"
            "  --airports FICHIER      base aéroports (défaut : airports_world.dat à côté de l'exécutable)\n"
-           "  --clock-start DATE      heure locale au départ, yyyy-mm-ddThh:nn:ss.zzz+hh:nn (défaut : maintenant)\n";
+           "  --clock-start DATE      heure locale au départ, yyyy-mm-ddThh:nn:ss.zzz+hh:nn (défaut : maintenant)\n"
+           "  --record-map-calls FICHIER  écrit chaque appel de script envoyé à la carte, un par ligne (la carte\n"
+           "                          est prête dès le départ ; un saut de ligne dans un document JSON devient\n"
+           "                          un blanc)\n";
 }
 
 bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string& error)
@@ -57,6 +61,8 @@ bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string&
             out.ClockStart = start;
         } else if (opt == "--airports" && *value) {
             out.AirportsFile = value;
+        } else if (opt == "--record-map-calls" && *value) {
+            out.MapCallsFile = value;
         } else if (opt == "--kill-at" && ParseSeconds(value, seconds)) {
             out.KillAtSeconds = seconds;
         } else {

@@ -17,6 +17,8 @@ struct TRunnerOptions {
     std::optional<std::string> AirportsFile;
     // Local date-time at the start of the run (default: now), so two runs can continue one timeline.
     std::optional<TLocalDateTime> ClockStart;
+    // File that receives every map script call of the run (the page taken as loaded from the start).
+    std::string MapCallsFile;
     bool Help = false;
 };
 

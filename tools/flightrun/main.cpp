@@ -2,6 +2,8 @@
 // It flies one scenario as the app would (pump every 20 ms, connection retry every 2000 ms), then runs
 // the normal shutdown and prints one summary line.
 
+#include "HeadlessLandingCard.h"
+#include "MapCallRecorder.h"
 #include "NullShellView.h"
 #include "RunnerOptions.h"
 
@@ -121,7 +123,14 @@ int Run(const TRunnerOptions& options)
     // Stepped ticks from a real local date, so file stamps and logbook dates read like a real flight's.
     TSteppedClock clock(1000, options.ClockStart ? *options.ClockStart : TSystemClock().LocalNow());
     TNullShellView view;
-    TNullMapPage map;
+    TNullMapPage noMap;
+    TMapCallRecorder recorder;
+    if (!options.MapCallsFile.empty() && !recorder.Open(options.MapCallsFile)) {
+        std::fprintf(stderr, "flightrun: fichier des appels de carte impossible à écrire : %s\n",
+                     options.MapCallsFile.c_str());
+        return 2;
+    }
+    IMapBrowser& map = options.MapCallsFile.empty() ? static_cast<IMapBrowser&>(noMap) : recorder;
     TCompanionOptions companionOptions;
     if (options.AirportsFile) {
         std::error_code ec;
@@ -134,6 +143,13 @@ int Run(const TRunnerOptions& options)
     TFlightCompanion companion(view, clock, map, companionOptions);
     companion.ApplyAccent();
     companion.StartSimulatorLink();
+    // A recorded page has finished loading before the first tick, as in a window whose map is quick,
+    // and the window's landing card is there to go with it.
+    THeadlessLandingCard landingCard;
+    if (recorder.Ready()) {
+        companion.SetLandingCardView(&landingCard);
+        companion.MapLoaded();
+    }
     TRunCounts counts;
     CountSimulatorEvents(*companion.Sim(), counts);
 
@@ -166,6 +182,11 @@ int Run(const TRunnerOptions& options)
     }
 
     companion.Shutdown();
+    if (!options.MapCallsFile.empty() && !recorder.Close()) {
+        std::fprintf(stderr, "flightrun: écriture incomplète des appels de carte : %s\n",
+                     options.MapCallsFile.c_str());
+        return 1;
+    }
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!lastError.empty())
