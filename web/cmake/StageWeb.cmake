@@ -1,7 +1,9 @@
 # Joins the map page files: Leaflet, the TopoJSON reader and the Natural Earth countries ahead of our
 # sources in map.js, Leaflet's style sheet ahead of ours in map.css. Bytes pass through unchanged.
+# The countries are the 1:110m set: with 1:50m the page took about three times as long to be ready,
+# and the offline map only shows while no tiles can be fetched.
 foreach(dep leaflet/dist/leaflet.js leaflet/dist/leaflet.css topojson-client/dist/topojson-client.min.js
-            world-atlas/countries-50m.json)
+            world-atlas/countries-110m.json)
   if(NOT EXISTS ${MODULES}/${dep})
     message(FATAL_ERROR "Map page: ${MODULES}/${dep} is missing; run scripts/setup (npm ci in web/).")
   endif()
@@ -19,7 +21,7 @@ file(WRITE ${js} "")
 append_file(${js} ${MODULES}/leaflet/dist/leaflet.js)
 append_file(${js} ${MODULES}/topojson-client/dist/topojson-client.min.js)
 file(APPEND ${js} "var VANTREL_WORLD_TOPO = ")
-append_file(${js} ${MODULES}/world-atlas/countries-50m.json)
+append_file(${js} ${MODULES}/world-atlas/countries-110m.json)
 file(APPEND ${js} ";\n")
 foreach(src IN LISTS SOURCES)
   append_file(${js} ${src})
