@@ -23,6 +23,67 @@ std::string BuildTelemetryText(const std::vector<std::string>& lines)
     return text;
 }
 
+std::size_t UpdateLiveTelemetryText(TTelemetryState& s)
+{
+    const std::vector<std::string>& lines = s.FFlightTelemetry;
+    const std::size_t headerSize = kTelemetryHeaderLine.size() + 2;
+    // The text is grown only while its lines are still the list's first ones: the list is cleared,
+    // reloaded or replaced in places that know nothing of this text, so its ends are checked here.
+    const auto lineAt = [&](std::size_t start) {
+        const std::size_t end = s.FLiveText.find("\r\n", start);
+        return std::string_view(s.FLiveText).substr(start, end - start);
+    };
+    const bool inStep = s.FLiveText.size() >= headerSize && s.FLiveTextLines <= lines.size() &&
+                        (s.FLiveTextLines == 0 ||
+                         (lineAt(headerSize) == lines.front() &&
+                          lineAt(s.FLiveLastLineStart) == lines[s.FLiveTextLines - 1]));
+    std::size_t from = 0;
+    if (inStep) {
+        from = s.FLiveText.size();
+    } else {
+        s.FLiveText.clear();
+        s.FLiveText.append(kTelemetryHeaderLine);
+        s.FLiveText.append("\r\n");
+        s.FLiveTextLines = 0;
+        s.FLiveFilePath.clear(); // the file no longer matches the text
+    }
+    for (std::size_t i = s.FLiveTextLines; i < lines.size(); ++i) {
+        s.FLiveLastLineStart = s.FLiveText.size();
+        s.FLiveText.append(lines[i]);
+        s.FLiveText.append("\r\n");
+    }
+    s.FLiveTextLines = lines.size();
+    return from;
+}
+
+void WriteLiveTelemetryFile(TTelemetryState& s, const std::string& path, std::size_t changedFrom)
+{
+    constexpr uint64_t kBomSize = 3;
+    std::string error;
+    if (s.FLiveFilePath == path && changedFrom > 0 && s.FLiveFileBytes == kBomSize + changedFrom) {
+        if (changedFrom == s.FLiveText.size())
+            return; // no new line
+        // Forgotten first: if the append fails half-way the next refresh rewrites the file whole.
+        s.FLiveFilePath.clear();
+        switch (AppendToFileOfSize(path, kBomSize + changedFrom, std::string_view(s.FLiveText).substr(changedFrom),
+                                   &error)) {
+        case EAppendResult::Appended:
+            s.FLiveFilePath = path;
+            s.FLiveFileBytes = kBomSize + s.FLiveText.size();
+            return;
+        case EAppendResult::Failed:
+            throw EVantrelError("Écriture de la télémétrie impossible : " + error);
+        case EAppendResult::SizeMismatch:
+            break; // deleted or changed by someone else: written whole below
+        }
+    }
+    s.FLiveFilePath.clear();
+    if (!WriteUtf8BomText(path, s.FLiveText, EFileDurability::ProcessKill, &error))
+        throw EVantrelError("Écriture de la télémétrie impossible : " + error);
+    s.FLiveFilePath = path;
+    s.FLiveFileBytes = kBomSize + s.FLiveText.size();
+}
+
 void WriteTelemetryFile(const std::string& path, const std::string& text)
 {
     std::string error;
@@ -36,6 +97,7 @@ bool LoadLiveTelemetryLines(const std::string& path, std::vector<std::string>& l
     std::string text;
     if (!ReadUtf8Text(path, text))
         return false;
+    DropUnterminatedLastLine(text);
     std::vector<std::string> read = SplitLines(text);
     lines.reserve(read.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
@@ -43,7 +105,7 @@ bool LoadLiveTelemetryLines(const std::string& path, std::vector<std::string>& l
         if (i == 0 && StartsWithTextAscii(read[i], "time;"))
             continue;
         // Blank lines (an editor's or a copy's trailing lines) would become empty samples in the reports.
-        if (Trim(read[i]).empty())
+        if (Trim(read[i]).empty() || read[i].find('\0') != std::string::npos)
             continue;
         lines.push_back(std::move(read[i]));
     }

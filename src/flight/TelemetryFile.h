@@ -1,6 +1,8 @@
 #pragma once
 // Telemetry files: the header line, then every line, each followed by CR LF, UTF-8 with a byte-order mark.
 
+#include "flight/TelemetryRecorder.h"
+
 #include <string>
 #include <vector>
 
@@ -12,8 +14,22 @@ std::string BuildTelemetryText(const std::vector<std::string>& lines);
 // Replaces the file atomically with the byte-order mark and text; EVantrelError when it cannot be written.
 void WriteTelemetryFile(const std::string& path, const std::string& text);
 
+// Brings s.FLiveText up to the list: only the lines added since the last call are appended while the
+// text still starts with the list's lines; otherwise (list cleared, reloaded, replaced) it is built
+// again. Returns the offset in FLiveText from which it changed (0 after a rebuild).
+std::size_t UpdateLiveTelemetryText(TTelemetryState& s);
+
+// Writes the live telemetry file (byte-order mark + s.FLiveText, after UpdateLiveTelemetryText) to path.
+// When the file is still the one this state wrote last, only the new lines are appended, in one write;
+// otherwise (another path, deleted, changed by someone else, earlier failure) it is replaced whole
+// through a temporary file. A kill during the append can leave a torn last line, which the readers
+// drop. EVantrelError when it cannot be written.
+void WriteLiveTelemetryFile(TTelemetryState& s, const std::string& path, std::size_t changedFrom);
+
 // Reloads the lines of a live telemetry file when a flight is resumed: the lines in order, without the
-// column header (a first line starting with "time;", any case) and without empty lines. False, with
+// column header (a first line starting with "time;", any case), without empty lines or lines holding
+// NUL bytes (a block the disk never got), and without an unterminated last line (an append cut by a
+// kill: the file's own lines all end with a line break). False, with
 // lines emptied, when the file cannot be read.
 bool LoadLiveTelemetryLines(const std::string& path, std::vector<std::string>& lines);
 

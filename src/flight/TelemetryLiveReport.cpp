@@ -38,16 +38,18 @@ std::string LiveReportTitle(const TAircraftData& d, std::string_view efbDepartur
                              FirstNonEmpty(RecordText(d.FlightNumber), RecordText(d.ATCId), "VOL EN COURS"));
 }
 
-bool RefreshLiveReport(const TTelemetryState& s, const TLiveReportContext& ctx, const TAircraftData& d,
+bool RefreshLiveReport(TTelemetryState& s, const TLiveReportContext& ctx, const TAircraftData& d,
                        const TGenerateFlightReportFn& generateReport)
 {
     if (!ctx.FFlightActive || ctx.FFlightMetricKey.empty())
         return false;
     const std::string title = LiveReportTitle(d, ctx.FCurrentEfbDeparture, ctx.FCurrentEfbDestination);
-    const std::string text = BuildTelemetryText(s.FFlightTelemetry);
-    WriteTelemetryFile(ctx.ActiveTelemetryPath, text);
+    // The file grows with the flight: only the lines added since the last refresh are formatted and
+    // written, the bytes on disk stay those of a whole rewrite.
+    const std::size_t changedFrom = UpdateLiveTelemetryText(s);
+    WriteLiveTelemetryFile(s, ctx.ActiveTelemetryPath, changedFrom);
     if (generateReport)
-        generateReport(ctx.LiveReportPath, title, text, true);
+        generateReport(ctx.LiveReportPath, title, s.FLiveText, true);
     return true;
 }
 

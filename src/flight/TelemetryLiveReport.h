@@ -35,7 +35,8 @@ struct TLiveReportContext {
 
 // Rewrites the live telemetry file and regenerates the live report, only while a flight is active under
 // a non-empty key. Write and report errors (EVantrelError) propagate to the caller. Returns whether it ran.
-bool RefreshLiveReport(const TTelemetryState& s, const TLiveReportContext& ctx, const TAircraftData& d,
+// The state keeps the live file's text and size, so that a refresh adds only the new lines.
+bool RefreshLiveReport(TTelemetryState& s, const TLiveReportContext& ctx, const TAircraftData& d,
                        const TGenerateFlightReportFn& generateReport);
 
 } // namespace vantrel

@@ -12,6 +12,11 @@ void ResetTelemetry(TTelemetryState& s)
 {
     s.FFlightTelemetry.clear();
     s.FLastSampleTick = 0;
+    s.FLiveText.clear();
+    s.FLiveTextLines = 0;
+    s.FLiveLastLineStart = 0;
+    s.FLiveFilePath.clear();
+    s.FLiveFileBytes = 0;
 }
 
 bool RecordTelemetryLine(TTelemetryState& s, uint64_t nowTick, IClock& clock, std::string_view phase,

@@ -18,9 +18,19 @@ struct TTelemetryState {
     uint64_t FLastSampleTick = 0;
     // Reused while building a line, so a due line costs one copy into the list.
     std::string FLineBuffer;
+    // The live file's text (header, then the first FLiveTextLines lines of the list, each with CR LF,
+    // without byte-order mark), grown as lines come instead of formatted again at every refresh.
+    std::string FLiveText;
+    std::size_t FLiveTextLines = 0;
+    std::size_t FLiveLastLineStart = 0; // offset of the last of those lines in FLiveText
+    // The live file on disk as this state last wrote it: its path and size (byte-order mark included).
+    // Empty path: unknown, the next refresh rewrites it whole.
+    std::string FLiveFilePath;
+    uint64_t FLiveFileBytes = 0;
 };
 
-// Empties the list and forgets the last line's tick (flight-state reset, flight start, pause cancellation).
+// Empties the list, forgets the last line's tick and the live file's text (flight-state reset, flight
+// start, pause cancellation).
 void ResetTelemetry(TTelemetryState& s);
 
 // Called on every sample of an active flight, after the phase, G and approach updates. When 1000 ms or

@@ -201,9 +201,13 @@ bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>&
         telemetry.clear();
         return false;
     }
+    // The live file grows by appends: a kill during one can leave an unterminated last line, and a power
+    // loss a block of NUL bytes. Neither is a sample.
+    DropUnterminatedLastLine(text);
     telemetry = SplitLines(text);
     if (!telemetry.empty() && StartsWithTextAscii(telemetry.front(), "time;"))
         telemetry.erase(telemetry.begin());
+    std::erase_if(telemetry, [](const std::string& line) { return line.find('\0') != std::string::npos; });
     return true;
 }
 

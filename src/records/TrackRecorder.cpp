@@ -24,7 +24,7 @@ void AppendBounded(TTrackPointList& list, double latitude, double longitude)
 {
     list.push_back({latitude, longitude});
     if (list.size() > kMaxTrackPoints)
-        list.erase(list.begin());
+        list.pop_front();
 }
 
 bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -59,6 +59,62 @@ void BufferPendingTrackPoint(TTrackState& track, const TAircraftData& sample)
     AppendBounded(track.FPendingTrackPoints, lat, lon);
 }
 
+namespace {
+
+bool SamePoint(const TTrackPoint& a, const TTrackPoint& b)
+{
+    return a.Latitude == b.Latitude && a.Longitude == b.Longitude;
+}
+
+// The oldest point left the track: its line leaves the kept file text too.
+void DropFirstFileTextLine(TTrackState& track, const TTrackPoint& dropped)
+{
+    if (track.FFileTextPoints == 0)
+        return;
+    if (IsValidTrackPosition(dropped.Latitude, dropped.Longitude)) {
+        const std::size_t end = track.FFileText.find('\n', track.FFileTextStart);
+        track.FFileTextStart = end == std::string::npos ? track.FFileText.size() : end + 1;
+    }
+    if (--track.FFileTextPoints > 0)
+        track.FFileTextFirst = track.FTrackPoints.front();
+}
+
+// The kept file text brought up to the track: only new points are formatted while the text still
+// describes the track's first points; anything else (list loaded, replaced, emptied) formats it again.
+void UpdateTrackFileText(TTrackState& track)
+{
+    const TTrackPointList& points = track.FTrackPoints;
+    const std::size_t kept = track.FFileTextPoints;
+    const bool inStep = kept <= points.size() &&
+                        (kept == 0 ? track.FFileTextStart == track.FFileText.size()
+                                   : SamePoint(points.front(), track.FFileTextFirst) &&
+                                         SamePoint(points[kept - 1], track.FFileTextLast));
+    if (!inStep) {
+        track.FFileText.clear();
+        track.FFileTextStart = 0;
+        track.FFileTextPoints = 0;
+    } else if (track.FFileTextStart > track.FFileText.size() / 2) {
+        track.FFileText.erase(0, track.FFileTextStart); // dropped lines, moved out once in a while
+        track.FFileTextStart = 0;
+    }
+    for (std::size_t i = track.FFileTextPoints; i < points.size(); ++i) {
+        const TTrackPoint& p = points[i];
+        if (!IsValidTrackPosition(p.Latitude, p.Longitude))
+            continue;
+        AppendGeneral(track.FFileText, p.Latitude);
+        track.FFileText += ',';
+        AppendGeneral(track.FFileText, p.Longitude);
+        track.FFileText += "\r\n";
+    }
+    track.FFileTextPoints = points.size();
+    if (!points.empty()) {
+        track.FFileTextFirst = points.front();
+        track.FFileTextLast = points.back();
+    }
+}
+
+} // namespace
+
 bool AppendTrackPoint(TTrackState& track, const TAircraftData& sample, uint64_t now)
 {
     if (track.FTrackFlightKey.empty())
@@ -66,7 +122,12 @@ bool AppendTrackPoint(TTrackState& track, const TAircraftData& sample, uint64_t 
     const double lat = sample.Latitude, lon = sample.Longitude;
     if (!IsValidTrackPosition(lat, lon) || IsNearDuplicateTrackPoint(track.FTrackPoints, lat, lon))
         return false;
-    AppendBounded(track.FTrackPoints, lat, lon);
+    track.FTrackPoints.push_back({lat, lon});
+    if (track.FTrackPoints.size() > kMaxTrackPoints) {
+        const TTrackPoint dropped = track.FTrackPoints.front();
+        track.FTrackPoints.pop_front();
+        DropFirstFileTextLine(track, dropped);
+    }
     track.FTrackDirty = true;
     if (now - track.FLastTrackSaveTick >= kTrackSaveIntervalMs)
         SaveTrackFile(track, now);
@@ -93,7 +154,12 @@ bool SaveTrackFile(TTrackState& track, uint64_t now)
     if (track.FTrackFlightKey.empty() || !track.FTrackDirty || track.FTrackPoints.empty())
         return false;
     std::string error;
-    if (!ReplaceFileContent(TrackFilePath(track.FTrackFlightKey), FormatTrackFileText(track.FTrackPoints), &error))
+    // Rewritten every 5 s in flight: a kill leaves the previous whole file, and the disk is not waited for
+    // (a power loss costs at most the last seconds of the drawn path, never the flight).
+    UpdateTrackFileText(track);
+    if (!ReplaceFileParts(TrackFilePath(track.FTrackFlightKey),
+                          {"\xEF\xBB\xBF", std::string_view(track.FFileText).substr(track.FFileTextStart)},
+                          EFileDurability::ProcessKill, &error))
         throw EVantrelError(error);
     track.FTrackDirty = false;
     track.FLastTrackSaveTick = now;

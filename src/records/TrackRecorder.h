@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,9 @@ struct TTrackPoint {
     double Latitude = 0;  // degrees, north positive
     double Longitude = 0; // degrees, east positive
 };
-using TTrackPointList = std::vector<TTrackPoint>;
+// A deque: at the 50000-point bound every new point drops the oldest, which a vector pays with a move
+// of the whole list.
+using TTrackPointList = std::deque<TTrackPoint>;
 
 inline constexpr std::size_t kMaxTrackPoints = 50000;
 inline constexpr uint64_t kTrackSaveIntervalMs = 5000;
@@ -33,6 +36,12 @@ struct TTrackState {
     uint64_t FLastTrackSaveTick = 0;     // last write (or reset) of the file
     // Cleared at start-up with the rest; no operation sets it today.
     bool FResetTrackOnNextKey = false;
+    // The file's lines of the first FFileTextPoints points of FTrackPoints, from FFileTextStart on
+    // (without byte-order mark), kept so that a save formats only the points added since the last one.
+    std::string FFileText;
+    std::size_t FFileTextStart = 0;
+    std::size_t FFileTextPoints = 0;
+    TTrackPoint FFileTextFirst, FFileTextLast; // to see that the list was not replaced meanwhile
 };
 
 // Finite, latitude in [-90, 90], longitude in [-180, 180], and not both within 0.000001 of zero.

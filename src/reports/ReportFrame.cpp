@@ -236,7 +236,9 @@ void AppendScript(std::string& html, std::string_view code)
 void WriteReportPage(const std::string& path, const std::string& html)
 {
     std::string error;
-    if (!WriteUtf8BomText(path, html, &error))
+    // A report is drawn again from its telemetry whenever asked: the atomic rename is all it needs, the
+    // wait for the disk is left to the files it comes from.
+    if (!WriteUtf8BomText(path, html, EFileDurability::ProcessKill, &error))
         throw EVantrelError(error.empty() ? "Impossible d'écrire le rapport " + path : error);
 }
 

@@ -44,7 +44,8 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
-bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string* error)
+bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string_view> parts,
+                      EFileDurability durability, std::string* error)
 {
     // The temporary file lives in the same folder, so the rename is atomic.
     std::string temp = path + ".tmp.XXXXXX";
@@ -53,9 +54,13 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
         return Fail(error, "Impossible de créer le fichier temporaire pour", path, errno);
     // Keep the mode of the file being replaced; new files get the usual 0644.
     struct stat st{};
-    const mode_t mode = (::stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
-    fchmod(fd, mode);
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    fchmod(fd, existed ? (st.st_mode & 07777) : 0644);
+    const bool durable = durability == EFileDurability::PowerLoss;
+    bool written = true;
+    for (const std::string_view part : parts)
+        written = written && WriteAll(fd, part.data(), part.size());
+    if (!written || (durable && ::fsync(fd) != 0)) {
         const int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
@@ -71,13 +76,22 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
         ::unlink(temp.c_str());
         return Fail(error, "Impossible de remplacer le fichier", path, err);
     }
-    // Make the rename itself durable.
-    const int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    // A new name must reach the disk, or a power loss could leave no file at all. Replacing an existing
+    // name needs no folder flush: the journal keeps either the old entry or the new one, and both point
+    // to data already on disk.
+    if (durable && !existed) {
+        const int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
     }
     return true;
+}
+
+bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string* error)
+{
+    return ReplaceFileParts(path, {bytes}, EFileDurability::PowerLoss, error);
 }
 
 bool WriteUtf8BomLines(const std::string& path, const std::vector<std::string>& lines, std::string* error)
@@ -96,7 +110,12 @@ bool WriteUtf8BomLines(const std::string& path, const std::vector<std::string>& 
 
 bool WriteUtf8BomText(const std::string& path, const std::string& text, std::string* error)
 {
-    return ReplaceFileContent(path, kBom + text, error);
+    return ReplaceFileParts(path, {std::string_view(kBom, 3), text}, EFileDurability::PowerLoss, error);
+}
+
+bool WriteUtf8BomText(const std::string& path, std::string_view text, EFileDurability durability, std::string* error)
+{
+    return ReplaceFileParts(path, {std::string_view(kBom, 3), text}, durability, error);
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* error)
@@ -109,6 +128,30 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
     if (::close(fd) != 0 || !ok)
         return Fail(error, "Impossible d'écrire dans le fichier", path, ok ? errno : err);
     return true;
+}
+
+EAppendResult AppendToFileOfSize(const std::string& path, uint64_t expectedSize, std::string_view bytes,
+                                 std::string* error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return EAppendResult::SizeMismatch;
+        Fail(error, "Impossible d'ouvrir le fichier", path, errno);
+        return EAppendResult::Failed;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) != expectedSize) {
+        ::close(fd);
+        return EAppendResult::SizeMismatch;
+    }
+    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    const int err = errno;
+    if (::close(fd) != 0 || !ok) {
+        Fail(error, "Impossible d'écrire dans le fichier", path, ok ? errno : err);
+        return EAppendResult::Failed;
+    }
+    return EAppendResult::Appended;
 }
 
 bool ReadFileBytes(const std::string& path, std::string& out)
@@ -149,6 +192,12 @@ bool ReadUtf8Text(const std::string& path, std::string& out)
     if (out.compare(0, 3, kBom) == 0)
         out.erase(0, 3);
     return true;
+}
+
+void DropUnterminatedLastLine(std::string& text)
+{
+    const std::size_t last = text.find_last_of("\r\n");
+    text.resize(last == std::string::npos ? 0 : last + 1);
 }
 
 std::vector<std::string> SplitLines(const std::string& text)

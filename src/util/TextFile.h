@@ -2,23 +2,52 @@
 // Text files as the system writes them: UTF-8, with a byte-order mark and CR LF where asked, and
 // whole-file rewrites through a temporary file and a rename so that a crash never leaves half a file.
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
 
-// Replaces the file's content atomically. False when it cannot be written (error holds the reason).
+// What a whole-file rewrite must survive. Both go through a temporary file and a rename, so a killed
+// process always leaves the previous file or the new one, never half of either.
+enum class EFileDurability {
+    // Also a power loss: the data reaches the disk before the rename, and the folder entry of a new
+    // file is flushed. For the files that are the only copy of a flight (the recovery record, ...).
+    PowerLoss,
+    // The rename alone: for files regenerated from data kept elsewhere (reports, live copies, track),
+    // where waiting for the disk on every rewrite would cost more than the file is worth.
+    ProcessKill,
+};
+
+// Replaces the file's content atomically, durable across a power loss. False when it cannot be written
+// (error holds the reason).
 bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// Same with the durability chosen; the content is the parts one after the other.
+bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string_view> parts,
+                      EFileDurability durability, std::string* error = nullptr);
 // Writes the lines, each followed by CR LF, after a UTF-8 byte-order mark, atomically.
 bool WriteUtf8BomLines(const std::string& path, const std::vector<std::string>& lines, std::string* error = nullptr);
 // Writes the text after a UTF-8 byte-order mark, atomically.
 bool WriteUtf8BomText(const std::string& path, const std::string& text, std::string* error = nullptr);
+bool WriteUtf8BomText(const std::string& path, std::string_view text, EFileDurability durability,
+                      std::string* error = nullptr);
 // Appends bytes to the file (created when missing).
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+enum class EAppendResult { Appended, SizeMismatch, Failed };
+// Appends bytes with one write only when the file exists and holds exactly expectedSize bytes, so the
+// caller knows the file is the one it wrote before; SizeMismatch (nothing written) otherwise. A kill
+// during the write can leave a torn tail: readers of such files drop an unterminated last line.
+EAppendResult AppendToFileOfSize(const std::string& path, uint64_t expectedSize, std::string_view bytes,
+                                 std::string* error = nullptr);
 // Reads the whole file; false when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& out);
 // Reads a text file, dropping a leading UTF-8 byte-order mark.
 bool ReadUtf8Text(const std::string& path, std::string& out);
+// Cuts the text after its last line break (CR or LF): what follows it is a line whose write was cut short.
+void DropUnterminatedLastLine(std::string& text);
 // Splits at CR LF, LF or CR; a final line end gives no empty last line.
 std::vector<std::string> SplitLines(const std::string& text);
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace vantrel {
 namespace {
 
@@ -110,6 +112,53 @@ TEST(Telemetry, LiveRefreshWritesTheFileAndRegeneratesTheReport)
     EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST(Telemetry, LiveFileGrowsByAppendsWithTheBytesOfAWholeRewrite)
+{
+    test::TTempFolder dir;
+    TTelemetryState s;
+    TLiveReportContext ctx;
+    ctx.FFlightActive = true;
+    ctx.FFlightMetricKey = "K1";
+    ctx.ActiveTelemetryPath = dir.File("K1.active_telemetry.csv");
+    std::string reportText;
+    const auto generate = [&](const std::string&, const std::string&, const std::string& text, bool) {
+        reportText = text;
+    };
+    const auto expectWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::string text = BuildTelemetryText(s.FFlightTelemetry);
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(ctx.ActiveTelemetryPath, bytes));
+        EXPECT_EQ(bytes, "\xEF\xBB\xBF" + text);
+        EXPECT_EQ(reportText, text);
+    };
+    s.FFlightTelemetry = {"l1"};
+    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    expectWhole("first line");
+    for (const char* l : {"l2", "l3", "l4", "l5"})
+        s.FFlightTelemetry.push_back(l);
+    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    expectWhole("appended");
+
+    // Deleted, or changed behind our back: written whole again.
+    ASSERT_TRUE(ReplaceFileContent(ctx.ActiveTelemetryPath, "\xEF\xBB\xBF" "time;x\r\nl1\r\nl2\r\nl3\r\nl4\r\nl5\r\nc;3;4"));
+    s.FFlightTelemetry.push_back("l6");
+    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    expectWhole("torn tail replaced");
+    std::remove(ctx.ActiveTelemetryPath.c_str());
+    s.FFlightTelemetry.push_back("l7");
+    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    expectWhole("deleted file");
+
+    // The list cleared or replaced without this state knowing: the text is built again.
+    s.FFlightTelemetry = {"n1", "n2"};
+    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    expectWhole("new list");
+    s.FFlightTelemetry = {"n1", "x2", "n3"};
+    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    expectWhole("same first line, other last line");
+}
+
 TEST(Telemetry, LiveTitleFallbacks)
 {
     TAircraftData d{};
@@ -145,7 +194,11 @@ TEST(Telemetry, ReloadOfALiveFile)
         std::vector<std::string> Lines;
     } cases[] = {
         {"header dropped, CR LF", "\xEF\xBB\xBFtime;phase;lat\r\na;1\r\nb;2\r\n", {"a;1", "b;2"}},
-        {"header in other case, LF only, no final line end", "TIME;PHASE\nb;2\nc;3", {"b;2", "c;3"}},
+        {"header in other case, LF only", "TIME;PHASE\nb;2\nc;3\n", {"b;2", "c;3"}},
+        // An append cut by a kill: every whole line stays, the torn one goes.
+        {"unterminated last line dropped", "time;x\r\na;1\r\nb;2\r\nc;3;48.7", {"a;1", "b;2"}},
+        {"torn line end", "a;1\r\nb;2\r", {"a;1", "b;2"}},
+        {"NUL block left by a power loss", std::string("a;1\r\n\0\0\0\r\n", 9), {"a;1"}},
         {"no header: every line kept", "a;1\r\nb;2\r\n", {"a;1", "b;2"}},
         {"blank lines left out", "time;x\r\n\r\na;1\r\n  \r\n", {"a;1"}},
         {"a later header-like line is data", "a;1\r\ntime;x\r\n", {"a;1", "time;x"}},

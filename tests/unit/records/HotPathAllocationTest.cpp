@@ -54,7 +54,7 @@ TEST(RecordsHotPath, UnchangedKeyAndTrackPointDoNotAllocate)
     TFlightKeyTracker tracker;
     const TAircraftData first = Sample("AF77", "LFPG", "EGLL", 48, 2);
     ASSERT_TRUE(tracker.UpdateFlightKey(first, route, track, 1000, steps));
-    track.FTrackPoints.reserve(16);
+    // A fresh deque already holds its first block: the first points need no allocation.
 
     const TAircraftData next = Sample("AF77", "LFPG", "EGLL", 48.001, 2);
     gAllocations = 0;

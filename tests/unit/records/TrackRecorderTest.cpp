@@ -113,6 +113,30 @@ TEST(TrackRecorder, AppendSavesEveryFiveSeconds)
     EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF" "48,2\r\n48.001,2\r\n");
 }
 
+TEST(TrackRecorder, SavesAtTheBoundWriteTheWholeTrack)
+{
+    // Saves format only the new points and drop the lines of the points the bound removed: the file
+    // must still be exactly the whole track.
+    test::TDataFolder data;
+    TTrackState t = Keyed("K", 0);
+    const std::string file = data.Tracks("K.track.csv");
+    uint64_t now = 0;
+    for (std::size_t i = 0; i < kMaxTrackPoints + 12000; ++i) {
+        now += 100;
+        AppendTrackPoint(t, At(10 + double(i) * 0.0001, 20 - double(i % 7) * 0.00011), now);
+        if (i % 9000 == 0 || i + 1 == kMaxTrackPoints + 12000) {
+            ASSERT_TRUE(SaveTrackFile(t, now) || !t.FTrackDirty);
+            ASSERT_EQ(test::ReadAll(file), FormatTrackFileText(t.FTrackPoints)) << i;
+        }
+    }
+    ASSERT_EQ(t.FTrackPoints.size(), kMaxTrackPoints);
+    // The list replaced in place (a load, a test, another flight): the next save starts over.
+    t.FTrackPoints = {{1, 1}, {0, 0}, {2, 2}};
+    t.FTrackDirty = true;
+    ASSERT_TRUE(SaveTrackFile(t, now));
+    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF" "1,1\r\n2,2\r\n");
+}
+
 TEST(TrackRecorder, SaveRules)
 {
     test::TDataFolder data;
