@@ -104,11 +104,14 @@ test('the demo flight\'s recorded calls replay into the page and show the flight
     const box = Vantrel.map.getContainer().getBoundingClientRect();
     const r = document.querySelector('.vt-ownship-icon').getBoundingClientRect();
     return { lat: Vantrel.aircraft.lat, lon: Vantrel.aircraft.lon, dx: r.left + r.width / 2 - box.left - p.x,
-      dy: r.top + r.height / 2 - box.top - p.y, track: Vantrel.trackPointCount(), lastPt: Vantrel.trackLastPoint() };
+      dy: r.top + r.height / 2 - box.top - p.y, track: Vantrel.trackPointCount(), lastPt: Vantrel.trackLastPoint(),
+      markerTop: r.top, cardBottom: document.querySelector('.vt-debrief').getBoundingClientRect().bottom };
   }, [lat, lon]);
   assert.equal(where.lat, lat);
   assert.equal(where.lon, lon);
   assert.ok(Math.abs(where.dx) <= 2 && Math.abs(where.dy) <= 2, `marker off by ${where.dx}, ${where.dy} px`);
+  // The debrief stays open after the flight; the map keeps the aircraft clear of it.
+  assert.ok(where.markerTop >= where.cardBottom, `marker at ${where.markerTop} px, debrief down to ${where.cardBottom} px`);
   // The recorded track, then the points the page grew from the updates, up to the gate at Nice.
   assert.ok(lastTrack >= 1 && where.track > lastTrack + 50, `track points: ${where.track}`);
   assert.ok(Math.abs(where.lastPt[0] - lat) < 0.01 && Math.abs(where.lastPt[1] - lon) < 0.01, 'track reaches the aircraft');

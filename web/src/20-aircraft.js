@@ -171,16 +171,29 @@
     if (V.onAircraftMoved) V.onAircraftMoved(state);
   };
 
-  // Follow mode keeps the aircraft near the centre without panning at every update (each pan makes
-  // every drawn path re-clip): it re-centres once the aircraft leaves the middle of the view.
-  function keepInView(lat, lon) {
+  // Follow mode keeps the aircraft near the middle of the free part of the view without panning at
+  // every update (each pan makes every drawn path re-clip): it re-centres once the aircraft leaves
+  // that middle. The free part is the view below the analysis card when one is open, so that the
+  // card never hides the aircraft.
+  function freeTop(size) {
+    var r = V.ui.center.getBoundingClientRect();
+    if (r.height <= 0) return 0;
+    var bottom = r.bottom - map.getContainer().getBoundingClientRect().top;
+    return bottom > 0 && bottom < size.y - 120 ? bottom : 0;
+  }
+  function keepInView(lat, lon, force) {
     var size = map.getSize();
     var p = map.latLngToContainerPoint([lat, lon]);
-    var cx = size.x / 2, cy = size.y / 2;
-    if (Math.abs(p.x - cx) > size.x * 0.18 || Math.abs(p.y - cy) > size.y * 0.18) {
-      map.panTo([lat, lon], { animate: true, duration: 0.6, noMoveStart: true });
+    var top = freeTop(size);
+    var cx = size.x / 2, cy = (top + size.y) / 2;
+    if (force || Math.abs(p.x - cx) > size.x * 0.18 || Math.abs(p.y - cy) > (size.y - top) * 0.3) {
+      map.panBy([p.x - cx, p.y - cy], { animate: true, duration: 0.6, noMoveStart: true });
     }
   }
+  // An analysis card just opened or closed: the aircraft moves clear of it at once.
+  V.keepAircraftClear = function () {
+    if (state.has && follow) keepInView(state.lat, state.lon, true);
+  };
 
   // Follow button: a pan by the pilot suspends it, a click re-engages it.
   var followBtn = V.el('button', 'vt-map-btn vt-follow on', 'SUIVI', V.ui.mapButtons);

@@ -245,8 +245,9 @@
   function showCard(c, key, seconds) {
     [takeoff, landing, debrief].forEach(function (o) { if (o !== c) V.show(o.root, false); });
     V.show(c.root, true);
+    V.keepAircraftClear();
     clearTimeout(timers[key]);
-    if (seconds) timers[key] = setTimeout(function () { V.show(c.root, false); }, seconds * 1000);
+    if (seconds) timers[key] = setTimeout(function () { V.show(c.root, false); V.keepAircraftClear(); }, seconds * 1000);
   }
   function hide(c) { V.show(c.root, false); }
 
