@@ -4,6 +4,7 @@
 
 #include "companion/FlightCompanion.h"
 #include "companion/NullMapPage.h"
+#include "companion/NullShellView.h"
 #include "companion/ShellView.h"
 #include "platform/Clock.h"
 
@@ -19,22 +20,6 @@ long BenchAllocationCount();
 namespace {
 
 using namespace vantrel;
-
-class TSilentView final : public IShellView {
-public:
-    void SetStatus(std::string_view) override {}
-    void SetStatus(std::string_view, TColor) override {}
-    void SetWasmStatus(std::string_view, TColor) override {}
-    void SetConnectHint(std::string_view) override {}
-    void SetTelemetryBanner(std::string_view) override {}
-    void SetClockBanner(std::string_view) override {}
-    void ApplyAccent(TColor) override {}
-    void ShowMessage(std::string_view) override {}
-    bool SecondScreenActive() const override { return false; }
-    bool WindowMaximized() const override { return false; }
-    bool WindowGeometry(TWindowGeometry&) const override { return false; }
-    void StopControls() override {}
-};
 
 TAircraftData CruiseSample()
 {
@@ -67,7 +52,7 @@ void BM_CruiseSampleThroughTheChain(benchmark::State& state)
     std::filesystem::create_directories(data);
     setenv("LOCALAPPDATA", data.c_str(), 1);
 
-    TSilentView view;
+    TNullShellView view;
     TSteppedClock clock;
     TNullMapPage map;
     TCompanionOptions options;

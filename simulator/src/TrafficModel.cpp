@@ -6,9 +6,9 @@
 
 namespace vantrel::standin {
 
-TTrafficModel::TTrafficModel(const std::vector<TTrafficSpec>& specs) : FSpecs(specs), FStates(specs.size()) {
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const auto& t = specs[i];
+TTrafficModel::TTrafficModel(const std::vector<TTrafficSpec>& traffic) : FSpecs(traffic), FStates(traffic.size()) {
+    for (size_t i = 0; i < traffic.size(); ++i) {
+        const auto& t = traffic[i];
         auto& s = FStates[i];
         s.Title = t.Title;
         s.AtcId = t.AtcId;

@@ -11,7 +11,7 @@ namespace vantrel::standin {
 
 class TTrafficModel {
 public:
-    explicit TTrafficModel(const std::vector<TTrafficSpec>& specs);
+    explicit TTrafficModel(const std::vector<TTrafficSpec>& traffic);
 
     // Brings every aircraft to the given simulated time.
     void Update(double simSeconds);

@@ -91,25 +91,4 @@ void WriteTelemetryFile(const std::string& path, const std::string& text)
         throw EVantrelError("Écriture de la télémétrie impossible : " + error);
 }
 
-bool LoadLiveTelemetryLines(const std::string& path, std::vector<std::string>& lines)
-{
-    lines.clear();
-    std::string text;
-    if (!ReadUtf8Text(path, text))
-        return false;
-    DropUnterminatedLastLine(text);
-    std::vector<std::string> read = SplitLines(text);
-    lines.reserve(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        // The column header of the file; the list holds data lines only.
-        if (i == 0 && StartsWithTextAscii(read[i], "time;"))
-            continue;
-        // Blank lines (an editor's or a copy's trailing lines) would become empty samples in the reports.
-        if (Trim(read[i]).empty() || read[i].find('\0') != std::string::npos)
-            continue;
-        lines.push_back(std::move(read[i]));
-    }
-    return true;
-}
-
 } // namespace vantrel

@@ -26,11 +26,5 @@ std::size_t UpdateLiveTelemetryText(TTelemetryState& s);
 // drop. EVantrelError when it cannot be written.
 void WriteLiveTelemetryFile(TTelemetryState& s, const std::string& path, std::size_t changedFrom);
 
-// Reloads the lines of a live telemetry file when a flight is resumed: the lines in order, without the
-// column header (a first line starting with "time;", any case), without empty lines or lines holding
-// NUL bytes (a block the disk never got), and without an unterminated last line (an append cut by a
-// kill: the file's own lines all end with a line break). False, with
-// lines emptied, when the file cannot be read.
-bool LoadLiveTelemetryLines(const std::string& path, std::vector<std::string>& lines);
 
 } // namespace vantrel

@@ -205,9 +205,13 @@ bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>&
     // loss a block of NUL bytes. Neither is a sample.
     DropUnterminatedLastLine(text);
     telemetry = SplitLines(text);
+    // The column header of the file; the list holds data lines only.
     if (!telemetry.empty() && StartsWithTextAscii(telemetry.front(), "time;"))
         telemetry.erase(telemetry.begin());
-    std::erase_if(telemetry, [](const std::string& line) { return line.find('\0') != std::string::npos; });
+    // Blank lines (an editor's or a copy's trailing lines) would become empty samples in the reports.
+    std::erase_if(telemetry, [](const std::string& line) {
+        return line.find('\0') != std::string::npos || Trim(line).empty();
+    });
     return true;
 }
 

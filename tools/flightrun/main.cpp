@@ -4,7 +4,7 @@
 
 #include "HeadlessLandingCard.h"
 #include "MapCallRecorder.h"
-#include "NullShellView.h"
+#include "companion/NullShellView.h"
 #include "RunnerOptions.h"
 
 #include "companion/FlightCompanion.h"

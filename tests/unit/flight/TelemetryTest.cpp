@@ -185,37 +185,5 @@ TEST(Telemetry, LiveWriteErrorReachesTheCaller)
     EXPECT_FALSE(generated);
 }
 
-TEST(Telemetry, ReloadOfALiveFile)
-{
-    test::TTempFolder dir;
-    struct TCase {
-        const char* Label;
-        std::string Bytes;
-        std::vector<std::string> Lines;
-    } cases[] = {
-        {"header dropped, CR LF", "\xEF\xBB\xBFtime;phase;lat\r\na;1\r\nb;2\r\n", {"a;1", "b;2"}},
-        {"header in other case, LF only", "TIME;PHASE\nb;2\nc;3\n", {"b;2", "c;3"}},
-        // An append cut by a kill: every whole line stays, the torn one goes.
-        {"unterminated last line dropped", "time;x\r\na;1\r\nb;2\r\nc;3;48.7", {"a;1", "b;2"}},
-        {"torn line end", "a;1\r\nb;2\r", {"a;1", "b;2"}},
-        {"NUL block left by a power loss", std::string("a;1\r\n\0\0\0\r\n", 9), {"a;1"}},
-        {"no header: every line kept", "a;1\r\nb;2\r\n", {"a;1", "b;2"}},
-        {"blank lines left out", "time;x\r\n\r\na;1\r\n  \r\n", {"a;1"}},
-        {"a later header-like line is data", "a;1\r\ntime;x\r\n", {"a;1", "time;x"}},
-        {"empty file", "", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Label);
-        const std::string path = dir.File("K.active_telemetry.csv");
-        ASSERT_TRUE(ReplaceFileContent(path, c.Bytes));
-        std::vector<std::string> lines = {"old"};
-        EXPECT_TRUE(LoadLiveTelemetryLines(path, lines));
-        EXPECT_EQ(lines, c.Lines);
-    }
-    std::vector<std::string> lines = {"old"};
-    EXPECT_FALSE(LoadLiveTelemetryLines(dir.File("missing.csv"), lines));
-    EXPECT_TRUE(lines.empty());
-}
-
 } // namespace
 } // namespace vantrel

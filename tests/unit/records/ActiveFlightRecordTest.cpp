@@ -305,6 +305,11 @@ TEST(ActiveFlightRecord, TelemetryHeaderDroppedWhateverItsCase)
         {"\xEF\xBB\xBFTime;x\na\n", {"a"}},
         {"a\r\ntime;x\r\n", {"a", "time;x"}}, // only a first line is a header
         {"times;x\r\na\r\n", {"times;x", "a"}},
+        // An append cut by a kill: every whole line stays, the torn one goes.
+        {"time;x\r\na;1\r\nb;2\r\nc;3;48.7", {"a;1", "b;2"}},
+        {"a;1\r\nb;2\r", {"a;1", "b;2"}},
+        {std::string("a;1\r\n\0\0\0\r\n", 9), {"a;1"}}, // a block of NULs left by a power loss
+        {"time;x\r\n\r\na;1\r\n  \r\n", {"a;1"}},          // blank lines are no samples
         {"", {}},
     };
     for (const auto& c : cases) {

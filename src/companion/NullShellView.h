@@ -1,5 +1,5 @@
 #pragma once
-// The runner has no window: everything the companion would show is dropped.
+// A companion without a window (the headless runner, benchmarks): everything it would show is dropped.
 
 #include "companion/ShellView.h"
 
