@@ -1,6 +1,7 @@
 #include "navdata/AirportLineReader.h"
 
 #include "util/Errors.h"
+#include "util/TextFile.h"
 
 #include <array>
 #include <charconv>
@@ -109,8 +110,7 @@ uint8_t AirportTypeRank(std::string_view airportType)
 
 void ReadAirportLines(std::string_view text, const std::function<void(TAirportLine&)>& onLine)
 {
-    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
-        text.remove_prefix(3);
+    text = WithoutBom(text);
 
     TAirportLine rec;
     std::array<std::string_view, kMaxFields> f;

@@ -1,5 +1,7 @@
 #include "records/JsonRead.h"
 
+#include "util/TextFile.h"
+
 #include <cmath>
 #include <limits>
 
@@ -41,8 +43,7 @@ std::optional<T> IntegralValue(const TJson& v)
 
 std::optional<TJson> ParseJsonText(std::string_view text)
 {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    text = WithoutBom(text);
     try {
         TJson doc = TJson::parse(text.begin(), text.end(), nullptr, false);
         if (doc.is_discarded())

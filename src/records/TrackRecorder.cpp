@@ -194,8 +194,7 @@ bool ParseInvariantDouble(std::string_view text, double& value)
 TTrackPointList ParseTrackFileText(std::string_view text)
 {
     TTrackPointList points;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    text = WithoutBom(text);
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);

@@ -3,6 +3,7 @@
 #include "reports/TelemetryReader.h"
 #include "util/Csv.h"
 #include "util/Strings.h"
+#include "util/TextFile.h"
 
 namespace vantrel {
 
@@ -28,18 +29,11 @@ std::string Text(const std::vector<std::string>& f, std::size_t i)
 std::vector<TLogbookFlight> ReadLogbookText(std::string_view text)
 {
     std::vector<TLogbookFlight> flights;
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    text = WithoutBom(text);
     bool header = true;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    std::string_view line;
+    while (NextLine(text, pos, line)) {
         if (header) {
             header = false;
             continue;

@@ -1,6 +1,7 @@
 #include "reports/SummaryReader.h"
 
 #include "util/Strings.h"
+#include "util/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,9 +29,7 @@ bool PlainFileName(const std::string& name)
 
 std::optional<TFlightSummaryInfo> ReadFlightSummaryText(const std::string& text)
 {
-    std::string_view body = text;
-    if (body.size() >= 3 && body.substr(0, 3) == "\xEF\xBB\xBF")
-        body.remove_prefix(3);
+    const std::string_view body = WithoutBom(text);
     const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
         return std::nullopt;

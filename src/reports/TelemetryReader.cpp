@@ -2,6 +2,7 @@
 
 #include "util/DateTime.h"
 #include "util/Strings.h"
+#include "util/TextFile.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -65,21 +66,14 @@ std::optional<int64_t> ReadLocalTimeSeconds(std::string_view t)
 std::vector<TTelemetrySample> ReadTelemetryText(std::string_view text)
 {
     std::vector<TTelemetrySample> rows;
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    text = WithoutBom(text);
     rows.reserve(text.size() / 120 + 1);
     bool first = true;
     std::size_t pos = 0;
     std::vector<std::string_view> f;
     f.reserve(20);
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    std::string_view line;
+    while (NextLine(text, pos, line)) {
         // The first line is the header, whatever names it carries (older files), unless it is a sample.
         if (first) {
             first = false;

@@ -185,6 +185,27 @@ bool ReadFileBytes(const std::string& path, std::string& out)
     return true;
 }
 
+std::string_view WithoutBom(std::string_view text)
+{
+    if (text.substr(0, 3) == kBom)
+        text.remove_prefix(3);
+    return text;
+}
+
+bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line)
+{
+    if (pos >= text.size())
+        return false;
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos)
+        end = text.size();
+    line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return true;
+}
+
 bool ReadUtf8Text(const std::string& path, std::string& out)
 {
     if (!ReadFileBytes(path, out))
