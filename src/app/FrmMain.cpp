@@ -48,6 +48,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
 
     // Initial state, flight state reset and settings.
     FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapBrowser);
+    FCompanion->SetTrafficPanelView(this);
 
     // The loaded geometry replaces the default placement.
     const TSettings& s = FCompanion->Settings();

@@ -4,6 +4,7 @@
 
 #include "companion/FlightCompanion.h"
 #include "companion/ShellView.h"
+#include "companion/TrafficPanelView.h"
 #include "MapHost.h"
 #include "platform/Clock.h"
 
@@ -20,7 +21,7 @@ class TRoundRect;
 class TDarkButton;
 class TLandingCard;
 
-class TFrmMain : public QMainWindow, public IShellView {
+class TFrmMain : public QMainWindow, public IShellView, public ITrafficPanelView {
     Q_OBJECT
 public:
     explicit TFrmMain(QWidget* parent = nullptr);
@@ -38,12 +39,13 @@ public:
     void ApplyAccent(TColor colour) override;
     void ShowMessage(std::string_view text) override;
     void SetCaption(std::string_view caption) override;
-    bool TrafficPanelExists() const override { return true; }
-    void ShowTrafficPanel(bool visible) override;
     bool SecondScreenActive() const override;
     bool WindowMaximized() const override;
     bool WindowGeometry(TWindowGeometry& out) const override;
     void StopControls() override;
+
+    // ITrafficPanelView
+    void ShowTrafficPanel(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,30 +1,55 @@
 #pragma once
-// The one orchestrator of the program: owns the simulator session and the long-lived state, runs the
-// pump tick and the per-sample chain in their fixed order, and tells the window what to show through
-// IShellView. It holds no Qt object, so whole flights run in tests and in the headless runner.
+// The one orchestrator of the program: it owns the long-lived objects and composes the stages, each with
+// one job, and runs them in a fixed order. It holds no Qt object, so whole flights run in tests and in
+// the headless runner.
+//
+//   Stages                 job
+//   FLink      simulator link: session, automatic/manual connection, requests, connection texts
+//   FTracking  flight tracking: flight state, key, record, track, route cache, telemetry, integrity,
+//              the end-of-flight sequence
+//   FMapFeed   map feed: aircraft and airports (200 ms throttle), page messages, load replay, traffic panel
+//   FService   web service feed: start-of-session reports, live position
+//   FPrefs     preferences: settings, accent, banners, what the window keeps at close
+//   FResults   results of other threads, applied on this thread
+//
+//   Pump tick (PumpTimerTick)                  Per sample (HandleAircraftData)
+//    1 map page messages          FMapFeed      1 the sample becomes the current one
+//    2 simulator messages, flight plan  FLink   2 route from its cache            FTracking
+//    3 results of other threads   FResults      3 pending track point             FTracking
+//    4 start-of-session reports   FService      4 flight key derivation, switch   FTracking
+//    5 pause countdown            FTracking     5 track point, periodic save      FTracking
+//    6 live position              FService      6 readiness, takeoff, activity    FTracking
+//    7 traffic request            FLink         7 passengers/freight, warning     FTracking
+//    8 clock banner               FPrefs        8 landing card expiry             FTracking
+//    9 accent colour              FPrefs        9 telemetry banner                FPrefs
+//   10 EFB route to the map       FTracking    10 aircraft and airports on the map FMapFeed
+//
+// A new feature is a new stage (its own file pair here, with its own small view interface when it shows
+// something): it becomes a member below and takes its step in the tick order of PumpTimerTick or
+// HandleAircraftData, or handles its session event.
 
-#include "companion/Banners.h"
-#include "companion/FlightService.h"
+#include "companion/FlightTracking.h"
+#include "companion/MapFeed.h"
+#include "companion/Preferences.h"
+#include "companion/ServiceFeed.h"
 #include "companion/Settings.h"
 #include "companion/ShellView.h"
-#include "flight/FlightActivityHost.h"
+#include "companion/SimulatorLink.h"
+#include "companion/TrafficPanelView.h"
+#include "flight/FlightService.h"
 #include "flight/FlightState.h"
-#include "flight/Integrity.h"
 #include "flight/LandingCard.h"
 #include "map/MapBrowser.h"
 #include "map/MapMessages.h"
-#include "map/MapState.h"
 #include "navdata/AirportDatabase.h"
 #include "platform/Clock.h"
-#include "records/ActiveFlightRecord.h"
-#include "records/FlightKeySwitch.h"
 #include "records/RouteCache.h"
 #include "records/TrackRecorder.h"
 #include "sim/SimConnectManager.h"
 #include "sim/SimRecords.h"
+#include "util/ResultQueue.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,175 +61,99 @@ struct TCompanionOptions {
     std::optional<std::string> AirportsFile;
 };
 
-// What happened to flights since start, for the headless runner's summary.
-struct TFlightCounters {
-    int FlightsStarted = 0;  // flights that became active (new or resumed)
-    int FlightsFinished = 0; // end-of-flight sequences that completed
-    int Crashes = 0;
-    int Cancellations = 0;   // pause cancellations
-};
-
-class TFlightCompanion final : private IFlightActivityHost, private IFlightKeySwitchSteps {
+class TFlightCompanion final : public ISimulatorEvents {
 public:
     // Start-up steps that need no window: initial values, flight state reset, the settings and the
     // airport database. The map browser is called only once it exists and its page is ready.
     TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser& map, TCompanionOptions options = {});
-    ~TFlightCompanion();
+    ~TFlightCompanion() override;
     TFlightCompanion(const TFlightCompanion&) = delete;
     TFlightCompanion& operator=(const TFlightCompanion&) = delete;
 
     // Start-up, called by the window once its controls exist.
-    void ApplyAccent();
+    void ApplyAccent() { FPrefs.ApplyAccent(); }
     // Creates the simulator session, attaches the nine handlers and announces the search.
-    void StartSimulatorLink();
+    void StartSimulatorLink() { FLink.Start(*this); }
 
     // The timers and the connect button.
     void PumpTimerTick();
-    void AutoConnectTimerTick();
-    void ConnectButtonClick();
+    void AutoConnectTimerTick() { FLink.AutoConnectTick(); }
+    void ConnectButtonClick() { FLink.ConnectButtonClick(); }
 
-    // Shutdown: preferences and settings file, the window's timers, then the simulator session.
-    // Runs once; later calls do nothing.
+    // Shutdown: results of other threads stop, preferences and settings file, route caches, the
+    // window's timers, flight record and track, then the simulator session. Runs once.
     void Shutdown();
 
     // Handlers of the simulator session.
-    void HandleSimConnection(bool connected, const std::string& msg);
-    void HandleAircraftData(const TAircraftData& data);
-    void HandleSimDebugMessage(const std::string& msg);
-    void HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf, const TTrafficData& data);
-    void HandlePauseState(uint32_t pauseFlags, bool paused);
-    void HandleCrashState(uint32_t crashFlags, bool reset);
-    void HandleFlightIntegrity(const std::string& reason, float value);
-    void HandleFlightPlanPath(const std::string& fileName);
-    void HandleEfbRouteJson(const std::string& json);
+    void HandleSimConnection(bool connected, const std::string& msg) override;
+    void HandleAircraftData(const TAircraftData& data) override;
+    void HandleSimDebugMessage(const std::string& msg) override { FLink.ShowDebugMessage(msg); }
+    void HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf, const TTrafficData& data) override;
+    void HandlePauseState(uint32_t pauseFlags, bool paused) override;
+    void HandleCrashState(uint32_t crashFlags, bool reset) override;
+    void HandleFlightIntegrity(const std::string& reason, float value) override;
+    void HandleFlightPlanPath(const std::string& fileName) override;
+    void HandleEfbRouteJson(const std::string& json) override;
 
-    void UpdateBanners(const TAircraftData& data);
-    void UpdateClock();
+    void UpdateBanners(const TAircraftData& data) { FPrefs.UpdateTelemetryBanner(data, FTracking.State().Touchdown); }
+    void UpdateClock() { FPrefs.UpdateClock(FHasData, FLastData); }
 
     // The map browser's events: the page finished loading (the whole map state is sent again), and
     // the address changed (a page message may have come in).
     void MapLoaded();
-    void MapUrlChanging(const std::string& url);
-    bool TrafficPanelVisible() const { return FTrafficPanelVisible; }
+    void MapUrlChanging(const std::string& url) { HandleMapMessages(FMapFeed.UrlChanging(url)); }
+    bool TrafficPanelVisible() const { return FMapFeed.TrafficPanelVisible(); }
 
-    TSettings& Settings() { return FSettings; }
-    const TSettings& Settings() const { return FSettings; }
+    TSettings& Settings() { return FPrefs.Settings(); }
+    const TSettings& Settings() const { return FPrefs.Settings(); }
     // Null before StartSimulatorLink and after Shutdown.
-    TSimConnectManager* Sim() { return FSim.get(); }
-    bool IsConnected() const { return FSim && FSim->Connected(); }
+    TSimConnectManager* Sim() { return FLink.Sim(); }
+    bool IsConnected() const { return FLink.Connected(); }
     bool HasData() const { return FHasData; }
     const TAircraftData& LastData() const { return FLastData; }
-    bool AutoConnectEnabled() const { return FAutoConnectEnabled; }
-    uint64_t LastMapUpdateTick() const { return FMapState.FLastMapUpdateTick; }
+    bool AutoConnectEnabled() const { return FLink.AutoConnectEnabled(); }
+    uint64_t LastMapUpdateTick() const { return FMapFeed.LastUpdateTick(); }
 
-    const TFlightState& FlightState() const { return FState; }
-    const TTrackState& Track() const { return FTrack; }
-    const TRouteCacheState& Route() const { return FRoute; }
-    const std::string& FlightMetricKey() const override { return FFlightMetricKey; }
+    const TFlightState& FlightState() const { return FTracking.State(); }
+    const TTrackState& Track() const { return FTracking.Track(); }
+    const TRouteCacheState& Route() const { return FTracking.Route(); }
+    const std::string& FlightMetricKey() const { return FTracking.FlightMetricKey(); }
     const TAirportDatabase& AirportDB() const { return FAirportDB; }
-    const TFlightCounters& Counters() const { return FCounters; }
+    const TFlightCounters& Counters() const { return FTracking.Counters(); }
+
+    // Where worker threads post their results for this thread.
+    TResultQueue& Results() { return FResults; }
 
     // The web service client once an account exists (it must outlive the companion); the no-account
     // form until then.
-    void SetFlightService(IFlightService* service) { FService = service ? service : &FNoAccount; }
-    // The window's landing card; none in the headless runner.
-    void SetLandingCardView(ILandingCardView* card) { FLandingCard = card; }
+    void SetFlightService(IFlightService* service) { FTracking.SetFlightService(service); }
+    // The window's cards and panels; none in the headless runner.
+    void SetLandingCardView(ILandingCardView* card) { FTracking.SetLandingCardView(card); }
+    void SetTrafficPanelView(ITrafficPanelView* panel) { FMapFeed.SetTrafficPanelView(panel); }
 
 private:
-    // Flight activity host.
-    uint64_t TickMs() override { return FClock.TickMs(); }
-    TLocalDateTime LocalNow() override { return FClock.LocalNow(); }
-    void ShowStatus(std::string_view text) override { FView.SetStatus(text); }
-    void ShowStatus(std::string_view text, uint32_t colour) override { FView.SetStatus(text, colour); }
-    void SetCaption(std::string_view caption) override;
-    bool MapReady() override { return FMap.Ready(); }
-    void RunMapScript(std::string_view script) override { FMap.RunScript(script); }
-    const std::string& TrackFlightKey() const override { return FTrack.FTrackFlightKey; }
-    void LoadActiveFlightState(const std::string& key) override;
-    void SaveActiveFlightState() override;
-    void DeleteActiveStateFile(const std::string& key) override;
-    void DeleteLiveFiles(const std::string& key) override;
-    void DiscardTrack() override;
-    void RecordTelemetryLine(const TAircraftData& sample) override;
-    void FinalizeLanding(const TAircraftData& sample, double rateFpm) override;
-    void LogLandingFinalizeError(std::string_view kind, std::string_view message) override;
-    bool ReportingPossible() override { return FService->ReportingPossible(); }
-    void StartRemoteFlight(const TAircraftData& sample) override { FService->StartRemoteFlight(sample); }
-    void FinishRemoteFlight(const TAircraftData& sample, const TRemoteFinishArgs& args) override
-    {
-        FService->FinishRemoteFlight(sample, args);
-    }
-    void AbortFlightAsync(int64_t flightId, std::string_view reason) override
-    {
-        FService->AbortFlightAsync(flightId, reason);
-    }
-    // Flight key switch steps.
-    void SendEfbRoute(const std::string& routeJson) override;
-    void SendAircraftTrack() override;
-
     void LoadAirportDatabase(const std::optional<std::string>& file);
-    void RestoreActiveRouteCache();
     void HandleMapMessages(const TMapMessageResult& result);
-    void ShowTrafficPanel(bool visible);
-    void RunFlightTracking(const TAircraftData& data, uint64_t now);
-    TLastSample LastSample() const;
-    bool RestoreRouteFromCache();
-
-    // At least `ms` milliseconds since `tick`; a tick of 0 means never, so it is always due.
-    static bool Elapsed(uint64_t now, uint64_t tick, uint64_t ms)
-    {
-        return tick == 0 || (now >= tick && now - tick >= ms);
-    }
-    void WireSimHandlers();
-    void ShowWaiting();
+    TLastSample LastSample() const { return TLastSample{FHasData, &FLastData}; }
+    const TAircraftData* LastDataOrNull() const { return FHasData ? &FLastData : nullptr; }
 
     IShellView& FView;
     IClock& FClock;
     IMapBrowser& FMap;
-    std::string FSimLibraryName;
-    std::unique_ptr<TSimConnectManager> FSim;
-    TSettings FSettings;
     bool FShutDown = false;
 
-    // Shell state.
+    // The current sample, shared by every stage.
     TAircraftData FLastData{};
     bool FHasData = false;
-    bool FAutoConnectEnabled = true;
-    bool FTelemetryPending = false;
-    uint64_t FTelemetryDueTick = 0;
-    uint64_t FLastFlightPlanRequestTick = 0;
-    uint64_t FLastTrafficRequestTick = 0;
-    uint64_t FLastLivePositionTick = 0;
-    uint64_t FLastAccentRefreshTick = 0;
-    uint64_t FLastEfbWebRefreshTick = 0;
-    uint64_t FEfbResumeGraceUntilTick = 0;
-    bool FTrafficVisible = true;
-    int FTrafficCycle = 0;
-    // Map throttle, nearby-airport centre and the last page message acted upon.
-    TMapState FMapState;
-    // The traffic panel is hidden at start; the page's traffic-list layer shows and hides it.
-    bool FTrafficPanelVisible = false;
-
-    // Per-flight state, flight identity, route and track.
-    TFlightState FState;
-    std::string FFlightMetricKey;
-    TRouteCacheState FRoute;
-    TTrackState FTrack;
-    TFlightKeyTracker FKeyTracker;
-    TActiveFlightRecord FRecordBuffer; // reused by every save of the recovery record
-    std::string FRouteCachePath;
-    std::string FRouteProceduresCachePath;
     TAirportDatabase FAirportDB;
 
-    TNoAccountFlightService FNoAccount;
-    IFlightService* FService = &FNoAccount;
-    ILandingCardView* FLandingCard = nullptr;
-    std::string FCaption; // last caption sent to the window
-    TFlightCounters FCounters;
-
-    // Reused text buffers: banners are rebuilt on every sample and every tick without allocating.
-    char FBannerText[kBannerTextSize] = {};
-    char FClockText[kBannerTextSize] = {};
+    // The stages, in the order they are built (the simulator link is closed first, by the destructor).
+    TPreferences FPrefs;
+    TFlightTracking FTracking;
+    TMapFeed FMapFeed;
+    TServiceFeed FService;
+    TResultQueue FResults;
+    TSimulatorLink FLink;
 };
 
 } // namespace vantrel

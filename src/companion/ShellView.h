@@ -2,6 +2,7 @@
 // What the orchestrator needs from the main window, and nothing more: the status line and the banners
 // of the top bar, the connect button's hint, the accent colour, message boxes and, at shutdown, the
 // window's placement. The Qt window implements it; tests record it; the headless runner ignores it.
+// Cards and panels have their own small view interfaces (ILandingCardView, ITrafficPanelView).
 
 #include <cstdint>
 #include <string_view>
@@ -40,10 +41,6 @@ public:
     virtual void ShowMessage(std::string_view text) = 0;
     // The window caption (with or without the web-tracking suffix); sent only when it changes.
     virtual void SetCaption(std::string_view) {}
-    // The traffic panel: whether the window has one, and showing it (in front of the map) or hiding
-    // it when the page's traffic-list layer asks. Without a panel nothing happens.
-    virtual bool TrafficPanelExists() const { return false; }
-    virtual void ShowTrafficPanel(bool) {}
 
     // Shutdown: the window's state as it closes.
     virtual bool SecondScreenActive() const = 0;

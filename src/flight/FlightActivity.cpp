@@ -3,13 +3,9 @@
 #include "flight/ApproachCheckpoints.h"
 #include "flight/FlightPhase.h"
 #include "records/FlightKey.h"
-#include "util/Errors.h"
 #include "util/Geo.h"
 
 #include <cmath>
-#include <exception>
-#include <stdexcept>
-#include <system_error>
 #include <string>
 
 namespace vantrel {
@@ -38,8 +34,8 @@ void DropRemoteProgress(TRemoteFlightState& r)
     r.FLastRemotePlanJson.clear();
 }
 
-// Step 5: the first sample classified after readiness (or after a restore).
-void ClassifyFirstSample(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+// The first sample classified after readiness (or after a restore).
+void ClassifyFirstSample(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
     const bool onGround = OnGround(s);
@@ -52,16 +48,13 @@ void ClassifyFirstSample(TFlightState& st, const TAircraftData& s, IFlightActivi
             a.FFlightActive = false;
             a.FHasFlightDistancePoint = false;
             DropRemoteProgress(st.Remote);
-            const std::string& key = host.FlightMetricKey();
-            if (!key.empty()) {
-                host.DeleteActiveStateFile(key);
-                host.DeleteLiveFiles(key);
-            }
+            if (!in.FlightMetricKey.empty())
+                ev.Add(EFlightEffect::DeleteFlightFiles);
         } else if (IsAirborneCandidate(s)) {
             a.FFlightActive = false;
             a.FStartupResumeExisting = true;
             a.FStartupAirborneCandidate = true;
-            a.FStartupAirborneSinceTick = host.TickMs();
+            a.FStartupAirborneSinceTick = in.NowTick;
             a.FStartupAirborneStartTime = a.FTakeoffTime;
             a.FStartupAirborneLastLat = s.Latitude;
             a.FStartupAirborneLastLon = s.Longitude;
@@ -73,13 +66,13 @@ void ClassifyFirstSample(TFlightState& st, const TAircraftData& s, IFlightActivi
         }
         return;
     }
-    if (onGround && host.MapReady())
-        host.RunMapScript(kResetTransientPanels);
+    if (onGround)
+        ev.Add(EFlightEffect::ResetMapPanels);
     if (IsAirborneCandidate(s)) {
         a.FStartupResumeExisting = false;
         a.FStartupAirborneCandidate = true;
-        a.FStartupAirborneSinceTick = host.TickMs();
-        a.FStartupAirborneStartTime = host.LocalNow();
+        a.FStartupAirborneSinceTick = in.NowTick;
+        a.FStartupAirborneStartTime = in.LocalNow;
         a.FStartupAirborneDistanceNm = 0;
         a.FStartupAirborneLastLat = s.Latitude;
         a.FStartupAirborneLastLon = s.Longitude;
@@ -100,8 +93,9 @@ void StartFlightCommon(TFlightState& st)
 
 enum class TWatchResult { Stop, Continue };
 
-// Step 7: the 30 s airborne watch, for a new flight or the resume of a restored one.
-TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+// The 30 s airborne watch, for a new flight or the resume of a restored one.
+TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in,
+                              TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
     if (!IsAirborneCandidate(s)) {
@@ -119,7 +113,7 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, IFlightA
     a.FStartupAirborneLastLon = s.Longitude;
     a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
     a.FWasOnGround = false;
-    if (!Elapsed(host.TickMs(), a.FStartupAirborneSinceTick, kAirborneWatchMs))
+    if (!Elapsed(in.NowTick, a.FStartupAirborneSinceTick, kAirborneWatchMs))
         return TWatchResult::Stop;
 
     if (a.FStartupResumeExisting) {
@@ -133,9 +127,9 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, IFlightA
         a.FStartupResumeExisting = false;
         a.FStartupAirborneCandidate = false;
         st.Takeoff.FTakeoffSequenceConfirmed = true;
-        host.SaveActiveFlightState();
+        ev.Add(EFlightEffect::SaveRecord);
         if (st.Remote.FRemoteFlightId < 1)
-            host.StartRemoteFlight(s);
+            ev.Add(EFlightEffect::StartRemoteFlight);
         return TWatchResult::Stop;
     }
 
@@ -150,71 +144,61 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, IFlightA
     a.FFlightLastLon = s.Longitude;
     a.FHasFlightDistancePoint = true;
     ResetApproachFlags(st.Approach);
-    if (!host.FlightMetricKey().empty())
-        host.DeleteLiveFiles(host.FlightMetricKey());
+    if (!in.FlightMetricKey.empty())
+        ev.Add(EFlightEffect::DeleteLiveFiles);
     st.Telemetry.FFlightTelemetry.clear();
     a.FStartupAirborneCandidate = false;
     st.Takeoff.FTakeoffSequenceConfirmed = true;
-    host.SaveActiveFlightState();
-    host.StartRemoteFlight(s);
+    ev.Add(EFlightEffect::SaveRecord);
+    ev.Add(EFlightEffect::StartRemoteFlight);
     return TWatchResult::Continue;
 }
 
-// Step 9: liftoff after a measured takeoff run.
-void StartGroundTakeoff(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+// Liftoff after a measured takeoff run.
+void StartGroundTakeoff(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
     StartFlightCommon(st);
-    a.FTakeoffTime = host.LocalNow();
+    a.FTakeoffTime = in.LocalNow;
     a.FTakeoffEstimated = false;
     a.FFlightDistanceNm = 0;
     a.FTakeoffFuelLbs = s.FuelWeightLbs;
     a.FTakeoffWeightLbs = s.TotalWeightLbs;
     ResetApproachState(st.Approach);
-    if (!host.FlightMetricKey().empty())
-        host.DeleteLiveFiles(host.FlightMetricKey());
+    if (!in.FlightMetricKey.empty())
+        ev.Add(EFlightEffect::DeleteLiveFiles);
     st.Telemetry.FFlightTelemetry.clear();
     a.FFlightLastLat = s.Latitude;
     a.FFlightLastLon = s.Longitude;
     a.FHasFlightDistancePoint = true;
     a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
     ResetTouchdownAtTakeoff(st.Touchdown);
-    host.SaveActiveFlightState();
-    host.StartRemoteFlight(s);
+    ev.Add(EFlightEffect::SaveRecord);
+    ev.Add(EFlightEffect::StartRemoteFlight);
 }
 
-const char* ErrorKindName(const std::exception& e)
-{
-    if (dynamic_cast<const EVantrelError*>(&e))
-        return "EVantrelError";
-    if (dynamic_cast<const std::system_error*>(&e))
-        return "std::system_error";
-    if (dynamic_cast<const std::runtime_error*>(&e))
-        return "std::runtime_error";
-    if (dynamic_cast<const std::logic_error*>(&e))
-        return "std::logic_error";
-    return "std::exception";
-}
-
-// Step 12: a touchdown at least 20 s after takeoff ends the flight.
-void HandleTouchdown(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+// A touchdown at least 20 s after takeoff ends the flight.
+void HandleTouchdown(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
     if (!(st.Takeoff.FTakeoffSequenceConfirmed || a.FTakeoffEstimated) || !a.FTakeoffTime)
         return;
-    if (WholeSecondsBetween(a.FTakeoffTime, host.LocalNow()) < kMinFlightSecondsForTouchdown)
+    if (WholeSecondsBetween(a.FTakeoffTime, in.LocalNow) < kMinFlightSecondsForTouchdown)
         return; // a bounce or an aborted takeoff
-    const double rate = TouchdownRateFpm(s, a.FLastAirborneVerticalSpeed);
+    // Set before the sequence runs: a sequence that fails is not run again on the next samples.
     a.FFlightFinishInProgress = true;
-    try {
-        host.FinalizeLanding(s, rate);
-    } catch (const std::exception& e) {
-        // The flight stays where the sequence stopped; the finish flag stays set so it is not re-run.
-        std::string text = kLandingFinalizeErrorPrefix;
-        text += e.what();
-        host.ShowStatus(text, kColourLandingFinalizeError);
-        host.LogLandingFinalizeError(ErrorKindName(e), e.what());
-    }
+    ev.FinishLandedFlight(TouchdownRateFpm(s, a.FLastAirborneVerticalSpeed));
+}
+
+// Every sample of an active flight: phase, G extremes, approach checkpoints, telemetry line.
+void RecordFlightSample(TFlightState& st, const TAircraftData& s, TFlightEvents& ev)
+{
+    const char* phase = ComputeFlightPhase(s);
+    st.Activity.FFlightPhase = phase; // short texts: no allocation
+    UpdateGExtremes(st.Touchdown, s.GForce);
+    if (UpdateApproachCheckpoints(st.Approach, s, phase))
+        ev.Add(EFlightEffect::SaveRecord);
+    ev.Add(EFlightEffect::RecordTelemetryLine);
 }
 
 } // namespace
@@ -237,87 +221,76 @@ int64_t WholeSecondsBetween(const std::optional<TLocalDateTime>& from, const TLo
     return (WallClockMs(to) - WallClockMs(*from)) / 1000;
 }
 
-void RecordFlightSample(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
-{
-    const char* phase = ComputeFlightPhase(s);
-    st.Activity.FFlightPhase = phase; // short texts: no allocation
-    UpdateGExtremes(st.Touchdown, s.GForce);
-    if (UpdateApproachCheckpoints(st.Approach, s, phase))
-        host.SaveActiveFlightState();
-    host.RecordTelemetryLine(s);
-}
-
-void UpdateFlightActivity(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+TFlightEvents UpdateFlightActivity(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in)
 {
     TFlightActivityState& a = st.Activity;
+    TFlightEvents ev;
 
-    // 1. Caption.
-    host.SetCaption(host.ReportingPossible() && st.Remote.FRemoteFlightId > 0 ? kCaptionWebTracked : kCaptionPlain);
+    // Caption.
+    ev.Caption(in.ReportingPossible && st.Remote.FRemoteFlightId > 0 ? kCaptionWebTracked : kCaptionPlain);
 
-    // 2. Nothing to follow without readiness and a flight key.
-    const std::string& trackKey = host.TrackFlightKey();
-    if (!a.FAircraftReady || trackKey.empty())
-        return;
+    // Nothing to follow without readiness and a flight key.
+    if (!a.FAircraftReady || in.TrackFlightKey.empty())
+        return ev;
 
-    // 3. The record in use must be the one of the key in force. The restore clears the readiness, so the
-    // restored flight is judged once the aircraft is ready again.
-    if (!SameFlightKey(host.FlightMetricKey(), trackKey)) {
-        host.LoadActiveFlightState(trackKey);
-        if (!a.FAircraftReady)
-            return;
+    // The record in use must be the one of the key in force.
+    if (!SameFlightKey(in.FlightMetricKey, in.TrackFlightKey)) {
+        ev.Add(EFlightEffect::LoadRecord);
+        return ev;
     }
 
     const bool onGround = OnGround(s);
 
-    // 4. After a cancelled flight nothing is tracked until the aircraft is on the ground.
+    // After a cancelled flight nothing is tracked until the aircraft is on the ground.
     if (a.FIgnoreFlightUntilGround) {
         if (onGround) {
             a.FIgnoreFlightUntilGround = false;
             a.FFlightStateKnown = false;
             a.FWasOnGround = true;
-            host.ShowStatus(kStatusReadyForNewFlight);
+            ev.Status(kStatusReadyForNewFlight);
         }
-        return;
+        return ev;
     }
 
-    // 5. First classified sample.
+    // First classified sample.
     if (!a.FFlightStateKnown) {
-        ClassifyFirstSample(st, s, host);
-        return;
+        ClassifyFirstSample(st, s, in, ev);
+        return ev;
     }
 
-    // 6. A restored flight that was not yet a candidate becomes one: its watch starts.
+    // A restored flight that was not yet a candidate becomes one: its watch starts.
     if (a.FStartupResumeExisting && !a.FStartupAirborneCandidate && IsAirborneCandidate(s)) {
         a.FStartupAirborneCandidate = true;
-        a.FStartupAirborneSinceTick = host.TickMs();
+        a.FStartupAirborneSinceTick = in.NowTick;
         a.FStartupAirborneLastLat = s.Latitude;
         a.FStartupAirborneLastLon = s.Longitude;
         a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
-        return;
+        return ev;
     }
 
-    // 7. Airborne watch.
+    // Airborne watch.
     if (a.FStartupAirborneCandidate && !a.FFlightActive) {
-        if (RunAirborneWatch(st, s, host) == TWatchResult::Stop)
-            return;
+        if (RunAirborneWatch(st, s, in, ev) == TWatchResult::Stop)
+            return ev;
     }
 
-    // 8. A liftoff without a measured takeoff run starts nothing.
+    // A liftoff without a measured takeoff run starts nothing.
     if (a.FWasOnGround && !onGround && !a.FFlightActive && !st.Takeoff.FTakeoffSequenceConfirmed &&
         !a.FStartupAirborneCandidate) {
         a.FWasOnGround = false;
-        return;
+        return ev;
     }
 
-    // 9. Ground takeoff.
+    // Ground takeoff.
     if (a.FWasOnGround && !onGround && !a.FFlightActive && st.Takeoff.FTakeoffSequenceConfirmed)
-        StartGroundTakeoff(st, s, host);
+        StartGroundTakeoff(st, s, in, ev);
 
-    // 10. Per-sample bookkeeping.
+    // Per-sample bookkeeping.
     if (a.FFlightActive)
-        RecordFlightSample(st, s, host);
+        RecordFlightSample(st, s, ev);
 
-    // 11. Airborne distance and the periodic recovery record. Ground movement is not counted.
+    // Airborne distance and the periodic recovery record. Ground movement is not counted. A record
+    // already written for this sample counts as the periodic one.
     if (a.FFlightActive && !onGround) {
         if (a.FHasFlightDistancePoint)
             AddStep(a.FFlightDistanceNm, a.FFlightLastLat, a.FFlightLastLon, s.Latitude, s.Longitude);
@@ -325,16 +298,17 @@ void UpdateFlightActivity(TFlightState& st, const TAircraftData& s, IFlightActiv
         a.FFlightLastLon = s.Longitude;
         a.FHasFlightDistancePoint = true;
         a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
-        if (Elapsed(host.TickMs(), a.FLastFlightStateSaveTick, kFlightStateSaveIntervalMs))
-            host.SaveActiveFlightState();
+        if (Elapsed(in.NowTick, a.FLastFlightStateSaveTick, kFlightStateSaveIntervalMs) &&
+            !ev.Has(EFlightEffect::SaveRecord))
+            ev.Add(EFlightEffect::SaveRecord);
     }
 
-    // 12. Touchdown.
+    // Touchdown.
     if (onGround && !a.FWasOnGround && a.FFlightActive && !a.FFlightFinishInProgress)
-        HandleTouchdown(st, s, host);
+        HandleTouchdown(st, s, in, ev);
 
-    // 13.
     a.FWasOnGround = onGround;
+    return ev;
 }
 
 } // namespace vantrel

@@ -1,19 +1,21 @@
 #pragma once
 // The flight activity state machine: when a flight starts (a measured takeoff run, or an aircraft found
 // airborne for 30 s), when a flight interrupted by a restart is resumed, how far it flies, and the
-// touchdown that hands over to the end-of-flight sequence.
+// touchdown that hands over to the end-of-flight sequence. It decides only: what the program must do
+// about it comes back as events, in order.
 
-#include "flight/FlightActivityHost.h"
+#include "flight/FlightEvents.h"
 #include "flight/FlightState.h"
 #include "sim/SimRecords.h"
+#include "util/DateTime.h"
+
+#include <string>
 
 namespace vantrel {
 
 constexpr const char* kCaptionPlain = "MSFS Vantrel V2.46.65";
 constexpr const char* kCaptionWebTracked = "MSFS Vantrel V2.46.65 [VOL SUR SUIVI WEB ACTIF]";
 constexpr const char* kStatusReadyForNewFlight = "Pret pour un nouveau vol";
-constexpr const char* kLandingFinalizeErrorPrefix = "ERREUR FINALISATION ATTERRISSAGE · ";
-constexpr uint32_t kColourLandingFinalizeError = 0xFFFF6666;
 
 // Airborne watch length, minimum flight time before a touchdown counts, recovery record cadence.
 constexpr uint64_t kAirborneWatchMs = 30000;
@@ -25,11 +27,18 @@ constexpr double kMaxDistanceStepNm = 5;
 // Not on ground, at least 150 ft above ground, 40 kt ground speed and 40 kt airspeed.
 bool IsAirborneCandidate(const TAircraftData& sample);
 
-// Every sample while the aircraft is ready, after the takeoff measurement.
-void UpdateFlightActivity(TFlightState& state, const TAircraftData& sample, IFlightActivityHost& host);
+// What the state machine reads of the program for one sample.
+struct TFlightActivityInputs {
+    uint64_t NowTick = 0;
+    TLocalDateTime LocalNow{};
+    const std::string& TrackFlightKey;  // the key in force
+    const std::string& FlightMetricKey; // the key of the active-flight record
+    bool ReportingPossible = false;
+};
 
-// Every sample of an active flight: phase, G extremes, approach checkpoints, telemetry line.
-void RecordFlightSample(TFlightState& state, const TAircraftData& sample, IFlightActivityHost& host);
+// Every sample while the aircraft is ready, after the takeoff measurement. A LoadRecord event ends the
+// sample: the restore clears the readiness, so the restored flight is judged on a later sample.
+TFlightEvents UpdateFlightActivity(TFlightState& state, const TAircraftData& sample, const TFlightActivityInputs& in);
 
 // The positive touchdown rate in ft/min: the simulator's touchdown normal velocity when it holds one,
 // else the last airborne vertical speed.

@@ -12,16 +12,14 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* kResetTransientPanels = "resetTransientFlightPanels();";
-
 // Airborne for the pause watch: the last sample below 0.5 on ground.
 bool AirborneForPause(TLastSample last) { return last.HasData && last.Data && last.Data->OnGround < 0.5; }
 
-void StopCountdown(TFlightState& st, IFlightActivityHost& host)
+void StopCountdown(TFlightState& st, TFlightEvents& ev)
 {
     st.Integrity.FPauseRiskSinceTick = 0;
     if (st.Activity.FFlightActive)
-        host.ShowStatus(kStatusSimResumed, kColourIntegrityResumed);
+        ev.Status(kStatusSimResumed, kColourIntegrityResumed);
 }
 
 } // namespace
@@ -34,71 +32,70 @@ std::string_view FormatPauseCountdown(char (&buf)[64], uint64_t remainingMs)
     return std::string_view(buf, n > 0 ? std::size_t(n) : 0);
 }
 
-void HandlePauseState(TFlightState& st, uint32_t pauseFlags, bool paused, TLastSample last,
-                      IFlightActivityHost& host)
+TFlightEvents HandlePauseState(TFlightState& st, uint32_t pauseFlags, bool paused, TLastSample last, uint64_t nowTick)
 {
+    TFlightEvents ev;
     TIntegrityState& i = st.Integrity;
     i.FSimulatorPauseFlags = pauseFlags;
     i.FSimulatorPaused = paused;
     if (paused) {
         if (st.Activity.FFlightActive && AirborneForPause(last)) {
             if (i.FPauseRiskSinceTick == 0)
-                i.FPauseRiskSinceTick = host.TickMs();
-            host.ShowStatus(kStatusPauseStart, kColourIntegrityWarning);
+                i.FPauseRiskSinceTick = nowTick;
+            ev.Status(kStatusPauseStart, kColourIntegrityWarning);
         }
     } else if (i.FPauseRiskSinceTick != 0) {
-        StopCountdown(st, host);
+        StopCountdown(st, ev);
     }
+    return ev;
 }
 
-void RunPauseCountdown(TFlightState& st, TLastSample last, bool connected, IFlightActivityHost& host)
+TFlightEvents RunPauseCountdown(TFlightState& st, TLastSample last, bool connected, uint64_t now,
+                                bool reportingPossible, bool hasFlightKey)
 {
+    TFlightEvents ev;
     TIntegrityState& i = st.Integrity;
     if (st.Activity.FFlightActive && AirborneForPause(last) && connected && i.FSimulatorPaused) {
-        const uint64_t now = host.TickMs();
         if (i.FPauseRiskSinceTick == 0)
             i.FPauseRiskSinceTick = now;
         const uint64_t elapsed = now >= i.FPauseRiskSinceTick ? now - i.FPauseRiskSinceTick : 0;
         if (elapsed < kPauseCancelMs) {
             char buf[64];
-            host.ShowStatus(FormatPauseCountdown(buf, kPauseCancelMs - elapsed), kColourIntegrityWarning);
+            ev.StatusCopy(FormatPauseCountdown(buf, kPauseCancelMs - elapsed), kColourIntegrityWarning);
         } else {
-            AbortFlightForPause(st, host);
+            AbortFlightForPause(st, reportingPossible, hasFlightKey, ev);
         }
-        return;
+        return ev;
     }
     if (i.FPauseRiskSinceTick != 0)
-        StopCountdown(st, host);
+        StopCountdown(st, ev);
+    return ev;
 }
 
-void AbortFlightForPause(TFlightState& st, IFlightActivityHost& host)
+void AbortFlightForPause(TFlightState& st, bool reportingPossible, bool hasFlightKey, TFlightEvents& ev)
 {
     // The guard stays set after the cancellation and only a reset clears it.
     if (st.Integrity.FPauseAbortTriggered)
         return;
     st.Integrity.FPauseAbortTriggered = true;
-    if (host.ReportingPossible() && st.Remote.FRemoteFlightId > 0)
-        host.AbortFlightAsync(st.Remote.FRemoteFlightId, kPauseAbortReason);
-    const std::string metricKey = host.FlightMetricKey();
-    if (!metricKey.empty()) {
-        host.DeleteActiveStateFile(metricKey);
-        host.DeleteLiveFiles(metricKey);
-    }
-    host.DiscardTrack();
+    if (reportingPossible && st.Remote.FRemoteFlightId > 0)
+        ev.AbortRemoteFlight(st.Remote.FRemoteFlightId);
+    if (hasFlightKey)
+        ev.Add(EFlightEffect::DeleteFlightFiles);
+    ev.Add(EFlightEffect::DiscardTrack);
     st.Telemetry.FFlightTelemetry.clear();
-    if (host.MapReady())
-        host.RunMapScript(kResetTransientPanels);
+    ev.Add(EFlightEffect::ResetMapPanels);
     ResetFlightState(st);
     st.Activity.FIgnoreFlightUntilGround = true;
     st.Integrity.FPauseAbortTriggered = true;
-    host.ShowStatus(kStatusPauseCancelled);
+    ev.Status(kStatusPauseCancelled);
 }
 
-void HandleFlightIntegrity(TFlightState& st, std::string_view reason, float value, TLastSample last,
-                           IFlightActivityHost& host)
+TFlightEvents HandleFlightIntegrity(TFlightState& st, std::string_view reason, float value, TLastSample last)
 {
+    TFlightEvents ev;
     if (!st.Activity.FFlightActive || !last.HasData || !last.Data || last.Data->OnGround > 0.5)
-        return;
+        return ev;
     TIntegrityState& i = st.Integrity;
     const bool simRate = SameTextAscii(reason, "SIM_RATE");
     if (simRate)
@@ -107,20 +104,22 @@ void HandleFlightIntegrity(TFlightState& st, std::string_view reason, float valu
         ++i.FPositionChangeCount;
     i.FFlightCertified = false;
     if (simRate)
-        host.ShowStatus(Format("VOL NON CERTIFIÉ · SIM RATE %.2fx BLOQUÉ", {double(value)}), kColourIntegrityWarning);
+        ev.StatusCopy(Format("VOL NON CERTIFIÉ · SIM RATE %.2fx BLOQUÉ", {double(value)}), kColourIntegrityWarning);
     else
-        host.ShowStatus(kStatusRepositioned, kColourIntegrityWarning);
+        ev.Status(kStatusRepositioned, kColourIntegrityWarning);
+    return ev;
 }
 
-void HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset, TLastSample last,
-                      IFlightActivityHost& host)
+TFlightEvents HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset, TLastSample last,
+                               const TLocalDateTime& now, bool hasFlightKey)
 {
+    TFlightEvents ev;
     TIntegrityState& i = st.Integrity;
     if (reset) {
         i.FCrashFinishTriggered = false;
         st.Activity.FFlightFinishInProgress = false;
         i.FLastCrashFlags = 0;
-        return;
+        return ev;
     }
     i.FLastCrashFlags = crashFlags;
     const TFlightActivityState& a = st.Activity;
@@ -128,17 +127,19 @@ void HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset, TLastSa
         (st.Takeoff.FTakeoffSequenceConfirmed || a.FTakeoffEstimated) && a.FTakeoffTime) {
         i.FCrashFinishTriggered = true;
         static const TAircraftData kNoSample{};
-        FinishCrashedFlight(st, last.HasData && last.Data ? *last.Data : kNoSample, crashFlags, host);
+        FinishCrashedFlight(st, last.HasData && last.Data ? *last.Data : kNoSample, crashFlags, now, hasFlightKey, ev);
     }
+    return ev;
 }
 
-void FinishCrashedFlight(TFlightState& st, const TAircraftData& s, uint32_t crashFlags, IFlightActivityHost& host)
+void FinishCrashedFlight(TFlightState& st, const TAircraftData& s, uint32_t crashFlags, const TLocalDateTime& now,
+                         bool hasFlightKey, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
     if (!a.FFlightActive)
         return;
     TRemoteFinishArgs args;
-    args.LandedAt = host.LocalNow();
+    args.LandedAt = now;
     const int64_t seconds = WholeSecondsBetween(a.FTakeoffTime, args.LandedAt);
     args.FlightSeconds = seconds > 0 ? seconds : 0;
     args.FuelUsedLbs = std::max(0.0, a.FTakeoffFuelLbs - s.FuelWeightLbs);
@@ -148,18 +149,15 @@ void FinishCrashedFlight(TFlightState& st, const TAircraftData& s, uint32_t cras
     const double v = std::fabs(s.TouchdownNormalVelocity);
     st.Touchdown.FLastLandingFpm = v > 0.01 ? -std::fabs(s.TouchdownNormalVelocity * 60) : a.FLastAirborneVerticalSpeed;
 
-    host.ShowStatus(kStatusCrash, kColourCrash);
-    host.FinishRemoteFlight(s, args);
+    ev.Status(kStatusCrash, kColourCrash);
+    ev.FinishCrashedFlight(args);
 
     a.FFlightActive = false;
     a.FHasFlightDistancePoint = false;
     EndTakeoffTracking(st.Takeoff);
 
-    const std::string& key = host.FlightMetricKey();
-    if (!key.empty()) {
-        host.DeleteActiveStateFile(key);
-        host.DeleteLiveFiles(key);
-    }
+    if (hasFlightKey)
+        ev.Add(EFlightEffect::DeleteFlightFiles);
 }
 
 } // namespace vantrel

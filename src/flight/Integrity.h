@@ -1,9 +1,10 @@
 #pragma once
 // Flight integrity: a flight counts only when flown in real time, without jumps and to a normal end.
 // Pauses in flight start a 20-minute countdown that cancels the flight; rate changes and repositioning
-// take the certification away; a crash ends the flight without a logbook line.
+// take the certification away; a crash ends the flight without a logbook line. Each handler changes the
+// flight state and returns what the program must do about it, in order.
 
-#include "flight/FlightActivityHost.h"
+#include "flight/FlightEvents.h"
 #include "flight/FlightState.h"
 #include "sim/SimRecords.h"
 
@@ -32,24 +33,23 @@ struct TLastSample {
 // "PAUSE SIM - ANNULATION m:ss" for the milliseconds left, written into buf (no allocation).
 std::string_view FormatPauseCountdown(char (&buf)[64], uint64_t remainingMs);
 
-void HandlePauseState(TFlightState& st, uint32_t pauseFlags, bool paused, TLastSample last,
-                      IFlightActivityHost& host);
+TFlightEvents HandlePauseState(TFlightState& st, uint32_t pauseFlags, bool paused, TLastSample last, uint64_t nowTick);
 
 // One pump tick of the in-flight pause countdown.
-void RunPauseCountdown(TFlightState& st, TLastSample last, bool connected, IFlightActivityHost& host);
+TFlightEvents RunPauseCountdown(TFlightState& st, TLastSample last, bool connected, uint64_t nowTick,
+                                bool reportingPossible, bool hasFlightKey);
 
 // Cancels the flight after 20 minutes of pause: the service is told, the files and the track go, and
 // nothing is tracked until the aircraft is on the ground. Runs at most once while the guard is set.
-void AbortFlightForPause(TFlightState& st, IFlightActivityHost& host);
+void AbortFlightForPause(TFlightState& st, bool reportingPossible, bool hasFlightKey, TFlightEvents& ev);
 
-void HandleFlightIntegrity(TFlightState& st, std::string_view reason, float value, TLastSample last,
-                           IFlightActivityHost& host);
+TFlightEvents HandleFlightIntegrity(TFlightState& st, std::string_view reason, float value, TLastSample last);
 
-void HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset, TLastSample last,
-                      IFlightActivityHost& host);
+TFlightEvents HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset, TLastSample last,
+                               const TLocalDateTime& now, bool hasFlightKey);
 
 // The crash end: the service is told, the recovery files go, no logbook line is written.
 void FinishCrashedFlight(TFlightState& st, const TAircraftData& sample, uint32_t crashFlags,
-                         IFlightActivityHost& host);
+                         const TLocalDateTime& now, bool hasFlightKey, TFlightEvents& ev);
 
 } // namespace vantrel

@@ -49,6 +49,7 @@ protected:
         TCompanionOptions options;
         options.AirportsFile = withAirports ? kAirports : std::string();
         FCompanion = std::make_unique<TFlightCompanion>(FView, FClock, FMap, options);
+        FCompanion->SetTrafficPanelView(&FPanel);
         return *FCompanion;
     }
     void Pump()
@@ -60,6 +61,7 @@ protected:
     TTempFolder FData;
     TSteppedClock FClock;
     TRecordingShellView FView;
+    TRecordingTrafficPanel FPanel;
     TRecordingMapBrowser FMap;
     std::unique_ptr<TFlightCompanion> FCompanion;
 };
@@ -155,14 +157,14 @@ TEST_F(CompanionMapTest, TrafficListMessageShowsThePanelAndEchoesTheLayer)
     FMap.FUrl = "#msfs-atclist=1-1";
     Pump();
     EXPECT_TRUE(c.TrafficPanelVisible());
-    EXPECT_EQ(FView.TrafficPanelShown, std::vector<bool>{true});
+    EXPECT_EQ(FPanel.Shown, std::vector<bool>{true});
     EXPECT_EQ(FMap.CallsTo("setAeroLayerState"), std::vector<std::string>{"setAeroLayerState(\"atclist\",true);"});
     Pump(); // the same address again
     EXPECT_EQ(FMap.CallsTo("setAeroLayerState").size(), 1u);
 
     c.MapUrlChanging("#msfs-atclist=0-2");
     EXPECT_FALSE(c.TrafficPanelVisible());
-    EXPECT_EQ(FView.TrafficPanelShown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(FPanel.Shown, (std::vector<bool>{true, false}));
     EXPECT_EQ(FMap.CallsTo("setAeroLayerState").back(), "setAeroLayerState(\"atclist\",false);");
 }
 
@@ -181,7 +183,7 @@ TEST_F(CompanionMapTest, LoadCompletionReplaysTheWholeStateInOrder)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.airportCall ? k.airportCall : "no sample");
         FView = TRecordingShellView();
-        FView.HasTrafficPanel = true;
+        FPanel = TRecordingTrafficPanel(); // the window has a traffic panel (Make attaches it)
         FMap = TRecordingMapBrowser();
         TTempFolder::Write(SettingsFileName(), "[Personnalisation]\nAccent=blue\nAtc=1\n[Carte]\nMode=2\n");
         TFlightCompanion& c = Make(k.airports);

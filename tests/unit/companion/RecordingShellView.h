@@ -1,7 +1,8 @@
 #pragma once
-// A shell view that remembers everything the companion shows, for assertions.
+// A shell view and a traffic panel that remember everything the companion shows, for assertions.
 
 #include "companion/ShellView.h"
+#include "companion/TrafficPanelView.h"
 
 #include <string>
 #include <vector>
@@ -34,8 +35,6 @@ public:
         return HasWindow;
     }
     void StopControls() override { ++ControlsStopped; }
-    bool TrafficPanelExists() const override { return HasTrafficPanel; }
-    void ShowTrafficPanel(bool visible) override { TrafficPanelShown.push_back(visible); }
 
     std::string Status() const { return StatusHistory.empty() ? std::string() : StatusHistory.back(); }
 
@@ -49,13 +48,18 @@ public:
     std::vector<TColor> Accents;
     std::vector<std::string> Messages;
     int ControlsStopped = 0;
-    std::vector<bool> TrafficPanelShown;
-    bool HasTrafficPanel = false;
 
     bool SecondScreen = false;
     bool Maximized = false;
     bool HasWindow = true;
     TWindowGeometry Geometry{100, 80, 1920, 980};
+};
+
+// A traffic panel that remembers each show and hide.
+class TRecordingTrafficPanel final : public ITrafficPanelView {
+public:
+    void ShowTrafficPanel(bool visible) override { Shown.push_back(visible); }
+    std::vector<bool> Shown;
 };
 
 } // namespace vantrel::test

@@ -23,13 +23,13 @@ protected:
     {
         for (uint64_t t = 0; t < ms; t += 100) {
             Host.Advance(100);
-            UpdateFlightActivity(State, d, Host);
+            Host.Update(d);
         }
     }
     void Once(const TAircraftData& d)
     {
         Host.Advance(100);
-        UpdateFlightActivity(State, d, Host);
+        Host.Update(d);
     }
 
     // Parked, then a liftoff after a measured run.

@@ -1,9 +1,14 @@
 #pragma once
-// A flight-activity host that steps its own clocks and records every call, for the state machine and
-// integrity tests.
+// A stand-in for the program around the flight state machine and the integrity watch: it steps its own
+// clocks, gives the inputs of a step, and records each event it is handed, doing to the state what the
+// program does (a load resets it, a save notes its tick, a telemetry line is added, a completed finish
+// ends the flight).
 
-#include "flight/FlightActivityHost.h"
+#include "flight/FlightActivity.h"
+#include "flight/FlightEvents.h"
+#include "flight/FlightFinish.h"
 #include "flight/FlightState.h"
+#include "flight/Integrity.h"
 #include "util/DateTime.h"
 
 #include <cstring>
@@ -14,65 +19,85 @@
 
 namespace vantrel::test {
 
-class TFlightActivityTestHost final : public IFlightActivityHost {
+class TFlightActivityTestHost {
 public:
     explicit TFlightActivityTestHost(TFlightState& state) : FState(state) {}
 
     void Advance(uint64_t ms) { Tick += ms; }
+    TLocalDateTime LocalNow() const { return AddMilliseconds(Start, int64_t(Tick - 1000)); }
+    TFlightActivityInputs Inputs() const { return {Tick, LocalNow(), TrackKey, MetricKey, Reporting}; }
+    bool HasKey() const { return !MetricKey.empty(); }
 
-    uint64_t TickMs() override { return Tick; }
-    TLocalDateTime LocalNow() override { return AddMilliseconds(Start, int64_t(Tick - 1000)); }
-    void ShowStatus(std::string_view text) override { Statuses.emplace_back(text); }
-    void ShowStatus(std::string_view text, uint32_t colour) override
+    // The state machine's step for one sample, with its events carried out.
+    void Update(const TAircraftData& sample) { Apply(UpdateFlightActivity(FState, sample, Inputs())); }
+
+    void Apply(const TFlightEvents& events)
     {
-        Statuses.emplace_back(text);
-        StatusColour = colour;
-    }
-    void SetCaption(std::string_view caption) override { Caption = caption; }
-    bool MapReady() override { return MapIsReady; }
-    void RunMapScript(std::string_view script) override { Scripts.emplace_back(script); }
-    const std::string& TrackFlightKey() const override { return TrackKey; }
-    const std::string& FlightMetricKey() const override { return MetricKey; }
-    void LoadActiveFlightState(const std::string& key) override
-    {
-        Loads.push_back(key);
-        MetricKey = key;
-        ResetFlightState(FState);
-        if (OnLoad)
-            OnLoad(FState);
-    }
-    void SaveActiveFlightState() override
-    {
-        if (FState.Activity.FFlightActive && !MetricKey.empty()) {
-            ++Saves;
-            FState.Activity.FLastFlightStateSaveTick = Tick;
+        for (const TFlightEffect& e : events) {
+            switch (e.Kind) {
+            case EFlightEffect::LoadRecord:
+                Loads.push_back(TrackKey);
+                MetricKey = TrackKey;
+                ResetFlightState(FState);
+                if (OnLoad)
+                    OnLoad(FState);
+                break;
+            case EFlightEffect::SetCaption:
+                Caption = events.Text(e);
+                break;
+            case EFlightEffect::ShowStatus:
+                Statuses.emplace_back(events.Text(e));
+                if (e.HasColour)
+                    StatusColour = e.Colour;
+                break;
+            case EFlightEffect::DeleteFlightFiles:
+                Deleted.push_back(MetricKey + ".active.json");
+                Deleted.push_back(MetricKey + ".live");
+                break;
+            case EFlightEffect::DeleteLiveFiles:
+                Deleted.push_back(MetricKey + ".live");
+                break;
+            case EFlightEffect::DiscardTrack:
+                ++TrackDiscards;
+                break;
+            case EFlightEffect::ResetMapPanels:
+                if (MapIsReady)
+                    Scripts.emplace_back("resetTransientFlightPanels();");
+                break;
+            case EFlightEffect::SaveRecord:
+                if (FState.Activity.FFlightActive && !MetricKey.empty()) {
+                    ++Saves;
+                    FState.Activity.FLastFlightStateSaveTick = Tick;
+                }
+                break;
+            case EFlightEffect::StartRemoteFlight:
+                ++RemoteStarts;
+                break;
+            case EFlightEffect::RecordTelemetryLine:
+                ++TelemetryLines;
+                FState.Telemetry.FFlightTelemetry.emplace_back("line");
+                break;
+            case EFlightEffect::AbortRemoteFlight:
+                Aborts.push_back(std::to_string(e.RemoteFlightId) + " " + kPauseAbortReason);
+                break;
+            case EFlightEffect::FinishCrashedFlight:
+                Finishes.push_back(events.CrashFinish);
+                break;
+            case EFlightEffect::FinishLandedFlight:
+                FinalizeRates.push_back(e.RateFpm);
+                try {
+                    if (FinalizeFails)
+                        throw std::runtime_error("disque plein");
+                    FState.Activity.FFlightActive = false;
+                } catch (const std::exception& ex) {
+                    const TFlightFinishFailure failure = FlightFinishFailure(ex);
+                    Statuses.push_back(failure.Status);
+                    StatusColour = kColourLandingFinalizeError;
+                    ErrorLog.push_back(std::string(failure.Kind) + ": " + failure.Message);
+                }
+                break;
+            }
         }
-    }
-    void DeleteActiveStateFile(const std::string& key) override { Deleted.push_back(key + ".active.json"); }
-    void DeleteLiveFiles(const std::string& key) override { Deleted.push_back(key + ".live"); }
-    void DiscardTrack() override { ++TrackDiscards; }
-    void RecordTelemetryLine(const TAircraftData&) override
-    {
-        ++TelemetryLines;
-        FState.Telemetry.FFlightTelemetry.emplace_back("line");
-    }
-    void FinalizeLanding(const TAircraftData&, double rateFpm) override
-    {
-        FinalizeRates.push_back(rateFpm);
-        if (FinalizeFails)
-            throw std::runtime_error("disque plein");
-        FState.Activity.FFlightActive = false;
-    }
-    void LogLandingFinalizeError(std::string_view kind, std::string_view message) override
-    {
-        ErrorLog.push_back(std::string(kind) + ": " + std::string(message));
-    }
-    bool ReportingPossible() override { return Reporting; }
-    void StartRemoteFlight(const TAircraftData&) override { ++RemoteStarts; }
-    void FinishRemoteFlight(const TAircraftData&, const TRemoteFinishArgs& args) override { Finishes.push_back(args); }
-    void AbortFlightAsync(int64_t flightId, std::string_view reason) override
-    {
-        Aborts.push_back(std::to_string(flightId) + " " + std::string(reason));
     }
 
     std::string Status() const { return Statuses.empty() ? std::string() : Statuses.back(); }

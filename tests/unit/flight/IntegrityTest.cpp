@@ -36,7 +36,7 @@ protected:
     {
         for (uint64_t t = 0; t < ms; t += 20) {
             Host.Advance(20);
-            RunPauseCountdown(State, Last(), true, Host);
+            Host.Apply(RunPauseCountdown(State, Last(), true, Host.Tick, Host.Reporting, Host.HasKey()));
         }
     }
 
@@ -48,7 +48,7 @@ protected:
 TEST_F(IntegrityTest, PauseOfTwentyMinutesCancelsTheFlight)
 {
     Host.Reporting = true;
-    HandlePauseState(State, 4, true, Last(), Host);
+    Host.Apply(HandlePauseState(State, 4, true, Last(), Host.Tick));
     EXPECT_EQ(Host.Status(), "PAUSE SIM - ANNULATION 20:00");
     Pump(1000);
     EXPECT_EQ(Host.Status(), "PAUSE SIM - ANNULATION 19:59");
@@ -66,9 +66,9 @@ TEST_F(IntegrityTest, PauseOfTwentyMinutesCancelsTheFlight)
 
 TEST_F(IntegrityTest, ResumeBeforeTwentyMinutesKeepsTheFlight)
 {
-    HandlePauseState(State, 4, true, Last(), Host);
+    Host.Apply(HandlePauseState(State, 4, true, Last(), Host.Tick));
     Pump(1199000);
-    HandlePauseState(State, 0, false, Last(), Host);
+    Host.Apply(HandlePauseState(State, 0, false, Last(), Host.Tick));
     EXPECT_EQ(Host.Status(), "SIM REPRIS - VOL MAINTENU");
     EXPECT_EQ(Host.StatusColour, 0xFF49F279u);
     EXPECT_EQ(State.Integrity.FPauseRiskSinceTick, 0u);
@@ -80,7 +80,7 @@ TEST_F(IntegrityTest, ResumeBeforeTwentyMinutesKeepsTheFlight)
 TEST_F(IntegrityTest, PauseOnTheGroundNeverCounts)
 {
     Sample = MakeSample(true, 0, 0, 0, 0);
-    HandlePauseState(State, 4, true, Last(), Host);
+    Host.Apply(HandlePauseState(State, 4, true, Last(), Host.Tick));
     Pump(1300000);
     EXPECT_TRUE(State.Activity.FFlightActive);
     EXPECT_TRUE(Host.Statuses.empty());
@@ -89,16 +89,16 @@ TEST_F(IntegrityTest, PauseOnTheGroundNeverCounts)
 TEST_F(IntegrityTest, IntegrityViolationsOnlyCountAirborne)
 {
     Sample = MakeSample(true, 0, 20, 20, 0);
-    HandleFlightIntegrity(State, "SIM_RATE", 4.0f, Last(), Host);
+    Host.Apply(HandleFlightIntegrity(State, "SIM_RATE", 4.0f, Last()));
     EXPECT_TRUE(State.Integrity.FFlightCertified);
     EXPECT_EQ(State.Integrity.FSimRateViolationCount, 0);
 
     Sample = MakeSample(false, 30000, 450, 280, 0);
-    HandleFlightIntegrity(State, "sim_rate", 2.0f, Last(), Host);
+    Host.Apply(HandleFlightIntegrity(State, "sim_rate", 2.0f, Last()));
     EXPECT_FALSE(State.Integrity.FFlightCertified);
     EXPECT_EQ(State.Integrity.FSimRateViolationCount, 1);
     EXPECT_EQ(Host.Status(), "VOL NON CERTIFIÉ · SIM RATE 2.00x BLOQUÉ");
-    HandleFlightIntegrity(State, "POSITION_CHANGED", 0, Last(), Host);
+    Host.Apply(HandleFlightIntegrity(State, "POSITION_CHANGED", 0, Last()));
     EXPECT_EQ(State.Integrity.FPositionChangeCount, 1);
     EXPECT_EQ(Host.Status(), "VOL NON CERTIFIÉ · REPOSITIONNEMENT DÉTECTÉ");
 }
@@ -108,7 +108,7 @@ TEST_F(IntegrityTest, OnlyTheFirstCrashEndsTheFlight)
     Host.Reporting = true;
     Sample.FuelWeightLbs = 11000;
     Sample.TouchdownNormalVelocity = -12;
-    HandleCrashState(State, 1, false, Last(), Host);
+    Host.Apply(HandleCrashState(State, 1, false, Last(), Host.LocalNow(), Host.HasKey()));
     EXPECT_FALSE(State.Activity.FFlightActive);
     ASSERT_EQ(Host.Finishes.size(), 1u);
     EXPECT_TRUE(Host.Finishes[0].Crash);
@@ -121,9 +121,9 @@ TEST_F(IntegrityTest, OnlyTheFirstCrashEndsTheFlight)
     EXPECT_TRUE(Host.FinalizeRates.empty());
 
     State.Activity.FFlightActive = true; // even with a flight again, no second crash end without a reset
-    HandleCrashState(State, 1, false, Last(), Host);
+    Host.Apply(HandleCrashState(State, 1, false, Last(), Host.LocalNow(), Host.HasKey()));
     EXPECT_EQ(Host.Finishes.size(), 1u);
-    HandleCrashState(State, 0, true, Last(), Host);
+    Host.Apply(HandleCrashState(State, 0, true, Last(), Host.LocalNow(), Host.HasKey()));
     EXPECT_FALSE(State.Integrity.FCrashFinishTriggered);
     EXPECT_EQ(State.Integrity.FLastCrashFlags, 0u);
 }

@@ -3,13 +3,27 @@
 // an account (and in the headless runner) the no-account form stands in: reporting is not possible, so
 // no flight is opened, finished or aborted remotely and the remote flight id stays 0.
 
-#include "flight/FlightActivityHost.h"
 #include "sim/SimRecords.h"
+#include "util/DateTime.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vantrel {
+
+// What the web service is told when a flight ends (landing or crash).
+struct TRemoteFinishArgs {
+    std::string Runway;
+    double CrosswindKt = 0;
+    double HeadingErrorDeg = 0;
+    double ThresholdDistanceNm = 0;
+    int64_t FlightSeconds = 0;
+    double FuelUsedLbs = 0;
+    TLocalDateTime LandedAt{};
+    bool Crash = false;
+    uint32_t CrashFlags = 0;
+};
 
 class IFlightService {
 public:

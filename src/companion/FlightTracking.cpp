@@ -1,0 +1,364 @@
+#include "companion/FlightTracking.h"
+
+#include "companion/ActiveFlightMapping.h"
+#include "companion/Elapsed.h"
+#include "flight/FlightActivity.h"
+#include "flight/FlightFinish.h"
+#include "flight/Readiness.h"
+#include "flight/TakeoffMetrics.h"
+#include "flight/TelemetryLiveReport.h"
+#include "flight/TelemetryRecorder.h"
+#include "flight/TransportClassification.h"
+#include "map/MapCalls.h"
+#include "platform/Environment.h"
+#include "records/FlightFiles.h"
+#include "reports/FlightReportGenerator.h"
+#include "util/Strings.h"
+#include "util/TextFile.h"
+
+#include <exception>
+
+namespace vantrel {
+
+namespace {
+
+constexpr uint64_t kEfbWebRefreshIntervalMs = 2000;
+constexpr const char* kResetTransientPanels = "resetTransientFlightPanels();";
+
+// The sample the session's events are about: the last one, or an empty one while none came.
+const TAircraftData& SampleOf(TLastSample last)
+{
+    static const TAircraftData kNoSample{};
+    return last.HasData && last.Data ? *last.Data : kNoSample;
+}
+
+void WriteFlightReport(const std::string& path, const std::string& title, const std::string& text, bool live)
+{
+    GenerateFlightReport(path, title, text, live);
+}
+
+} // namespace
+
+TFlightTracking::TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports)
+    : FView(view), FClock(clock), FMap(map), FAirports(airports)
+{
+    ResetFlightState(FState);
+    FState.Activity.FFlightFinishInProgress = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sample chain
+
+void TFlightTracking::RestoreActiveRouteCache(const TAircraftData& sample)
+{
+    if (!IsBlankText(FRoute.FLastEfbRouteJson) || !RestoreRouteFromCache(sample))
+        return;
+    if (FMap.Ready())
+        SendEfbRoute(FRoute.FLastEfbRouteJson);
+    FView.SetStatus(RouteRestoredStatusText(FRoute));
+}
+
+bool TFlightTracking::RestoreRouteFromCache(const TAircraftData& sample)
+{
+    // This runs on every sample while no route is held: the two paths are built once, not per sample.
+    if (FRouteCachePath.empty()) {
+        try {
+            FRouteCachePath = ActiveRouteCachePath();
+            FRouteProceduresCachePath = RouteProceduresCachePath();
+        } catch (const std::exception&) {
+            FRouteCachePath.clear();
+            return false; // no data folder: nothing to restore
+        }
+    }
+    return RestoreActiveRouteCacheFrom(FRouteCachePath, FRouteProceduresCachePath, FRoute, sample);
+}
+
+void TFlightTracking::BufferPendingTrackPoint(const TAircraftData& sample)
+{
+    vantrel::BufferPendingTrackPoint(FTrack, sample);
+}
+
+void TFlightTracking::UpdateFlightKey(const TAircraftData& sample, uint64_t now)
+{
+    FKeyTracker.UpdateFlightKey(sample, FRoute, FTrack, now, *this);
+}
+
+void TFlightTracking::AppendTrackPoint(const TAircraftData& sample, uint64_t now)
+{
+    vantrel::AppendTrackPoint(FTrack, sample, now);
+}
+
+void TFlightTracking::RunFlightActivity(const TAircraftData& sample, uint64_t now)
+{
+    if (CheckAircraftReady(FState.Activity, sample, now))
+        FView.SetStatus(kStatusAircraftReady);
+    if (!FState.Activity.FAircraftReady)
+        return;
+    const TLocalDateTime localNow = FClock.LocalNow();
+    TTakeoffInputs takeoff;
+    takeoff.FWasOnGround = FState.Activity.FWasOnGround;
+    takeoff.FFlightActive = FState.Activity.FFlightActive;
+    takeoff.NowTick = now;
+    takeoff.LocalNow = localNow;
+    if (UpdateTakeoffMetrics(FState.Takeoff, sample, takeoff, &FMap).SaveActiveFlightState)
+        SaveActiveFlightState();
+    const bool wasActive = FState.Activity.FFlightActive;
+    const TFlightActivityInputs in{now, localNow, FTrack.FTrackFlightKey, FFlightMetricKey,
+                                   FService->ReportingPossible()};
+    CarryOut(UpdateFlightActivity(FState, sample, in), sample);
+    if (!wasActive && FState.Activity.FFlightActive)
+        ++FCounters.FlightsStarted;
+}
+
+void TFlightTracking::ClassifyTransport(const TAircraftData& sample)
+{
+    vantrel::ClassifyTransport(FState.Transport, sample);
+    UpdateNoFreightWarning(FMap, sample, FState.Transport,
+                           TNoFreightWarningInputs{FState.Activity.FAircraftReady, FState.Activity.FFlightActive},
+                           FState.Takeoff.FFreightWarningTakeoffOccurred);
+}
+
+void TFlightTracking::ExpireLandingCard(uint64_t now) { vantrel::ExpireLandingCard(FState.Touchdown, FLandingCard, now); }
+
+// ---------------------------------------------------------------------------------------------
+// Pump tick and session events
+
+void TFlightTracking::RunPauseCountdown(TLastSample last, bool connected)
+{
+    const bool abortedBefore = FState.Integrity.FPauseAbortTriggered;
+    CarryOut(vantrel::RunPauseCountdown(FState, last, connected, FClock.TickMs(), FService->ReportingPossible(),
+                                        !FFlightMetricKey.empty()),
+             SampleOf(last));
+    if (!abortedBefore && FState.Integrity.FPauseAbortTriggered)
+        ++FCounters.Cancellations;
+}
+
+void TFlightTracking::RefreshEfbRouteOnMap(TLastSample last, uint64_t now)
+{
+    if (FMap.Ready() && last.HasData && last.Data->OnGround < 0.5 && !IsBlankText(FRoute.FLastEfbRouteJson) &&
+        Elapsed(now, FLastEfbWebRefreshTick, kEfbWebRefreshIntervalMs)) {
+        FLastEfbWebRefreshTick = now;
+        SendEfbRoute(FRoute.FLastEfbRouteJson);
+    }
+}
+
+void TFlightTracking::HandlePauseState(uint32_t pauseFlags, bool paused, TLastSample last)
+{
+    CarryOut(vantrel::HandlePauseState(FState, pauseFlags, paused, last, FClock.TickMs()),
+             SampleOf(last));
+}
+
+void TFlightTracking::HandleCrashState(uint32_t crashFlags, bool reset, TLastSample last)
+{
+    const bool before = FState.Integrity.FCrashFinishTriggered;
+    CarryOut(vantrel::HandleCrashState(FState, crashFlags, reset, last, FClock.LocalNow(), !FFlightMetricKey.empty()),
+             SampleOf(last));
+    if (!before && FState.Integrity.FCrashFinishTriggered)
+        ++FCounters.Crashes;
+}
+
+void TFlightTracking::HandleFlightIntegrity(const std::string& reason, float value, TLastSample last)
+{
+    CarryOut(vantrel::HandleFlightIntegrity(FState, reason, value, last),
+             SampleOf(last));
+}
+
+void TFlightTracking::SessionLost(uint64_t now)
+{
+    SaveActiveFlightState();
+    SaveTrackFile(FTrack, now);
+    FRoute.FLastEfbRouteJson.clear();
+    FRoute.FCurrentEfbDeparture.clear();
+    FRoute.FCurrentEfbDestination.clear();
+    if (FMap.Ready())
+        FMap.RunScript("setEfbRoute(null);");
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the flight tracking decided
+
+void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftData& sample)
+{
+    for (const TFlightEffect& e : events) {
+        switch (e.Kind) {
+        case EFlightEffect::LoadRecord:
+            LoadActiveFlightState(FTrack.FTrackFlightKey);
+            break;
+        case EFlightEffect::SetCaption:
+            SetCaption(events.Text(e));
+            break;
+        case EFlightEffect::ShowStatus:
+            if (e.HasColour)
+                FView.SetStatus(events.Text(e), e.Colour);
+            else
+                FView.SetStatus(events.Text(e));
+            break;
+        case EFlightEffect::DeleteFlightFiles:
+            DeleteFlightFiles();
+            break;
+        case EFlightEffect::DeleteLiveFiles:
+            vantrel::DeleteLiveFiles(FFlightMetricKey);
+            break;
+        case EFlightEffect::DiscardTrack:
+            DiscardTrackForPauseAbort(FTrack);
+            break;
+        case EFlightEffect::ResetMapPanels:
+            if (FMap.Ready())
+                FMap.RunScript(kResetTransientPanels);
+            break;
+        case EFlightEffect::SaveRecord:
+            SaveActiveFlightState();
+            break;
+        case EFlightEffect::StartRemoteFlight:
+            FService->StartRemoteFlight(sample);
+            break;
+        case EFlightEffect::RecordTelemetryLine:
+            RecordTelemetryLine(sample);
+            break;
+        case EFlightEffect::AbortRemoteFlight:
+            FService->AbortFlightAsync(e.RemoteFlightId, kPauseAbortReason);
+            break;
+        case EFlightEffect::FinishCrashedFlight:
+            FService->FinishRemoteFlight(sample, events.CrashFinish);
+            break;
+        case EFlightEffect::FinishLandedFlight:
+            RunEndOfFlight(sample, e.RateFpm);
+            break;
+        }
+    }
+}
+
+void TFlightTracking::RunEndOfFlight(const TAircraftData& sample, double rateFpm)
+{
+    try {
+        TTouchdownContext ctx;
+        ctx.FlightMetricKey = FFlightMetricKey;
+        ctx.FCurrentEfbDeparture = FRoute.FCurrentEfbDeparture;
+        ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
+        ctx.AirportDB = &FAirports;
+        ctx.Now = FClock.LocalNow();
+        const uint64_t nowTick = FClock.TickMs();
+        const TFlightFinishTargets to{FlightFinishPathsFor(FFlightMetricKey), FMap, FLandingCard, *FService, nowTick,
+                                      WriteFlightReport};
+        FinishLandedFlight(FState, sample, rateFpm, ctx, to);
+        ++FCounters.FlightsFinished;
+    } catch (const std::exception& e) {
+        const TFlightFinishFailure failure = FlightFinishFailure(e);
+        FView.SetStatus(failure.Status, kColourLandingFinalizeError);
+        LogLandingFinalizeError(failure.Kind, failure.Message);
+    }
+}
+
+void TFlightTracking::LogLandingFinalizeError(std::string_view kind, std::string_view message)
+{
+    try {
+        const std::string path = LandingFinalizeErrorLogPath();
+        std::string line = FileExists(path) ? std::string() : std::string("\xEF\xBB\xBF");
+        line += FormatLocalDateTime(FClock.LocalNow());
+        line += " | ";
+        line += kind;
+        line += ": ";
+        line += message;
+        line += "\r\n";
+        AppendToFile(path, line);
+    } catch (const std::exception&) {
+        // The status line already shows the error.
+    }
+}
+
+void TFlightTracking::SetCaption(std::string_view caption)
+{
+    if (FCaption == caption)
+        return;
+    FCaption.assign(caption);
+    FView.SetCaption(caption);
+}
+
+void TFlightTracking::LoadActiveFlightState(const std::string& key)
+{
+    FFlightMetricKey = key;
+    ResetFlightState(FState);
+    FFlightMetricKey = key;
+    TActiveFlightRecord record;
+    if (LoadActiveFlightRecord(key, record, FRoute, FState.Telemetry.FFlightTelemetry) == EActiveRecordRead::Loaded)
+        ApplyActiveFlightRecord(FState, record);
+}
+
+void TFlightTracking::SaveActiveFlightState()
+{
+    if (!ShouldSaveActiveFlightState(FFlightMetricKey, FState.Activity.FFlightActive))
+        return;
+    FillActiveFlightRecord(FRecordBuffer, FState, FRoute, FFlightMetricKey);
+    vantrel::SaveActiveFlightState(FRecordBuffer, FClock.TickMs(), FState.Activity.FLastFlightStateSaveTick);
+}
+
+void TFlightTracking::DeleteFlightFiles()
+{
+    try {
+        DeleteFileIfPresent(ActiveStatePath(FFlightMetricKey));
+    } catch (const std::exception&) {
+        // A folder that cannot be reached holds no file to delete.
+    }
+    vantrel::DeleteLiveFiles(FFlightMetricKey);
+}
+
+void TFlightTracking::RecordTelemetryLine(const TAircraftData& sample)
+{
+    if (!vantrel::RecordTelemetryLine(FState.Telemetry, FClock.TickMs(), FClock, FState.Activity.FFlightPhase, sample))
+        return;
+    TLiveReportContext ctx;
+    ctx.FFlightActive = FState.Activity.FFlightActive;
+    ctx.FFlightMetricKey = FFlightMetricKey;
+    ctx.FCurrentEfbDeparture = FRoute.FCurrentEfbDeparture;
+    ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
+    if (!FFlightMetricKey.empty()) {
+        ctx.ActiveTelemetryPath = ActiveTelemetryPath(FFlightMetricKey);
+        ctx.LiveReportPath = LiveReportPath(FFlightMetricKey);
+    }
+    RefreshLiveReport(FState.Telemetry, ctx, sample, WriteFlightReport);
+}
+
+void TFlightTracking::SendEfbRoute(const std::string& routeJson)
+{
+    if (!FMap.Ready())
+        return;
+    std::string call = "setEfbRoute(";
+    call += routeJson;
+    call += ");";
+    FMap.RunScript(call);
+}
+
+void TFlightTracking::SendAircraftTrack()
+{
+    if (FMap.Ready())
+        FMap.RunScript(BuildAircraftTrackCall(FTrack.FTrackPoints));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shutdown
+
+void TFlightTracking::SaveRouteCaches(const TAircraftData* last)
+{
+    try {
+        SaveActiveRouteCache(FRoute, FTrack.FTrackFlightKey, last, FClock.LocalNow());
+    } catch (const std::exception&) {
+    }
+    try {
+        SaveRouteProceduresCache(FRoute, FTrack.FTrackFlightKey, FClock.LocalNow());
+    } catch (const std::exception&) {
+    }
+}
+
+void TFlightTracking::SaveFlightFiles()
+{
+    try {
+        SaveActiveFlightState();
+    } catch (const std::exception&) {
+    }
+    try {
+        SaveTrackFile(FTrack, FClock.TickMs());
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace vantrel

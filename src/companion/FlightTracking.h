@@ -1,0 +1,119 @@
+#pragma once
+// The flight tracking stage: the per-flight state, the flight identity (key tracker and active-flight
+// record), the route and its cache, the flown track, the telemetry, the integrity watch and the one
+// end-of-flight sequence. The state machine and the integrity watch decide and return what happened;
+// this stage carries it out on the window, the map, the files and the web service.
+
+#include "companion/ShellView.h"
+#include "flight/FlightEvents.h"
+#include "flight/FlightService.h"
+#include "flight/FlightState.h"
+#include "flight/Integrity.h"
+#include "flight/LandingCard.h"
+#include "map/MapPage.h"
+#include "navdata/AirportDatabase.h"
+#include "platform/Clock.h"
+#include "records/ActiveFlightRecord.h"
+#include "records/FlightKeySwitch.h"
+#include "records/RouteCache.h"
+#include "records/TrackRecorder.h"
+#include "sim/SimRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// What happened to flights since start, for the headless runner's summary.
+struct TFlightCounters {
+    int FlightsStarted = 0;  // flights that became active (new or resumed)
+    int FlightsFinished = 0; // end-of-flight sequences that completed
+    int Crashes = 0;
+    int Cancellations = 0;   // pause cancellations
+};
+
+class TFlightTracking final : private IFlightKeySwitchSteps {
+public:
+    TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports);
+
+    // The sample chain's steps, in the order the orchestrator runs them.
+    void RestoreActiveRouteCache(const TAircraftData& sample);
+    void BufferPendingTrackPoint(const TAircraftData& sample);
+    void UpdateFlightKey(const TAircraftData& sample, uint64_t now);
+    void AppendTrackPoint(const TAircraftData& sample, uint64_t now);
+    // Readiness, then the takeoff measurement and the flight activity state machine.
+    void RunFlightActivity(const TAircraftData& sample, uint64_t now);
+    // Passengers and freight, and the freight pre-flight warning on the map.
+    void ClassifyTransport(const TAircraftData& sample);
+    void ExpireLandingCard(uint64_t now);
+
+    // Pump tick: the in-flight pause countdown, and the EFB route sent to the map again every 2 s while
+    // airborne.
+    void RunPauseCountdown(TLastSample last, bool connected);
+    void RefreshEfbRouteOnMap(TLastSample last, uint64_t now);
+
+    // Session events.
+    void HandlePauseState(uint32_t pauseFlags, bool paused, TLastSample last);
+    void HandleCrashState(uint32_t crashFlags, bool reset, TLastSample last);
+    void HandleFlightIntegrity(const std::string& reason, float value, TLastSample last);
+    // The flight survives a lost session: its record and its track go to disk, the EFB route is dropped.
+    void SessionLost(uint64_t now);
+
+    // Map load completion.
+    void SendAircraftTrack() override;
+
+    // Shutdown: the route caches, then (after the window's controls stop) the record and the track, so
+    // that the flight resumes at the next start. Write failures cannot be shown any more.
+    void SaveRouteCaches(const TAircraftData* last);
+    void SaveFlightFiles();
+
+    const TFlightState& State() const { return FState; }
+    const TTrackState& Track() const { return FTrack; }
+    const TRouteCacheState& Route() const { return FRoute; }
+    const std::string& FlightMetricKey() const { return FFlightMetricKey; }
+    const TFlightCounters& Counters() const { return FCounters; }
+
+    void SetFlightService(IFlightService* service) { FService = service ? service : &FNoAccount; }
+    IFlightService& Service() { return *FService; }
+    void SetLandingCardView(ILandingCardView* card) { FLandingCard = card; }
+
+private:
+    // What the state machine and the integrity watch returned, carried out in order. `sample` is the
+    // sample the events are about.
+    void CarryOut(const TFlightEvents& events, const TAircraftData& sample);
+    // The end-of-flight sequence, with its error shown and logged; the flight then stays where the
+    // sequence stopped, and the finish flag stays set so it is not run again.
+    void RunEndOfFlight(const TAircraftData& sample, double rateFpm);
+    void LogLandingFinalizeError(std::string_view kind, std::string_view message);
+
+    void SetCaption(std::string_view caption);
+    void LoadActiveFlightState(const std::string& key) override;
+    void SaveActiveFlightState() override;
+    void DeleteFlightFiles();
+    void RecordTelemetryLine(const TAircraftData& sample);
+    void SendEfbRoute(const std::string& routeJson) override;
+    bool RestoreRouteFromCache(const TAircraftData& sample);
+
+    IShellView& FView;
+    IClock& FClock;
+    IMapPage& FMap;
+    const TAirportDatabase& FAirports;
+    TNoAccountFlightService FNoAccount;
+    IFlightService* FService = &FNoAccount;
+    ILandingCardView* FLandingCard = nullptr;
+
+    TFlightState FState;
+    std::string FFlightMetricKey;
+    TRouteCacheState FRoute;
+    TTrackState FTrack;
+    TFlightKeyTracker FKeyTracker;
+    TActiveFlightRecord FRecordBuffer; // reused by every save of the recovery record
+    std::string FRouteCachePath;
+    std::string FRouteProceduresCachePath;
+    uint64_t FLastEfbWebRefreshTick = 0;
+    std::string FCaption; // last caption sent to the window
+    TFlightCounters FCounters;
+};
+
+} // namespace vantrel

@@ -1,0 +1,73 @@
+#include "companion/Preferences.h"
+
+#include "companion/Elapsed.h"
+#include "util/NumberFormat.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr uint64_t kAccentIntervalMs = 1000;
+
+} // namespace
+
+TPreferences::TPreferences(IShellView& view) : FView(view) { LoadSettings(FSettings); }
+
+void TPreferences::ApplyAccent() { FView.ApplyAccent(AccentColour(FSettings.FPrefAccent)); }
+
+void TPreferences::RefreshAccent(uint64_t now)
+{
+    if (Elapsed(now, FLastAccentRefreshTick, kAccentIntervalMs)) {
+        FLastAccentRefreshTick = now;
+        ApplyAccent();
+    }
+}
+
+void TPreferences::ApplyPageChoice(const TPreferencesUpdate& update)
+{
+    TSettings& s = FSettings;
+    ApplyPreferencesUpdate(update, s.FPrefAccent, s.FPrefMapIntensity, s.FPrefUiScale, s.FPrefDashboard, s.FPrefAero,
+                           s.FPrefAtc);
+    ApplyAccent();
+    // The page already shows its choice; a write failure only loses it at the next start.
+    SaveSettings(FSettings);
+}
+
+TPagePreferences TPreferences::PagePreferences() const
+{
+    const TSettings& s = FSettings;
+    return {s.FPrefAccent, s.FPrefMapIntensity, s.FPrefUiScale, s.FPrefDashboard, s.FPrefAero,
+            s.FPrefAtc,    s.FGoogleMapsApiKey, s.FMapMode};
+}
+
+void TPreferences::UpdateTelemetryBanner(const TAircraftData& data, const TTouchdownState& touchdown)
+{
+    const TLandingFigures landing{touchdown.FLastLandingFpm, touchdown.FLastLandingScore, touchdown.FLastGlobalScore};
+    FView.SetTelemetryBanner(FormatTelemetryBanner(FBannerText, data, landing));
+}
+
+void TPreferences::UpdateClock(bool hasData, const TAircraftData& last)
+{
+    FView.SetClockBanner(FormatClockBanner(FClockText, hasData, last.ZuluTimeSeconds, last.LocalTimeSeconds));
+}
+
+void TPreferences::SaveAtClose()
+{
+    if (FView.SecondScreenActive()) {
+        FSettings.FPrefSecondScreen = true;
+    } else {
+        FSettings.FPrefSecondScreen = false;
+        ResetPersonalisation(FSettings);
+        FSettings.FPrefWindowMaximized = FView.WindowMaximized();
+        TWindowGeometry g;
+        if (!FSettings.FPrefWindowMaximized && FView.WindowGeometry(g)) {
+            FSettings.FPrefWindowLeft = int(RoundHalfEven(g.Left));
+            FSettings.FPrefWindowTop = int(RoundHalfEven(g.Top));
+            FSettings.FPrefWindowWidth = int(RoundHalfEven(g.Width));
+            FSettings.FPrefWindowHeight = int(RoundHalfEven(g.Height));
+        }
+    }
+    SaveSettings(FSettings);
+}
+
+} // namespace vantrel

@@ -1,0 +1,236 @@
+#include "flight/FlightFinish.h"
+
+#include "flight/FlightSummary.h"
+#include "flight/LandingEvaluation.h"
+#include "flight/LandingMarker.h"
+#include "flight/LandingScores.h"
+#include "flight/LogbookFile.h"
+#include "flight/TelemetryFile.h"
+#include "navdata/AirportDatabase.h"
+#include "records/FlightFiles.h"
+#include "util/Errors.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace vantrel {
+
+namespace {
+
+// The flight state as the records of a finished flight see it.
+void FillFromState(TFinishedFlight& f, const TFlightState& st)
+{
+    const TFlightActivityState& a = st.Activity;
+    f.FTakeoffTime = a.FTakeoffTime;
+    f.FTakeoffEstimated = a.FTakeoffEstimated;
+    f.FTakeoffFuelLbs = a.FTakeoffFuelLbs;
+    f.FFlightDistanceNm = a.FFlightDistanceNm;
+
+    const TApproachState& p = st.Approach;
+    f.FApproachStable1000 = p.FApproachStable1000;
+    f.FApproachStable500 = p.FApproachStable500;
+    f.FApproachScore1000 = p.FApproachScore1000;
+    f.FApproachVS1000 = p.FApproachVS1000;
+    f.FApproachIAS1000 = p.FApproachIAS1000;
+    f.FApproachBank1000 = p.FApproachBank1000;
+    f.FApproachGear1000 = p.FApproachGear1000;
+    f.FApproachFlaps1000 = p.FApproachFlaps1000;
+    f.FApproachScore500 = p.FApproachScore500;
+    f.FApproachVS500 = p.FApproachVS500;
+    f.FApproachIAS500 = p.FApproachIAS500;
+    f.FApproachBank500 = p.FApproachBank500;
+    f.FApproachGear500 = p.FApproachGear500;
+    f.FApproachFlaps500 = p.FApproachFlaps500;
+    f.FApproachFinalScore = p.FApproachFinalScore;
+
+    const TTakeoffState& t = st.Takeoff;
+    f.FTaxiDurationSec = t.FTaxiDurationSec;
+    f.FTaxiDistanceNm = t.FTaxiDistanceNm;
+    f.FTaxiMaxSpeedKt = t.FTaxiMaxSpeedKt;
+    f.FTakeoffRollDurationSec = t.FTakeoffRollDurationSec;
+    f.FTakeoffRollDistanceNm = t.FTakeoffRollDistanceNm;
+    f.FRotationIasKt = t.FRotationIasKt;
+    f.FRotationGsKt = t.FRotationGsKt;
+    f.FRotationPitchDeg = t.FRotationPitchDeg;
+    f.FRotationBankDeg = t.FRotationBankDeg;
+    f.FRotationFlaps = t.FRotationFlaps;
+    f.FTakeoffCrosswindKt = t.FTakeoffCrosswindKt;
+    f.FInitialClimbMaxVs = t.FInitialClimbMaxVs;
+    f.FInitialClimbMaxPitch = t.FInitialClimbMaxPitch;
+    f.FInitialClimbMaxBank = t.FInitialClimbMaxBank;
+
+    SetTransportFigures(f, st.Transport);
+
+    f.FFlightCertified = st.Integrity.FFlightCertified;
+    f.FSimRateViolationCount = st.Integrity.FSimRateViolationCount;
+    f.FPositionChangeCount = st.Integrity.FPositionChangeCount;
+}
+
+// The recovery file must go: a leftover would bring the finished flight back at the next start.
+void DeleteRequired(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return;
+    if (!std::filesystem::remove(path, ec) && ec)
+        throw EVantrelError("Suppression impossible du fichier de reprise " + path + " : " + ec.message());
+}
+
+void DeleteIgnoringErrors(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+TRemoteFinishArgs RemoteFinishArgs(const TFinishedFlight& f)
+{
+    TRemoteFinishArgs args;
+    args.Runway = f.FRunway;
+    args.CrosswindKt = f.FCrosswindKt;
+    args.HeadingErrorDeg = f.FHeadingErrorDeg;
+    args.ThresholdDistanceNm = f.FThresholdDistanceNm;
+    args.FlightSeconds = f.FFlightSeconds;
+    args.FuelUsedLbs = f.FFuelUsedLbs;
+    args.LandedAt = f.FLandingTime;
+    return args;
+}
+
+const char* ErrorKindName(const std::exception& e)
+{
+    if (dynamic_cast<const EVantrelError*>(&e))
+        return "EVantrelError";
+    if (dynamic_cast<const std::system_error*>(&e))
+        return "std::system_error";
+    if (dynamic_cast<const std::runtime_error*>(&e))
+        return "std::runtime_error";
+    if (dynamic_cast<const std::logic_error*>(&e))
+        return "std::logic_error";
+    return "std::exception";
+}
+
+} // namespace
+
+TFlightFinishPaths FlightFinishPathsFor(const std::string& key)
+{
+    TFlightFinishPaths paths;
+    paths.FlightsFolder = FlightsFolder();
+    paths.ActiveStatePath = ActiveStatePath(key);
+    paths.ActiveTelemetryPath = ActiveTelemetryPath(key);
+    paths.LiveReportPath = LiveReportPath(key);
+    return paths;
+}
+
+TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftData& sample, double rateFpm,
+                                       const TTouchdownContext& ctx)
+{
+    TFinishedFlight f;
+    f.FLandingTime = ctx.Now;
+    f.FSample = sample;
+    f.FTouchdownRateFpm = rateFpm;
+    f.FFlightMetricKey = ctx.FlightMetricKey;
+    FillFromState(f, st);
+
+    // 1. Touchdown: rate, identifiers, countries, runway search, scores, crosswind.
+    TTouchdownInputs in;
+    in.FCurrentEfbDeparture = ctx.FCurrentEfbDeparture;
+    in.FCurrentEfbDestination = ctx.FCurrentEfbDestination;
+    in.AirportDB = ctx.AirportDB;
+    const TTouchdownEvaluation ev = EvaluateTouchdown(st.Touchdown, sample, rateFpm, in);
+    const TFlightIdentifiers ids = ResolveFlightIdentifiers(sample, ctx.FCurrentEfbDeparture, ctx.FCurrentEfbDestination);
+    f.FFlightIdentifier = ids.FFlight;
+    f.FDepartureIdent = ev.Departure;
+    f.FArrivalIdent = ev.Arrival;
+    if (ctx.AirportDB) {
+        std::string city, code, airportName;
+        ctx.AirportDB->TryGetAirportDetails(f.FDepartureIdent, city, code, f.FDepartureCountry, airportName);
+        ctx.AirportDB->TryGetAirportDetails(f.FArrivalIdent, city, code, f.FArrivalCountry, airportName);
+    }
+    f.FLastLandingFpm = st.Touchdown.FLastLandingFpm;
+    f.FLastLandingScore = st.Touchdown.FLastLandingScore;
+    f.FLastGlobalScore = st.Touchdown.FLastGlobalScore;
+    f.FRunway = ev.RunwayIdent;
+    f.FCrosswindKt = ev.CrosswindKt;
+    f.FThresholdDistanceNm = ev.DistanceToThresholdNm;
+    f.FHeadingErrorDeg = ev.CenterlineErrorDeg;
+    const TLandingSubScores sub =
+        LandingSubScores(sample, st.Touchdown.FLastLandingFpm, ev.CenterlineErrorDeg, ev.DistanceToThresholdNm);
+    f.FLandingSmoothScore = sub.Smooth;
+    f.FLandingGScore = sub.GScore;
+    f.FLandingAlignmentScore = sub.Align;
+    f.FLandingTdzScore = sub.Zone;
+    return f;
+}
+
+void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlightFinishTargets& to)
+{
+    const TFlightFinishPaths& paths = to.Paths;
+
+    // 2-3. Fuel, flight seconds, title, file name.
+    CompleteFinishedFlight(flight);
+
+    // 4-5. Logbook.
+    const std::string logbookPath = paths.FlightsFolder + std::string(kLogbookFileName);
+    UpkeepLogbookHeader(logbookPath);
+    AppendLogbookLine(logbookPath, BuildLogbookLine(flight));
+
+    // 6. Final telemetry; the in-memory list stays without header.
+    const std::string telemetryPath = paths.FlightsFolder + flight.FTelemetryFileName;
+    const std::string telemetryText = BuildTelemetryText(st.Telemetry.FFlightTelemetry);
+    WriteTelemetryFile(telemetryPath, telemetryText);
+
+    // 7. Final report.
+    if (to.GenerateReport)
+        to.GenerateReport(FinalReportPath(telemetryPath),
+                          FlightReportTitle(flight.FDepartureIdent, flight.FArrivalIdent, flight.FFlightIdentifier),
+                          telemetryText, false);
+
+    // 8. Summary.
+    WriteFlightSummary(paths.FlightsFolder + FlightSummaryFileName(flight.FLandingTime, flight.FFlightMetricKey),
+                       flight);
+
+    // 9-10. Touchdown marker and landing card.
+    SendTouchdownMarker(st.Touchdown, &to.Map);
+    TLandingCardInputs card;
+    card.FFlightCertified = st.Integrity.FFlightCertified;
+    card.FApproachFinalScore = st.Approach.FApproachFinalScore;
+    card.NowTick = to.NowTick;
+    ShowLandingCard(st.Touchdown, flight.FSample, flight.FRunway, flight.FCrosswindKt, flight.FHeadingErrorDeg,
+                    flight.FThresholdDistanceNm, card, to.LandingCard, &to.Map);
+
+    // 11. Debrief panel.
+    if (to.Map.Ready())
+        to.Map.RunScript(BuildPostFlightDebriefCall(flight));
+
+    // 12. Web service.
+    to.Service.FinishRemoteFlight(flight.FSample, RemoteFinishArgs(flight));
+
+    // 13. Recovery files.
+    DeleteRequired(paths.ActiveStatePath);
+    DeleteIgnoringErrors(paths.ActiveTelemetryPath);
+    DeleteIgnoringErrors(paths.LiveReportPath);
+
+    // 14. End of the active flight.
+    st.Activity.FFlightActive = false;
+    st.Activity.FHasFlightDistancePoint = false;
+    EndTakeoffTracking(st.Takeoff);
+}
+
+void FinishLandedFlight(TFlightState& st, const TAircraftData& sample, double rateFpm, const TTouchdownContext& ctx,
+                        const TFlightFinishTargets& to)
+{
+    TFinishedFlight flight = EvaluateFinishedFlight(st, sample, rateFpm, ctx);
+    RecordFinishedFlight(st, flight, to);
+}
+
+TFlightFinishFailure FlightFinishFailure(const std::exception& e)
+{
+    TFlightFinishFailure failure;
+    failure.Status = kLandingFinalizeErrorPrefix;
+    failure.Status += e.what();
+    failure.Kind = ErrorKindName(e);
+    failure.Message = e.what();
+    return failure;
+}
+
+} // namespace vantrel

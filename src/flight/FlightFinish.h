@@ -1,0 +1,79 @@
+#pragma once
+// The end-of-flight sequence after the touchdown that ends a flight, in one place and in this order:
+//   1 touchdown evaluation (identifiers, countries, runway, scores); 2-3 fuel, flight seconds, title and
+//   file name; 4 logbook header upkeep (errors ignored); 5 logbook line; 6 final telemetry file; 7 final
+//   report; 8 summary; 9 touchdown marker; 10 landing card; 11 debrief panel when the map is ready;
+//   12 remote finish; 13 recovery file (a failure ends the sequence), then the live telemetry and live
+//   report (errors ignored); 14 end of the active flight.
+// Errors (EVantrelError) propagate: the steps after the failing one are not done, and the flight stays
+// where the sequence stopped.
+
+#include "flight/FlightHistoryRecord.h"
+#include "flight/FlightService.h"
+#include "flight/FlightState.h"
+#include "flight/LandingCard.h"
+#include "flight/TelemetryLiveReport.h"
+#include "map/MapPage.h"
+#include "sim/SimRecords.h"
+#include "util/DateTime.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace vantrel {
+
+class TAirportDatabase;
+
+struct TFlightFinishPaths {
+    std::string FlightsFolder;       // with its trailing separator
+    std::string ActiveStatePath;     // recovery file of the flight key
+    std::string ActiveTelemetryPath; // live telemetry file of the flight key
+    std::string LiveReportPath;      // live report of the flight key
+};
+
+// The data folder's paths for a flight key.
+TFlightFinishPaths FlightFinishPathsFor(const std::string& flightMetricKey);
+
+// What the evaluation reads besides the flight state.
+struct TTouchdownContext {
+    std::string FlightMetricKey;
+    std::string FCurrentEfbDeparture;
+    std::string FCurrentEfbDestination;
+    const TAirportDatabase* AirportDB = nullptr; // null: no runway, no countries
+    TLocalDateTime Now{};                        // read once at the start of the sequence
+};
+
+// Where a finished flight goes besides its files.
+struct TFlightFinishTargets {
+    TFlightFinishPaths Paths;
+    IMapPage& Map;
+    ILandingCardView* LandingCard = nullptr; // null: no card to show
+    IFlightService& Service;
+    uint64_t NowTick = 0;                    // the landing card's timeout starts here
+    TGenerateFlightReportFn GenerateReport;  // the flight report generator
+};
+
+// Step 1: the record of the finished flight, with the touchdown fields of the flight state set.
+TFinishedFlight EvaluateFinishedFlight(TFlightState& state, const TAircraftData& sample, double rateFpm,
+                                       const TTouchdownContext& ctx);
+
+// Steps 2-14 for an evaluated flight (its sample is the touchdown sample).
+void RecordFinishedFlight(TFlightState& state, TFinishedFlight& flight, const TFlightFinishTargets& to);
+
+// The whole sequence, steps 1-14.
+void FinishLandedFlight(TFlightState& state, const TAircraftData& sample, double rateFpm,
+                        const TTouchdownContext& ctx, const TFlightFinishTargets& to);
+
+// An end-of-flight sequence that failed, as the status line and the landing error log show it.
+struct TFlightFinishFailure {
+    std::string Status;  // "ERREUR FINALISATION ATTERRISSAGE · " and the message
+    const char* Kind;    // the error's type name
+    std::string Message;
+};
+constexpr const char* kLandingFinalizeErrorPrefix = "ERREUR FINALISATION ATTERRISSAGE · ";
+constexpr uint32_t kColourLandingFinalizeError = 0xFFFF6666;
+
+TFlightFinishFailure FlightFinishFailure(const std::exception& e);
+
+} // namespace vantrel

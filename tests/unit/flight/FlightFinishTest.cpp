@@ -1,0 +1,180 @@
+#include "flight/FlightFinish.h"
+
+#include "../util/TempFolder.h"
+#include "FlightHistoryTestSupport.h"
+#include "flight/LogbookFile.h"
+#include "flight/TelemetryLine.h"
+#include "util/Errors.h"
+#include "util/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace vantrel {
+namespace {
+
+// Records every call of the sequence outside the files in one list, so the order can be checked.
+class TFinishRecorder final : public IMapPage, public ILandingCardView, public IFlightService {
+public:
+    std::vector<std::string> FEvents;
+    bool FReady = true;
+    std::string FReportText;
+    bool FRecoveryPresentAtRemoteFinish = false;
+    std::string FRecoveryPath;
+
+    bool Ready() const override { return FReady; }
+    void RunScript(std::string_view script) override { FEvents.push_back("map:" + std::string(script)); }
+
+    void ShowLandingCard(const TLandingCardContent&) override { FEvents.push_back("card"); }
+    bool LandingCardVisible() const override { return false; }
+    void HideLandingCard() override {}
+
+    bool ReportingPossible() const override { return true; }
+    void StartRemoteFlight(const TAircraftData&) override {}
+    void FinishRemoteFlight(const TAircraftData&, const TRemoteFinishArgs& args) override
+    {
+        FEvents.push_back("remote:" + std::to_string(args.FlightSeconds) + ":" + std::to_string(args.FuelUsedLbs) +
+                          ":" + args.Runway);
+        FRecoveryPresentAtRemoteFinish = std::filesystem::exists(FRecoveryPath);
+    }
+    void AbortFlightAsync(int64_t, std::string_view) override {}
+    void SendConnectionReports(const TAircraftData&) override {}
+    void SendLivePosition(const TAircraftData&) override {}
+
+    TFlightFinishTargets Targets(const TFlightFinishPaths& paths)
+    {
+        FRecoveryPath = paths.ActiveStatePath;
+        TFlightFinishTargets to{paths, *this, this, *this, 1000, {}};
+        to.GenerateReport = [this](const std::string& path, const std::string& title, const std::string& text,
+                                   bool live) {
+            FEvents.push_back("report:" + path + "|" + title + "|" + (live ? "live" : "final"));
+            FReportText = text;
+        };
+        return to;
+    }
+};
+
+// A flight under way with its touchdown measured, and its evaluated record landing on runway 27L.
+struct TLandedFlight {
+    TLandedFlight(std::vector<std::string> telemetry)
+    {
+        State.Activity.FFlightActive = true;
+        State.Telemetry.FFlightTelemetry = std::move(telemetry);
+        State.Touchdown.FLastTouchdownLat = 5.26;
+        State.Touchdown.FLastTouchdownLon = -3.93;
+        Flight.FRunway = "27L";
+    }
+    TFlightState State;
+    TFinishedFlight Flight = test::SampleFinishedFlight();
+};
+
+TFlightFinishPaths PathsIn(const test::TTempFolder& dir)
+{
+    TFlightFinishPaths p;
+    p.FlightsFolder = dir.Path() + "/";
+    p.ActiveStatePath = dir.File("AF12_LFPG_DIAP.active.json");
+    p.ActiveTelemetryPath = dir.File("AF12_LFPG_DIAP.active_telemetry.csv");
+    p.LiveReportPath = dir.File("AF12_LFPG_DIAP_LIVE_report.html");
+    for (const auto* file : {&p.ActiveStatePath, &p.ActiveTelemetryPath, &p.LiveReportPath})
+        EXPECT_TRUE(ReplaceFileContent(*file, "x"));
+    return p;
+}
+
+TEST(FlightFinish, WritesEveryOutputInOrder)
+{
+    test::TTempFolder dir;
+    const TFlightFinishPaths paths = PathsIn(dir);
+    TFinishRecorder rec;
+    TLandedFlight landed({"l1", "l2"});
+    TFinishedFlight& f = landed.Flight;
+
+    RecordFinishedFlight(landed.State, f, rec.Targets(paths));
+
+    const std::string stamp = "20240305_140709_AF12_LFPG_DIAP";
+    ASSERT_EQ(rec.FEvents.size(), 6u);
+    EXPECT_EQ(rec.FEvents[0], "report:" + dir.File(stamp + "_telemetry_report.html") + "|LFPG → DIAP · AF12\"3|final");
+    EXPECT_EQ(rec.FEvents[1].rfind("map:setTouchdownMarker(", 0), 0u) << rec.FEvents[1];
+    EXPECT_EQ(rec.FEvents[2].rfind("map:showLandingAnalysis(", 0), 0u) << rec.FEvents[2];
+    EXPECT_EQ(rec.FEvents[3], "card");
+    EXPECT_EQ(rec.FEvents[4].rfind("map:setPostFlightDebrief({departure:\"LFPG\",", 0), 0u);
+    EXPECT_NE(rec.FEvents[4].find("runway:\"27L\""), std::string::npos);
+    EXPECT_EQ(rec.FEvents[5], "remote:3725:4000.000000:27L");
+    EXPECT_TRUE(rec.FRecoveryPresentAtRemoteFinish);
+    // The flight ends last.
+    EXPECT_FALSE(landed.State.Activity.FFlightActive);
+
+    // Final telemetry: byte-order mark, header, every line with CR LF; the list itself is unchanged.
+    const std::string text = std::string(kTelemetryHeaderLine) + "\r\nl1\r\nl2\r\n";
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(dir.File(stamp + "_telemetry.csv"), bytes));
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" + text);
+    EXPECT_EQ(rec.FReportText, text);
+    EXPECT_EQ(landed.State.Telemetry.FFlightTelemetry, (std::vector<std::string>{"l1", "l2"}));
+
+    // Logbook with header and the line of the evaluated flight; summary beside it.
+    ASSERT_TRUE(ReadFileBytes(dir.File("flight_history.csv"), bytes));
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" + std::string(kLogbookHeaderLine) + "\r\n" + BuildLogbookLine(f) + "\r\n");
+    EXPECT_NE(bytes.find(";\"27L\";"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.File(stamp + ".json")));
+
+    // The recovery and live files are gone.
+    EXPECT_FALSE(std::filesystem::exists(paths.ActiveStatePath));
+    EXPECT_FALSE(std::filesystem::exists(paths.ActiveTelemetryPath));
+    EXPECT_FALSE(std::filesystem::exists(paths.LiveReportPath));
+}
+
+TEST(FlightFinish, NoMapCallWhileTheMapIsNotReady)
+{
+    test::TTempFolder dir;
+    const TFlightFinishPaths paths = PathsIn(dir);
+    TFinishRecorder rec;
+    rec.FReady = false;
+    TLandedFlight landed({});
+    RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths));
+    for (const auto& e : rec.FEvents)
+        EXPECT_NE(e.rfind("map:", 0), 0u) << e;
+    EXPECT_EQ(rec.FEvents.back().rfind("remote:", 0), 0u);
+    EXPECT_FALSE(landed.State.Activity.FFlightActive);
+}
+
+TEST(FlightFinish, RecoveryFileThatCannotBeDeletedStopsBeforeTheEnd)
+{
+    test::TTempFolder dir;
+    TFlightFinishPaths paths = PathsIn(dir);
+    // A folder with content in place of the record cannot be removed.
+    paths.ActiveStatePath = dir.File("stuck.active.json");
+    std::filesystem::create_directories(paths.ActiveStatePath + "/inside");
+    TFinishRecorder rec;
+    TLandedFlight landed({"l1"});
+    EXPECT_THROW(RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths)), EVantrelError);
+    ASSERT_FALSE(rec.FEvents.empty());
+    EXPECT_EQ(rec.FEvents.back().rfind("remote:", 0), 0u);
+    EXPECT_TRUE(landed.State.Activity.FFlightActive);
+    // The live files after the failing deletion stay.
+    EXPECT_TRUE(std::filesystem::exists(paths.ActiveTelemetryPath));
+}
+
+TEST(FlightFinish, LogbookFailureStopsTheSequence)
+{
+    TFlightFinishPaths paths;
+    paths.FlightsFolder = "/nonexistent-folder-vantrel/";
+    TFinishRecorder rec;
+    TLandedFlight landed({"l1"});
+    EXPECT_THROW(RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths)), EVantrelError);
+    EXPECT_TRUE(rec.FEvents.empty());
+    EXPECT_TRUE(landed.State.Activity.FFlightActive);
+}
+
+TEST(FlightFinish, FailureTextAndKind)
+{
+    const TFlightFinishFailure failure = FlightFinishFailure(EVantrelError("disque plein"));
+    EXPECT_EQ(failure.Status, "ERREUR FINALISATION ATTERRISSAGE · disque plein");
+    EXPECT_STREQ(failure.Kind, "EVantrelError");
+    EXPECT_EQ(failure.Message, "disque plein");
+    EXPECT_STREQ(FlightFinishFailure(std::logic_error("x")).Kind, "std::logic_error");
+}
+
+} // namespace
+} // namespace vantrel
