@@ -29,13 +29,14 @@ enum class EFlightEffect : uint8_t {
     FinishLandedFlight,  // run the end-of-flight sequence for a touchdown at RateFpm
 };
 
+// Plain data, so the list below costs nothing until an effect is added (Push clears each one).
 struct TFlightEffect {
-    EFlightEffect Kind{};
-    bool HasColour = false;
-    uint32_t Colour = 0;
-    const char* Text = nullptr; // a constant text; null: the events' own text
-    double RateFpm = 0;
-    int64_t RemoteFlightId = 0;
+    EFlightEffect Kind;
+    bool HasColour;
+    uint32_t Colour;
+    const char* Text; // a constant text; null: the events' own text
+    double RateFpm;
+    int64_t RemoteFlightId;
 };
 
 class TFlightEvents {
@@ -100,9 +101,9 @@ private:
         return e;
     }
 
-    TFlightEffect FEffects[kCapacity];
+    TFlightEffect FEffects[kCapacity]; // the first FCount are set
     int FCount = 0;
-    char FText[96] = {};
+    char FText[96]; // set by StatusCopy before an effect points at it
 };
 
 } // namespace vantrel

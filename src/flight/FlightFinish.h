@@ -54,11 +54,11 @@ struct TFlightFinishTargets {
     TGenerateFlightReportFn GenerateReport;  // the flight report generator
 };
 
-// Step 1: the record of the finished flight, with the touchdown fields of the flight state set.
+// The evaluation (1): the record of the finished flight, with the touchdown fields of the flight state set.
 TFinishedFlight EvaluateFinishedFlight(TFlightState& state, const TAircraftData& sample, double rateFpm,
                                        const TTouchdownContext& ctx);
 
-// Steps 2-14 for an evaluated flight (its sample is the touchdown sample).
+// The rest of the sequence (2-14) for an evaluated flight (its sample is the touchdown sample).
 void RecordFinishedFlight(TFlightState& state, TFinishedFlight& flight, const TFlightFinishTargets& to);
 
 // The whole sequence, steps 1-14.

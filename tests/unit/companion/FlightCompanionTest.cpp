@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace vantrel::test {
 namespace {
@@ -274,6 +276,26 @@ TEST_F(FlightCompanionTest, ConnectionEventsSetWasmAndStatus)
     EXPECT_EQ(FView.Status(), "En attente de MSFS 2024...");
     EXPECT_EQ(FView.WasmStatus, "WASM : HORS LIGNE");
     EXPECT_EQ(FView.WasmColour, 0xFF8A98A3u);
+}
+
+TEST_F(FlightCompanionTest, WorkerResultsAreAppliedAtThePumpTickAndNotAfterShutdown)
+{
+    TFlightCompanion c(FView, FClock, FMap);
+    std::vector<int> applied;
+    std::thread worker([&] {
+        c.Results().Post([&] { applied.push_back(1); });
+        c.Results().Post([&] { applied.push_back(2); });
+    });
+    worker.join();
+    EXPECT_TRUE(applied.empty()); // only the UI thread applies them, at its tick
+    c.PumpTimerTick();
+    EXPECT_EQ(applied, (std::vector<int>{1, 2}));
+
+    c.Results().Post([&] { applied.push_back(3); });
+    c.Shutdown();
+    EXPECT_EQ(c.Results().Post([&] { applied.push_back(4); }), 0u);
+    c.PumpTimerTick();
+    EXPECT_EQ(applied, (std::vector<int>{1, 2}));
 }
 
 TEST_F(FlightCompanionTest, ShutdownWritesPreferencesByWindowMode)
