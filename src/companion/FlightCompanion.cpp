@@ -16,7 +16,7 @@
 #include "util/Errors.h"
 #include "util/NumberFormat.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <exception>
 #include <utility>

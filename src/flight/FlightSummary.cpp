@@ -2,7 +2,7 @@
 
 #include "util/Errors.h"
 #include "util/ScriptCall.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "navdata/AirportLineReader.h"
 
 #include "util/Errors.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <array>
 #include <charconv>

@@ -5,7 +5,7 @@
 #include "records/JsonRead.h"
 #include "util/Errors.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <chrono>
 #include <cmath>

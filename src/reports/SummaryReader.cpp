@@ -1,7 +1,7 @@
 #include "reports/SummaryReader.h"
 
 #include "util/Strings.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <nlohmann/json.hpp>
 

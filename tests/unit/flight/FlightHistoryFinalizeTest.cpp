@@ -5,7 +5,7 @@
 #include "flight/LogbookFile.h"
 #include "flight/TelemetryLine.h"
 #include "util/Errors.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "FlightHistoryTestSupport.h"
 #include "util/Csv.h"
 #include "util/Errors.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 

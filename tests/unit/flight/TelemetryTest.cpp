@@ -6,7 +6,7 @@
 #include "../util/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
 #include "util/Errors.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 

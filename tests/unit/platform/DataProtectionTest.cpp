@@ -1,5 +1,5 @@
 #include "platform/DataProtection.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include "../util/TempFolder.h"
 

@@ -1,5 +1,5 @@
 #include "platform/Environment.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include "../util/TempFolder.h"
 #include "EnvGuard.h"

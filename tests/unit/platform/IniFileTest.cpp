@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include "../util/TempFolder.h"
 
