@@ -2,13 +2,13 @@
 
 #include "platform/Environment.h"
 #include "platform/IniFile.h"
+#include "util/ProductInfo.h"
 #include "util/Strings.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr const char* kDataFolderName = "MSFSVantrelFMX";
 constexpr const char* kSettingsFile = "settings.ini";
 constexpr const char* kLegacyFile = "mapsettings.ini";
 constexpr const char* kWrittenVersion = "2.42.10";

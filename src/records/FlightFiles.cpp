@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "util/Errors.h"
+#include "util/ProductInfo.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -10,7 +11,6 @@ namespace vantrel {
 
 namespace {
 
-const char kDataFolderName[] = "MSFSVantrelFMX";
 
 std::string BaseFolder()
 {
