@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/IniFile.h"
+#include "util/ProductInfo.h"
 #include "util/Strings.h"
 
 #include <variant>
@@ -10,7 +11,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* kDataFolderName = "MSFSVantrelFMX";
 constexpr const char* kSettingsFile = "settings.ini";
 constexpr const char* kLegacyFile = "mapsettings.ini";
 constexpr const char* kWrittenVersion = "2.42.10";

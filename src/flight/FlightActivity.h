@@ -6,11 +6,12 @@
 #include "flight/FlightActivityHost.h"
 #include "flight/FlightState.h"
 #include "sim/SimRecords.h"
+#include "util/ProductInfo.h"
 
 namespace vantrel {
 
-constexpr const char* kCaptionPlain = "MSFS Vantrel V2.46.65";
-constexpr const char* kCaptionWebTracked = "MSFS Vantrel V2.46.65 [VOL SUR SUIVI WEB ACTIF]";
+constexpr const char* kCaptionPlain = kProductCaption;
+constexpr const char* kCaptionWebTracked = kProductCaptionWebTracked;
 constexpr const char* kStatusReadyForNewFlight = "Pret pour un nouveau vol";
 constexpr const char* kLandingFinalizeErrorPrefix = "ERREUR FINALISATION ATTERRISSAGE · ";
 constexpr uint32_t kColourLandingFinalizeError = 0xFFFF6666;

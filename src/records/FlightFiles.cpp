@@ -3,13 +3,13 @@
 #include "platform/Environment.h"
 #include "records/LogbookFormat.h"
 #include "util/Errors.h"
+#include "util/ProductInfo.h"
 
 
 namespace vantrel {
 
 namespace {
 
-const char kDataFolderName[] = "MSFSVantrelFMX";
 
 std::string BaseFolder()
 {

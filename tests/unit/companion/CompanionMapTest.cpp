@@ -2,7 +2,7 @@
 // read at the pump tick and on an address change, and the replay at each load completion.
 #include "RecordingMapBrowser.h"
 #include "RecordingShellView.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "companion/FlightCompanion.h"
 #include "map/MapCalls.h"

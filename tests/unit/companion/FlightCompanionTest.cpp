@@ -1,5 +1,5 @@
 #include "RecordingShellView.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "companion/FlightCompanion.h"
 #include "companion/NullMapPage.h"

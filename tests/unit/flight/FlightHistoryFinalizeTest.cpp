@@ -1,6 +1,6 @@
 #include "flight/FlightHistoryFinalize.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
 #include "flight/LogbookFile.h"
 #include "flight/TelemetryLine.h"

@@ -1,6 +1,6 @@
 #include "flight/FlightSummary.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
 #include "platform/TextFile.h"
 

@@ -1,6 +1,6 @@
 #include "flight/LogbookFile.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
 #include "util/Csv.h"
 #include "util/Errors.h"

@@ -3,7 +3,7 @@
 #include "flight/TelemetryLiveReport.h"
 #include "flight/TelemetryRecorder.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
 #include "util/Errors.h"
 #include "platform/TextFile.h"

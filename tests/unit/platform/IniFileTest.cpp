@@ -2,7 +2,7 @@
 #include "util/Strings.h"
 #include "platform/TextFile.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/TextFile.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

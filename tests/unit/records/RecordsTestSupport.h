@@ -2,6 +2,7 @@
 // A private data folder per test (LOCALAPPDATA pointed at a fresh temporary folder) and sample helpers.
 
 #include "sim/SimRecords.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,16 +17,12 @@ namespace vantrel::test {
 
 class TDataFolder {
 public:
-    TDataFolder()
+    TDataFolder() : FFolder("vantrel-records")
     {
-        char pattern[] = "/tmp/vantrel-records-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("mkdtemp failed");
-        FPath = pattern;
         const char* old = std::getenv("LOCALAPPDATA");
         if (old)
             FOld = old;
-        setenv("LOCALAPPDATA", FPath.c_str(), 1);
+        setenv("LOCALAPPDATA", FFolder.Path().c_str(), 1);
     }
     ~TDataFolder()
     {
@@ -33,18 +30,16 @@ public:
             setenv("LOCALAPPDATA", FOld->c_str(), 1);
         else
             unsetenv("LOCALAPPDATA");
-        std::error_code ec;
-        std::filesystem::remove_all(FPath, ec);
     }
     TDataFolder(const TDataFolder&) = delete;
     TDataFolder& operator=(const TDataFolder&) = delete;
 
-    const std::string& Path() const { return FPath; }
-    std::string Flights(const std::string& name) const { return FPath + "/MSFSVantrelFMX/Flights/" + name; }
-    std::string Tracks(const std::string& name) const { return FPath + "/MSFSVantrelFMX/Tracks/" + name; }
+    const std::string& Path() const { return FFolder.Path(); }
+    std::string Flights(const std::string& name) const { return Path() + "/MSFSVantrelFMX/Flights/" + name; }
+    std::string Tracks(const std::string& name) const { return Path() + "/MSFSVantrelFMX/Tracks/" + name; }
 
 private:
-    std::string FPath;
+    TTempFolder FFolder;
     std::optional<std::string> FOld;
 };
 
