@@ -18,7 +18,7 @@ std::string FlightSummaryFileName(const TLocalDateTime& landing, std::string_vie
 
 TJson BuildFlightSummary(const TFinishedFlight& f)
 {
-    const TAircraftData& s = f.FSample;
+    const TAircraftSample& s = f.FSample;
     // Numbers go in as double and integers as int64_t, so the writer gives "num" and "int" their forms.
     auto num = [](double v) { return TJson(v); };
     auto integer = [](int64_t v) { return TJson(v); };

@@ -72,7 +72,7 @@ bool FileExistsNoThrow(const std::string& path)
 std::string BuildLogbookLine(const TFinishedFlight& f)
 {
     const std::string landing = FormatLocalDateTime(f.FLandingTime);
-    const TAircraftData& s = f.FSample;
+    const TAircraftSample& s = f.FSample;
     std::string line;
     line.reserve(640);
     TLineBuilder b(line);

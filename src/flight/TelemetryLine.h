@@ -1,7 +1,7 @@
 #pragma once
 // One telemetry line: seventeen fields separated by ";", no quoting, numbers in the general decimal form.
 
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 
 #include <string>
@@ -15,6 +15,6 @@ inline constexpr std::string_view kTelemetryHeaderLine =
 
 // Appends the line for one sample (no line end) to out. Allocates only when out must grow.
 void AppendTelemetryLine(std::string& out, const TLocalDateTime& time, std::string_view phase,
-                         const TAircraftData& d);
+                         const TAircraftSample& d);
 
 } // namespace vantrel
