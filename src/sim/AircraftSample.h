@@ -3,12 +3,12 @@
 // bool and its texts in UTF-8. The texts are decoded once, when the sample arrives, into buffers of
 // the sample itself, so nothing downstream converts them again and the per-sample path never allocates.
 
+#include "util/Codepage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#include "util/Codepage.h"
 
 namespace vantrel {
 
