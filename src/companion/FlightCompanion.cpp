@@ -109,7 +109,7 @@ void TFlightCompanion::WireSimHandlers()
 {
     TSimConnectManager& sim = *FSim;
     sim.OnConnection = [this](bool connected, const std::string& msg) { HandleSimConnection(connected, msg); };
-    sim.OnAircraftData = [this](const TAircraftData& data) { HandleAircraftData(data); };
+    sim.OnAircraftData = [this](const TAircraftSample& data) { HandleAircraftData(data); };
     sim.OnDebugMessage = [this](const std::string& msg) { HandleSimDebugMessage(msg); };
     sim.OnTrafficData = [this](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficData& data) {
         HandleTrafficData(id, entry, outOf, data);
@@ -157,7 +157,7 @@ void TFlightCompanion::PumpTimerTick()
 
     // 5. Live position every 15 s while signed in (web service 6.4).
     if (IsConnected() && FHasData && FService->ReportingPossible() &&
-        HasNonBlank(FLastData.Title, sizeof FLastData.Title)) {
+        HasNonBlank(FLastData.Title().data(), FLastData.Title().size())) {
         const uint64_t now = FClock.TickMs();
         if (Elapsed(now, FLastLivePositionTick, kLivePositionIntervalMs)) {
             FLastLivePositionTick = now;
@@ -187,7 +187,7 @@ void TFlightCompanion::PumpTimerTick()
     }
 
     // 10. The EFB route goes to the map again every 2 s while airborne.
-    if (FMap.Ready() && FHasData && FLastData.OnGround < 0.5 && !IsBlankText(FRoute.FLastEfbRouteJson) &&
+    if (FMap.Ready() && FHasData && !FLastData.OnGround && !IsBlankText(FRoute.FLastEfbRouteJson) &&
         Elapsed(t, FLastEfbWebRefreshTick, kEfbWebRefreshIntervalMs)) {
         FLastEfbWebRefreshTick = t;
         SendEfbRoute(FRoute.FLastEfbRouteJson);
@@ -282,7 +282,7 @@ void TFlightCompanion::HandleSimDebugMessage(const std::string& msg)
     FView.SetStatus(msg);
 }
 
-void TFlightCompanion::HandleAircraftData(const TAircraftData& data)
+void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
 {
     // 1. The sample becomes the current one.
     FLastData = data;
@@ -335,7 +335,7 @@ void TFlightCompanion::RestoreActiveRouteCache()
     FView.SetStatus(RouteRestoredStatusText(FRoute));
 }
 
-void TFlightCompanion::RunFlightTracking(const TAircraftData& data, uint64_t now)
+void TFlightCompanion::RunFlightTracking(const TAircraftSample& data, uint64_t now)
 {
     if (CheckAircraftReady(FState.Activity, data, now))
         FView.SetStatus(kStatusAircraftReady);
@@ -413,7 +413,7 @@ void TFlightCompanion::DeleteLiveFiles(const std::string& key) { vantrel::Delete
 
 void TFlightCompanion::DiscardTrack() { DiscardTrackForPauseAbort(FTrack); }
 
-void TFlightCompanion::RecordTelemetryLine(const TAircraftData& sample)
+void TFlightCompanion::RecordTelemetryLine(const TAircraftSample& sample)
 {
     if (!vantrel::RecordTelemetryLine(FState.Telemetry, FClock.TickMs(), FClock, FState.Activity.FFlightPhase, sample))
         return;
@@ -432,7 +432,7 @@ void TFlightCompanion::RecordTelemetryLine(const TAircraftData& sample)
                       });
 }
 
-void TFlightCompanion::FinalizeLanding(const TAircraftData& sample, double rateFpm)
+void TFlightCompanion::FinalizeLanding(const TAircraftSample& sample, double rateFpm)
 {
     TFinalizeLandingContext ctx;
     ctx.FlightMetricKey = FFlightMetricKey;
@@ -443,7 +443,7 @@ void TFlightCompanion::FinalizeLanding(const TAircraftData& sample, double rateF
     ctx.LandingCard = FLandingCard;
     ctx.Now = FClock.LocalNow();
     ctx.NowTick = FClock.TickMs();
-    ctx.FinishRemoteFlight = [this](const TAircraftData& s, const TRemoteFinishArgs& args) {
+    ctx.FinishRemoteFlight = [this](const TAircraftSample& s, const TRemoteFinishArgs& args) {
         FService->FinishRemoteFlight(s, args);
     };
     vantrel::FinalizeLanding(FState, sample, rateFpm, ctx);
@@ -578,7 +578,7 @@ void TFlightCompanion::ShowTrafficPanel(bool visible)
 // ---------------------------------------------------------------------------------------------
 // Banners
 
-void TFlightCompanion::UpdateBanners(const TAircraftData& data)
+void TFlightCompanion::UpdateBanners(const TAircraftSample& data)
 {
     const TLandingFigures landing{FState.Touchdown.FLastLandingFpm, FState.Touchdown.FLastLandingScore,
                                   FState.Touchdown.FLastGlobalScore};

@@ -21,7 +21,7 @@
 #include "records/RouteCache.h"
 #include "records/TrackRecorder.h"
 #include "sim/SimConnectManager.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,7 +69,7 @@ public:
 
     // Handlers of the simulator session.
     void HandleSimConnection(bool connected, const std::string& msg);
-    void HandleAircraftData(const TAircraftData& data);
+    void HandleAircraftData(const TAircraftSample& data);
     void HandleSimDebugMessage(const std::string& msg);
     void HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf, const TTrafficData& data);
     void HandlePauseState(uint32_t pauseFlags, bool paused);
@@ -78,7 +78,7 @@ public:
     void HandleFlightPlanPath(const std::string& fileName);
     void HandleEfbRouteJson(const std::string& json);
 
-    void UpdateBanners(const TAircraftData& data);
+    void UpdateBanners(const TAircraftSample& data);
     void UpdateClock();
 
     // The map browser's events: the page finished loading (the whole map state is sent again), and
@@ -93,7 +93,7 @@ public:
     TSimConnectManager* Sim() { return FSim.get(); }
     bool IsConnected() const { return FSim && FSim->Connected(); }
     bool HasData() const { return FHasData; }
-    const TAircraftData& LastData() const { return FLastData; }
+    const TAircraftSample& LastData() const { return FLastData; }
     bool AutoConnectEnabled() const { return FAutoConnectEnabled; }
     uint64_t LastMapUpdateTick() const { return FMapState.FLastMapUpdateTick; }
 
@@ -125,12 +125,12 @@ private:
     void DeleteActiveStateFile(const std::string& key) override;
     void DeleteLiveFiles(const std::string& key) override;
     void DiscardTrack() override;
-    void RecordTelemetryLine(const TAircraftData& sample) override;
-    void FinalizeLanding(const TAircraftData& sample, double rateFpm) override;
+    void RecordTelemetryLine(const TAircraftSample& sample) override;
+    void FinalizeLanding(const TAircraftSample& sample, double rateFpm) override;
     void LogLandingFinalizeError(std::string_view kind, std::string_view message) override;
     bool ReportingPossible() override { return FService->ReportingPossible(); }
-    void StartRemoteFlight(const TAircraftData& sample) override { FService->StartRemoteFlight(sample); }
-    void FinishRemoteFlight(const TAircraftData& sample, const TRemoteFinishArgs& args) override
+    void StartRemoteFlight(const TAircraftSample& sample) override { FService->StartRemoteFlight(sample); }
+    void FinishRemoteFlight(const TAircraftSample& sample, const TRemoteFinishArgs& args) override
     {
         FService->FinishRemoteFlight(sample, args);
     }
@@ -146,7 +146,7 @@ private:
     void RestoreActiveRouteCache();
     void HandleMapMessages(const TMapMessageResult& result);
     void ShowTrafficPanel(bool visible);
-    void RunFlightTracking(const TAircraftData& data, uint64_t now);
+    void RunFlightTracking(const TAircraftSample& data, uint64_t now);
     TLastSample LastSample() const;
     bool RestoreRouteFromCache();
 
@@ -167,7 +167,7 @@ private:
     bool FShutDown = false;
 
     // Shell state.
-    TAircraftData FLastData{};
+    TAircraftSample FLastData{};
     bool FHasData = false;
     bool FAutoConnectEnabled = true;
     bool FTelemetryPending = false;

@@ -69,7 +69,7 @@ void FillFromState(TFinishedFlight& f, const TFlightState& st)
 
 } // namespace
 
-void FinalizeLanding(TFlightState& st, const TAircraftData& sample, double rateFpm, const TFinalizeLandingContext& ctx)
+void FinalizeLanding(TFlightState& st, const TAircraftSample& sample, double rateFpm, const TFinalizeLandingContext& ctx)
 {
     TFinishedFlight flight;
     flight.FLandingTime = ctx.Now;

@@ -8,7 +8,7 @@
 #include "flight/FlightState.h"
 #include "flight/LandingCard.h"
 #include "map/MapPage.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 
 #include <cstdint>
@@ -29,10 +29,10 @@ struct TFinalizeLandingContext {
     TLocalDateTime Now{};                        // read once at the start of the sequence
     uint64_t NowTick = 0;
     // The remote finish (not crashed); empty when there is nothing to tell.
-    std::function<void(const TAircraftData&, const TRemoteFinishArgs&)> FinishRemoteFlight;
+    std::function<void(const TAircraftSample&, const TRemoteFinishArgs&)> FinishRemoteFlight;
 };
 
-void FinalizeLanding(TFlightState& state, const TAircraftData& sample, double rateFpm,
+void FinalizeLanding(TFlightState& state, const TAircraftSample& sample, double rateFpm,
                      const TFinalizeLandingContext& ctx);
 
 } // namespace vantrel

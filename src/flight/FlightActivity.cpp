@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kResetTransientPanels = "resetTransientFlightPanels();";
 
-bool OnGround(const TAircraftData& s) { return s.OnGround > 0.5; }
+bool OnGround(const TAircraftSample& s) { return s.OnGround; }
 
 bool Elapsed(uint64_t now, uint64_t since, uint64_t ms) { return now >= since && now - since >= ms; }
 
@@ -39,7 +39,7 @@ void DropRemoteProgress(TRemoteFlightState& r)
 }
 
 // Step 5: the first sample classified after readiness (or after a restore).
-void ClassifyFirstSample(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+void ClassifyFirstSample(TFlightState& st, const TAircraftSample& s, IFlightActivityHost& host)
 {
     TFlightActivityState& a = st.Activity;
     const bool onGround = OnGround(s);
@@ -101,7 +101,7 @@ void StartFlightCommon(TFlightState& st)
 enum class TWatchResult { Stop, Continue };
 
 // Step 7: the 30 s airborne watch, for a new flight or the resume of a restored one.
-TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftSample& s, IFlightActivityHost& host)
 {
     TFlightActivityState& a = st.Activity;
     if (!IsAirborneCandidate(s)) {
@@ -161,7 +161,7 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, IFlightA
 }
 
 // Step 9: liftoff after a measured takeoff run.
-void StartGroundTakeoff(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+void StartGroundTakeoff(TFlightState& st, const TAircraftSample& s, IFlightActivityHost& host)
 {
     TFlightActivityState& a = st.Activity;
     StartFlightCommon(st);
@@ -197,7 +197,7 @@ const char* ErrorKindName(const std::exception& e)
 }
 
 // Step 12: a touchdown at least 20 s after takeoff ends the flight.
-void HandleTouchdown(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+void HandleTouchdown(TFlightState& st, const TAircraftSample& s, IFlightActivityHost& host)
 {
     TFlightActivityState& a = st.Activity;
     if (!(st.Takeoff.FTakeoffSequenceConfirmed || a.FTakeoffEstimated) || !a.FTakeoffTime)
@@ -219,12 +219,12 @@ void HandleTouchdown(TFlightState& st, const TAircraftData& s, IFlightActivityHo
 
 } // namespace
 
-bool IsAirborneCandidate(const TAircraftData& s)
+bool IsAirborneCandidate(const TAircraftSample& s)
 {
     return !OnGround(s) && s.AltitudeAGL >= 150 && s.GroundSpeed >= 40 && s.Airspeed >= 40;
 }
 
-double TouchdownRateFpm(const TAircraftData& s, double lastAirborneVerticalSpeed)
+double TouchdownRateFpm(const TAircraftSample& s, double lastAirborneVerticalSpeed)
 {
     const double v = std::fabs(s.TouchdownNormalVelocity);
     return v > 0.01 ? v * 60 : std::fabs(lastAirborneVerticalSpeed);
@@ -237,7 +237,7 @@ int64_t WholeSecondsBetween(const std::optional<TLocalDateTime>& from, const TLo
     return (WallClockMs(to) - WallClockMs(*from)) / 1000;
 }
 
-void RecordFlightSample(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+void RecordFlightSample(TFlightState& st, const TAircraftSample& s, IFlightActivityHost& host)
 {
     const char* phase = ComputeFlightPhase(s);
     st.Activity.FFlightPhase = phase; // short texts: no allocation
@@ -247,7 +247,7 @@ void RecordFlightSample(TFlightState& st, const TAircraftData& s, IFlightActivit
     host.RecordTelemetryLine(s);
 }
 
-void UpdateFlightActivity(TFlightState& st, const TAircraftData& s, IFlightActivityHost& host)
+void UpdateFlightActivity(TFlightState& st, const TAircraftSample& s, IFlightActivityHost& host)
 {
     TFlightActivityState& a = st.Activity;
 

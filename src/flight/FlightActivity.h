@@ -5,7 +5,7 @@
 
 #include "flight/FlightActivityHost.h"
 #include "flight/FlightState.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/ProductInfo.h"
 
 namespace vantrel {
@@ -24,17 +24,17 @@ constexpr uint64_t kFlightStateSaveIntervalMs = 5000;
 constexpr double kMaxDistanceStepNm = 5;
 
 // Not on ground, at least 150 ft above ground, 40 kt ground speed and 40 kt airspeed.
-bool IsAirborneCandidate(const TAircraftData& sample);
+bool IsAirborneCandidate(const TAircraftSample& sample);
 
 // Every sample while the aircraft is ready, after the takeoff measurement.
-void UpdateFlightActivity(TFlightState& state, const TAircraftData& sample, IFlightActivityHost& host);
+void UpdateFlightActivity(TFlightState& state, const TAircraftSample& sample, IFlightActivityHost& host);
 
 // Every sample of an active flight: phase, G extremes, approach checkpoints, telemetry line.
-void RecordFlightSample(TFlightState& state, const TAircraftData& sample, IFlightActivityHost& host);
+void RecordFlightSample(TFlightState& state, const TAircraftSample& sample, IFlightActivityHost& host);
 
 // The positive touchdown rate in ft/min: the simulator's touchdown normal velocity when it holds one,
 // else the last airborne vertical speed.
-double TouchdownRateFpm(const TAircraftData& sample, double lastAirborneVerticalSpeed);
+double TouchdownRateFpm(const TAircraftSample& sample, double lastAirborneVerticalSpeed);
 
 // Whole seconds from `from` to `to` (truncated), 0 when `from` is unset; may be negative.
 int64_t WholeSecondsBetween(const std::optional<TLocalDateTime>& from, const TLocalDateTime& to);

@@ -4,7 +4,7 @@
 // service. The companion implements it; the unit tests record it.
 
 #include "util/DateTime.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <string>
@@ -53,17 +53,17 @@ public:
     virtual void DiscardTrack() = 0;
 
     // Once a second while a flight is active: the telemetry line (and the live report refresh).
-    virtual void RecordTelemetryLine(const TAircraftData& sample) = 0;
+    virtual void RecordTelemetryLine(const TAircraftSample& sample) = 0;
 
     // The end-of-flight sequence; errors propagate.
-    virtual void FinalizeLanding(const TAircraftData& sample, double rateFpm) = 0;
+    virtual void FinalizeLanding(const TAircraftSample& sample, double rateFpm) = 0;
     // One line in the landing error log (errors while writing it are swallowed).
     virtual void LogLandingFinalizeError(std::string_view kind, std::string_view message) = 0;
 
     // Web service.
     virtual bool ReportingPossible() = 0;
-    virtual void StartRemoteFlight(const TAircraftData& sample) = 0;
-    virtual void FinishRemoteFlight(const TAircraftData& sample, const TRemoteFinishArgs& args) = 0;
+    virtual void StartRemoteFlight(const TAircraftSample& sample) = 0;
+    virtual void FinishRemoteFlight(const TAircraftSample& sample, const TRemoteFinishArgs& args) = 0;
     virtual void AbortFlightAsync(int64_t flightId, std::string_view reason) = 0;
 };
 

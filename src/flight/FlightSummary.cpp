@@ -13,7 +13,7 @@ TJson BuildFlightSummary(const TFinishedFlight& f)
 
 TFlightSummaryRecord FlightSummaryRecordOf(const TFinishedFlight& f)
 {
-    const TAircraftData& s = f.FSample;
+    const TAircraftSample& s = f.FSample;
     TFlightSummaryRecord r;
     r.FFlightKey = f.FFlightMetricKey;
     r.FFlightNumber = f.FFlightIdentifier;

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kResetTransientPanels = "resetTransientFlightPanels();";
 
 // Airborne for the pause watch: the last sample below 0.5 on ground.
-bool AirborneForPause(TLastSample last) { return last.HasData && last.Data && last.Data->OnGround < 0.5; }
+bool AirborneForPause(TLastSample last) { return last.HasData && last.Data && !last.Data->OnGround; }
 
 void StopCountdown(TFlightState& st, IFlightActivityHost& host)
 {
@@ -97,7 +97,7 @@ void AbortFlightForPause(TFlightState& st, IFlightActivityHost& host)
 void HandleFlightIntegrity(TFlightState& st, std::string_view reason, float value, TLastSample last,
                            IFlightActivityHost& host)
 {
-    if (!st.Activity.FFlightActive || !last.HasData || !last.Data || last.Data->OnGround > 0.5)
+    if (!st.Activity.FFlightActive || !last.HasData || !last.Data || last.Data->OnGround)
         return;
     TIntegrityState& i = st.Integrity;
     const bool simRate = SameTextAscii(reason, "SIM_RATE");
@@ -127,12 +127,12 @@ void HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset, TLastSa
     if (!i.FCrashFinishTriggered && a.FAircraftReady && a.FFlightActive &&
         (st.Takeoff.FTakeoffSequenceConfirmed || a.FTakeoffEstimated) && a.FTakeoffTime) {
         i.FCrashFinishTriggered = true;
-        static const TAircraftData kNoSample{};
+        static const TAircraftSample kNoSample{};
         FinishCrashedFlight(st, last.HasData && last.Data ? *last.Data : kNoSample, crashFlags, host);
     }
 }
 
-void FinishCrashedFlight(TFlightState& st, const TAircraftData& s, uint32_t crashFlags, IFlightActivityHost& host)
+void FinishCrashedFlight(TFlightState& st, const TAircraftSample& s, uint32_t crashFlags, IFlightActivityHost& host)
 {
     TFlightActivityState& a = st.Activity;
     if (!a.FFlightActive)

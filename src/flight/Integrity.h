@@ -5,7 +5,7 @@
 
 #include "flight/FlightActivityHost.h"
 #include "flight/FlightState.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <string_view>
@@ -26,7 +26,7 @@ constexpr const char* kPauseAbortReason = "SIM_PAUSE_20M";
 // The last stored sample, as the handlers see it.
 struct TLastSample {
     bool HasData = false;
-    const TAircraftData* Data = nullptr; // valid when HasData
+    const TAircraftSample* Data = nullptr; // valid when HasData
 };
 
 // "PAUSE SIM - ANNULATION m:ss" for the milliseconds left, written into buf (no allocation).
@@ -49,7 +49,7 @@ void HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset, TLastSa
                       IFlightActivityHost& host);
 
 // The crash end: the service is told, the recovery files go, no logbook line is written.
-void FinishCrashedFlight(TFlightState& st, const TAircraftData& sample, uint32_t crashFlags,
+void FinishCrashedFlight(TFlightState& st, const TAircraftSample& sample, uint32_t crashFlags,
                          IFlightActivityHost& host);
 
 } // namespace vantrel

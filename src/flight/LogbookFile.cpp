@@ -5,7 +5,7 @@ namespace vantrel {
 std::string BuildLogbookLine(const TFinishedFlight& f)
 {
     const std::string landing = FormatLocalDateTime(f.FLandingTime);
-    const TAircraftData& s = f.FSample;
+    const TAircraftSample& s = f.FSample;
     using C = ELogbookColumn;
     TLogbookRecordWriter w;
     w.Text(C::Date, std::string_view(landing).substr(0, 10))

@@ -3,7 +3,7 @@
 // records/TelemetryFormat.
 
 #include "records/TelemetryFormat.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 
 #include <string>
@@ -13,6 +13,6 @@ namespace vantrel {
 
 // Appends the line for one sample (no line end) to out. Allocates only when out must grow.
 void AppendTelemetryLine(std::string& out, const TLocalDateTime& time, std::string_view phase,
-                         const TAircraftData& d);
+                         const TAircraftSample& d);
 
 } // namespace vantrel

@@ -46,7 +46,7 @@ bool IsNearDuplicateTrackPoint(const TTrackPointList& list, double latitude, dou
            std::fabs(last.Longitude - longitude) < kNearDuplicateDegrees;
 }
 
-void BufferPendingTrackPoint(TTrackState& track, const TAircraftData& sample)
+void BufferPendingTrackPoint(TTrackState& track, const TAircraftSample& sample)
 {
     if (!track.FTrackFlightKey.empty())
         return;
@@ -112,7 +112,7 @@ void UpdateTrackFileText(TTrackState& track)
 
 } // namespace
 
-bool AppendTrackPoint(TTrackState& track, const TAircraftData& sample, uint64_t now)
+bool AppendTrackPoint(TTrackState& track, const TAircraftSample& sample, uint64_t now)
 {
     if (track.FTrackFlightKey.empty())
         return false;

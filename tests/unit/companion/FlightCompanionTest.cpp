@@ -194,7 +194,7 @@ TEST_F(FlightCompanionTest, HandlerErrorEndsTheTickOnlyAndTheNextTickRuns)
     ASSERT_TRUE(c.IsConnected());
     auto original = c.Sim()->OnAircraftData;
     int failures = 0;
-    c.Sim()->OnAircraftData = [&](const TAircraftData&) {
+    c.Sim()->OnAircraftData = [&](const TAircraftSample&) {
         ++failures;
         throw EVantrelError("échec du traitement");
     };
@@ -212,7 +212,7 @@ TEST_F(FlightCompanionTest, HandlerErrorEndsTheTickOnlyAndTheNextTickRuns)
 TEST_F(FlightCompanionTest, MapUpdatesAtMostEvery200Ms)
 {
     TFlightCompanion c(FView, FClock, FMap);
-    TAircraftData d{};
+    TAircraftSample d{};
     d.Altitude = 1200;
     const uint64_t t0 = FClock.TickMs();
     c.HandleAircraftData(d); // the first sample always passes
@@ -237,7 +237,7 @@ TEST_F(FlightCompanionTest, ClockShowsDashesUntilTheFirstSample)
     TFlightCompanion c(FView, FClock, FMap);
     c.PumpTimerTick();
     EXPECT_EQ(FView.ClockBanner, "UTC --:--:--  |  LOCAL --:--:--");
-    TAircraftData d{};
+    TAircraftSample d{};
     d.ZuluTimeSeconds = 86399.6;
     d.LocalTimeSeconds = -1;
     c.HandleAircraftData(d);

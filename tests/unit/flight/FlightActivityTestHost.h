@@ -51,12 +51,12 @@ public:
     void DeleteActiveStateFile(const std::string& key) override { Deleted.push_back(key + ".active.json"); }
     void DeleteLiveFiles(const std::string& key) override { Deleted.push_back(key + ".live"); }
     void DiscardTrack() override { ++TrackDiscards; }
-    void RecordTelemetryLine(const TAircraftData&) override
+    void RecordTelemetryLine(const TAircraftSample&) override
     {
         ++TelemetryLines;
         FState.Telemetry.FFlightTelemetry.emplace_back("line");
     }
-    void FinalizeLanding(const TAircraftData&, double rateFpm) override
+    void FinalizeLanding(const TAircraftSample&, double rateFpm) override
     {
         FinalizeRates.push_back(rateFpm);
         if (FinalizeFails)
@@ -68,8 +68,8 @@ public:
         ErrorLog.push_back(std::string(kind) + ": " + std::string(message));
     }
     bool ReportingPossible() override { return Reporting; }
-    void StartRemoteFlight(const TAircraftData&) override { ++RemoteStarts; }
-    void FinishRemoteFlight(const TAircraftData&, const TRemoteFinishArgs& args) override { Finishes.push_back(args); }
+    void StartRemoteFlight(const TAircraftSample&) override { ++RemoteStarts; }
+    void FinishRemoteFlight(const TAircraftSample&, const TRemoteFinishArgs& args) override { Finishes.push_back(args); }
     void AbortFlightAsync(int64_t flightId, std::string_view reason) override
     {
         Aborts.push_back(std::to_string(flightId) + " " + std::string(reason));
@@ -104,14 +104,14 @@ public:
 };
 
 // A plausible sample; fields are set by the tests.
-inline TAircraftData MakeSample(bool onGround, double agl = 0, double gs = 0, double ias = 0, double vs = 0)
+inline TAircraftSample MakeSample(bool onGround, double agl = 0, double gs = 0, double ias = 0, double vs = 0)
 {
-    TAircraftData d{};
-    std::strcpy(d.Title, "Airbus A320neo");
-    std::strcpy(d.FlightNumber, "AF12");
+    TAircraftSample d{};
+    d.SetTitle("Airbus A320neo");
+    d.SetFlightNumber("AF12");
     d.Latitude = 43.5;
     d.Longitude = 5.2;
-    d.OnGround = onGround ? 1.0 : 0.0;
+    d.OnGround = onGround;
     d.AltitudeAGL = agl;
     d.Altitude = agl + 100;
     d.GroundSpeed = gs;

@@ -1,7 +1,7 @@
 #pragma once
 // A private data folder per test (LOCALAPPDATA pointed at a fresh temporary folder) and sample helpers.
 
-#include "sim/SimRecords.h"
+#include "support/SampleBuilder.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
@@ -43,27 +43,26 @@ private:
     std::optional<std::string> FOld;
 };
 
-template <std::size_t N>
-void SetText(char (&field)[N], const std::string& text)
+// A sample as the simulator delivers it: the texts are its 8-bit bytes, cut at the field sizes.
+inline TAircraftData RawSample(const std::string& number, const std::string& departure,
+                               const std::string& destination, double lat = 48.0, double lon = 2.0)
 {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(N, text.size()));
-}
-
-inline TAircraftData Sample(const std::string& number, const std::string& departure,
-                            const std::string& destination, double lat = 48.0, double lon = 2.0)
-{
-    TAircraftData d;
-    std::memset(&d, 0, sizeof d);
-    SetText(d.FlightNumber, number);
-    SetText(d.DepartureAirport, departure);
-    SetText(d.DestinationAirport, destination);
+    TAircraftData d{};
+    SetRecordText(d.FlightNumber, number);
+    SetRecordText(d.DepartureAirport, departure);
+    SetRecordText(d.DestinationAirport, destination);
     d.Latitude = lat;
     d.Longitude = lon;
     return d;
 }
 
-inline TAircraftData At(double lat, double lon) { return Sample("", "", "", lat, lon); }
+inline TAircraftSample Sample(const std::string& number, const std::string& departure,
+                              const std::string& destination, double lat = 48.0, double lon = 2.0)
+{
+    return Decoded(RawSample(number, departure, destination, lat, lon));
+}
+
+inline TAircraftSample At(double lat, double lon) { return Sample("", "", "", lat, lon); }
 
 inline std::string ReadAll(const std::string& path)
 {
