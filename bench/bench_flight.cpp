@@ -1,12 +1,15 @@
-// One aircraft sample through the whole per-sample chain of the orchestrator, in cruise during an active
-// flight (telemetry line every second, recovery record, track and live files every 5 s), with the
-// allocations counted: apart from those file writes the chain must not allocate.
+// One aircraft sample through the whole per-sample chain of the orchestrator, from the decoding of the
+// simulator's record on, in cruise during an active flight (telemetry line every second, recovery record,
+// track and live files every 5 s), with the allocations counted: apart from those file writes the chain
+// must not allocate.
 
 #include "companion/FlightCompanion.h"
 #include "companion/NullMapPage.h"
 #include "companion/NullShellView.h"
 #include "companion/ShellView.h"
 #include "platform/Clock.h"
+#include "sim/AircraftSample.h"
+#include "sim/SimRecords.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,12 +62,14 @@ void BM_CruiseSampleThroughTheChain(benchmark::State& state)
     options.AirportsFile = std::string(); // no database: the cruise does not search runways
     TFlightCompanion companion(view, clock, map, options);
     TAircraftData d = CruiseSample();
+    TAircraftSample sample;
     constexpr uint64_t kSampleMs = 33; // every second frame at 60 frames/s
     // Readiness (8 s) and the airborne watch (30 s) make the flight active.
     for (int i = 0; i < 45000 / int(kSampleMs); ++i) {
         clock.Advance(kSampleMs);
         d.Latitude -= 0.00006;
-        companion.HandleAircraftData(d);
+        DecodeAircraftSample(d, sample);
+        companion.HandleAircraftData(sample);
     }
     if (!companion.FlightState().Activity.FFlightActive) {
         state.SkipWithError("the flight did not become active");
@@ -76,7 +81,8 @@ void BM_CruiseSampleThroughTheChain(benchmark::State& state)
         clock.Advance(kSampleMs);
         d.Latitude -= 0.00006; // about 440 kt
         const long start = BenchAllocationCount();
-        companion.HandleAircraftData(d);
+        DecodeAircraftSample(d, sample);
+        companion.HandleAircraftData(sample);
         allocatingSamples += BenchAllocationCount() != start ? 1 : 0;
     }
     const double samples = double(std::max<int64_t>(1, state.iterations()));

@@ -65,7 +65,7 @@ void BM_DispatchAircraftSample(benchmark::State& state) {
     TSystemClock clock;
     TSimConnectManager sim(clock);
     double sink = 0;
-    sim.OnAircraftData = [&sink](const TAircraftData& d) { sink += d.Altitude; };
+    sim.OnAircraftData = [&sink](const TAircraftSample& d) { sink += d.Altitude; };
     sim.OnDebugMessage = [](const std::string&) {};
     const auto msg = SampleMessage();
     const auto* recv = reinterpret_cast<const TSimConnectRecv*>(msg.data());

@@ -7,7 +7,7 @@
 #include "reports/FlightReportGenerator.h"
 #include "reports/PilotStatsGenerator.h"
 #include "reports/PilotWorldMap.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <benchmark/benchmark.h>
 

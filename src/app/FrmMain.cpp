@@ -5,6 +5,7 @@
 #include "RoundRect.h"
 #include "SidebarIcons.h"
 #include "StatusCard.h"
+#include "util/ProductInfo.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* kCaption = "MSFS Vantrel V2.46.65";
+constexpr const char* kCaption = kProductCaption;
 constexpr TColor kWindowBackground = 0xFF08131D;
 constexpr int kTopBarHeight = 94;
 constexpr int kSideBarWidth = 72;

@@ -2,6 +2,7 @@
 
 #include "map/MapPageAssembly.h"
 #include "platform/Environment.h"
+#include "util/ProductInfo.h"
 
 #include <QLibraryInfo>
 #include <QUrl>
@@ -80,7 +81,7 @@ std::string TMapHost::WorkFolder()
     std::string base = LocalAppDataFolder();
     if (base.empty())
         base = ExecutableFolder();
-    return PathJoin(PathJoin(base, "MSFSVantrelFMX"), "WebView2");
+    return PathJoin(PathJoin(base, kDataFolderName), "WebView2");
 }
 
 void TMapHost::InitMapBrowser()

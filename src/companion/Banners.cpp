@@ -42,7 +42,7 @@ void TimeOfDay(double seconds, int& h, int& m, int& s)
 
 } // namespace
 
-std::string_view FormatTelemetryBanner(char (&buf)[kBannerTextSize], const TAircraftData& data,
+std::string_view FormatTelemetryBanner(char (&buf)[kBannerTextSize], const TAircraftSample& data,
                                        const TLandingFigures& landing)
 {
     int n = std::snprintf(buf, kBannerTextSize, "ALT %.0f ft   \u00B7   GS %.0f kt   \u00B7   IAS %.0f kt   \u00B7   HDG %.0f\u00B0",
@@ -50,7 +50,7 @@ std::string_view FormatTelemetryBanner(char (&buf)[kBannerTextSize], const TAirc
                           WholeForDisplay(data.Airspeed), WholeForDisplay(data.Heading));
     if (n < 0)
         return {};
-    if (data.OnGround > 0.5 && landing.FLastLandingFpm < -0.5 && std::size_t(n) < kBannerTextSize) {
+    if (data.OnGround && landing.FLastLandingFpm < -0.5 && std::size_t(n) < kBannerTextSize) {
         const int more = std::snprintf(buf + n, kBannerTextSize - std::size_t(n),
                                        "   \u00B7   POS\u00C9 %.0f FPM   \u00B7   %d/10   \u00B7   GLOBAL %d/100",
                                        WholeForDisplay(landing.FLastLandingFpm), landing.FLastLandingScore,

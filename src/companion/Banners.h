@@ -3,7 +3,7 @@
 // into a caller's buffer because they are rebuilt on every sample and every pump tick.
 
 #include "companion/ShellView.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstddef>
 #include <string_view>
@@ -21,7 +21,7 @@ struct TLandingFigures {
 
 // "ALT %.0f ft   ·   GS %.0f kt   ·   IAS %.0f kt   ·   HDG %.0f°", followed on the ground, once a
 // landing is measured, by the touchdown rate and the two scores.
-std::string_view FormatTelemetryBanner(char (&buf)[kBannerTextSize], const TAircraftData& data,
+std::string_view FormatTelemetryBanner(char (&buf)[kBannerTextSize], const TAircraftSample& data,
                                        const TLandingFigures& landing);
 
 // "UTC hh:mm:ss  |  LOCAL hh:mm:ss" from the sample's seconds of the day, or dashes without a sample.

@@ -1,7 +1,7 @@
 #include "companion/FlightCompanion.h"
 
 #include "platform/Environment.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <exception>
 #include <utility>
@@ -62,7 +62,7 @@ void TFlightCompanion::PumpTimerTick()
     FTracking.RefreshEfbRouteOnMap(LastSample(), now);
 }
 
-void TFlightCompanion::HandleAircraftData(const TAircraftData& data)
+void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
 {
     FLastData = data;
     FHasData = true;

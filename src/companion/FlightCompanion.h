@@ -45,8 +45,8 @@
 #include "platform/Clock.h"
 #include "records/RouteCache.h"
 #include "records/TrackRecorder.h"
+#include "sim/AircraftSample.h"
 #include "sim/SimConnectManager.h"
-#include "sim/SimRecords.h"
 #include "util/ResultQueue.h"
 
 #include <cstdint>
@@ -86,7 +86,7 @@ public:
 
     // Handlers of the simulator session.
     void HandleSimConnection(bool connected, const std::string& msg) override;
-    void HandleAircraftData(const TAircraftData& data) override;
+    void HandleAircraftData(const TAircraftSample& data) override;
     void HandleSimDebugMessage(const std::string& msg) override { FLink.ShowDebugMessage(msg); }
     void HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf, const TTrafficData& data) override;
     void HandlePauseState(uint32_t pauseFlags, bool paused) override;
@@ -95,7 +95,7 @@ public:
     void HandleFlightPlanPath(const std::string& fileName) override;
     void HandleEfbRouteJson(const std::string& json) override;
 
-    void UpdateBanners(const TAircraftData& data) { FPrefs.UpdateTelemetryBanner(data, FTracking.State().Touchdown); }
+    void UpdateBanners(const TAircraftSample& data) { FPrefs.UpdateTelemetryBanner(data, FTracking.State().Touchdown); }
     void UpdateClock() { FPrefs.UpdateClock(FHasData, FLastData); }
 
     // The map browser's events: the page finished loading (the whole map state is sent again), and
@@ -110,7 +110,7 @@ public:
     TSimConnectManager* Sim() { return FLink.Sim(); }
     bool IsConnected() const { return FLink.Connected(); }
     bool HasData() const { return FHasData; }
-    const TAircraftData& LastData() const { return FLastData; }
+    const TAircraftSample& LastData() const { return FLastData; }
     bool AutoConnectEnabled() const { return FLink.AutoConnectEnabled(); }
     uint64_t LastMapUpdateTick() const { return FMapFeed.LastUpdateTick(); }
 
@@ -135,7 +135,7 @@ private:
     void LoadAirportDatabase(const std::optional<std::string>& file);
     void HandleMapMessages(const TMapMessageResult& result);
     TLastSample LastSample() const { return TLastSample{FHasData, &FLastData}; }
-    const TAircraftData* LastDataOrNull() const { return FHasData ? &FLastData : nullptr; }
+    const TAircraftSample* LastDataOrNull() const { return FHasData ? &FLastData : nullptr; }
 
     IShellView& FView;
     IClock& FClock;
@@ -143,7 +143,7 @@ private:
     bool FShutDown = false;
 
     // The current sample, shared by every stage.
-    TAircraftData FLastData{};
+    TAircraftSample FLastData{};
     bool FHasData = false;
     TAirportDatabase FAirportDB;
 

@@ -11,10 +11,10 @@
 #include "flight/TransportClassification.h"
 #include "map/MapCalls.h"
 #include "platform/Environment.h"
+#include "platform/TextFile.h"
 #include "records/FlightFiles.h"
 #include "reports/FlightReportGenerator.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
 
 #include <exception>
 
@@ -26,9 +26,9 @@ constexpr uint64_t kEfbWebRefreshIntervalMs = 2000;
 constexpr const char* kResetTransientPanels = "resetTransientFlightPanels();";
 
 // The sample the session's events are about: the last one, or an empty one while none came.
-const TAircraftData& SampleOf(TLastSample last)
+const TAircraftSample& SampleOf(TLastSample last)
 {
-    static const TAircraftData kNoSample{};
+    static const TAircraftSample kNoSample{};
     return last.HasData && last.Data ? *last.Data : kNoSample;
 }
 
@@ -49,7 +49,7 @@ TFlightTracking::TFlightTracking(IShellView& view, IClock& clock, IMapPage& map,
 // ---------------------------------------------------------------------------------------------
 // The sample chain
 
-void TFlightTracking::RestoreActiveRouteCache(const TAircraftData& sample)
+void TFlightTracking::RestoreActiveRouteCache(const TAircraftSample& sample)
 {
     if (!IsBlankText(FRoute.FLastEfbRouteJson) || !RestoreRouteFromCache(sample))
         return;
@@ -58,7 +58,7 @@ void TFlightTracking::RestoreActiveRouteCache(const TAircraftData& sample)
     FView.SetStatus(RouteRestoredStatusText(FRoute));
 }
 
-bool TFlightTracking::RestoreRouteFromCache(const TAircraftData& sample)
+bool TFlightTracking::RestoreRouteFromCache(const TAircraftSample& sample)
 {
     // This runs on every sample while no route is held: the two paths are built once, not per sample.
     if (FRouteCachePath.empty()) {
@@ -73,22 +73,22 @@ bool TFlightTracking::RestoreRouteFromCache(const TAircraftData& sample)
     return RestoreActiveRouteCacheFrom(FRouteCachePath, FRouteProceduresCachePath, FRoute, sample);
 }
 
-void TFlightTracking::BufferPendingTrackPoint(const TAircraftData& sample)
+void TFlightTracking::BufferPendingTrackPoint(const TAircraftSample& sample)
 {
     vantrel::BufferPendingTrackPoint(FTrack, sample);
 }
 
-void TFlightTracking::UpdateFlightKey(const TAircraftData& sample, uint64_t now)
+void TFlightTracking::UpdateFlightKey(const TAircraftSample& sample, uint64_t now)
 {
     FKeyTracker.UpdateFlightKey(sample, FRoute, FTrack, now, *this);
 }
 
-void TFlightTracking::AppendTrackPoint(const TAircraftData& sample, uint64_t now)
+void TFlightTracking::AppendTrackPoint(const TAircraftSample& sample, uint64_t now)
 {
     vantrel::AppendTrackPoint(FTrack, sample, now);
 }
 
-void TFlightTracking::RunFlightActivity(const TAircraftData& sample, uint64_t now)
+void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t now)
 {
     if (CheckAircraftReady(FState.Activity, sample, now))
         FView.SetStatus(kStatusAircraftReady);
@@ -110,7 +110,7 @@ void TFlightTracking::RunFlightActivity(const TAircraftData& sample, uint64_t no
         ++FCounters.FlightsStarted;
 }
 
-void TFlightTracking::ClassifyTransport(const TAircraftData& sample)
+void TFlightTracking::ClassifyTransport(const TAircraftSample& sample)
 {
     vantrel::ClassifyTransport(FState.Transport, sample);
     UpdateNoFreightWarning(FMap, sample, FState.Transport,
@@ -118,7 +118,10 @@ void TFlightTracking::ClassifyTransport(const TAircraftData& sample)
                            FState.Takeoff.FFreightWarningTakeoffOccurred);
 }
 
-void TFlightTracking::ExpireLandingCard(uint64_t now) { vantrel::ExpireLandingCard(FState.Touchdown, FLandingCard, now); }
+void TFlightTracking::ExpireLandingCard(uint64_t now)
+{
+    vantrel::ExpireLandingCard(FState.Touchdown, FLandingCard, now);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Pump tick and session events
@@ -135,7 +138,7 @@ void TFlightTracking::RunPauseCountdown(TLastSample last, bool connected)
 
 void TFlightTracking::RefreshEfbRouteOnMap(TLastSample last, uint64_t now)
 {
-    if (FMap.Ready() && last.HasData && last.Data->OnGround < 0.5 && !IsBlankText(FRoute.FLastEfbRouteJson) &&
+    if (FMap.Ready() && last.HasData && !last.Data->OnGround && !IsBlankText(FRoute.FLastEfbRouteJson) &&
         Elapsed(now, FLastEfbWebRefreshTick, kEfbWebRefreshIntervalMs)) {
         FLastEfbWebRefreshTick = now;
         SendEfbRoute(FRoute.FLastEfbRouteJson);
@@ -144,8 +147,7 @@ void TFlightTracking::RefreshEfbRouteOnMap(TLastSample last, uint64_t now)
 
 void TFlightTracking::HandlePauseState(uint32_t pauseFlags, bool paused, TLastSample last)
 {
-    CarryOut(vantrel::HandlePauseState(FState, pauseFlags, paused, last, FClock.TickMs()),
-             SampleOf(last));
+    CarryOut(vantrel::HandlePauseState(FState, pauseFlags, paused, last, FClock.TickMs()), SampleOf(last));
 }
 
 void TFlightTracking::HandleCrashState(uint32_t crashFlags, bool reset, TLastSample last)
@@ -159,8 +161,7 @@ void TFlightTracking::HandleCrashState(uint32_t crashFlags, bool reset, TLastSam
 
 void TFlightTracking::HandleFlightIntegrity(const std::string& reason, float value, TLastSample last)
 {
-    CarryOut(vantrel::HandleFlightIntegrity(FState, reason, value, last),
-             SampleOf(last));
+    CarryOut(vantrel::HandleFlightIntegrity(FState, reason, value, last), SampleOf(last));
 }
 
 void TFlightTracking::SessionLost(uint64_t now)
@@ -177,7 +178,7 @@ void TFlightTracking::SessionLost(uint64_t now)
 // ---------------------------------------------------------------------------------------------
 // What the flight tracking decided
 
-void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftData& sample)
+void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftSample& sample)
 {
     for (const TFlightEffect& e : events) {
         switch (e.Kind) {
@@ -228,7 +229,7 @@ void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftData&
     }
 }
 
-void TFlightTracking::RunEndOfFlight(const TAircraftData& sample, double rateFpm)
+void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateFpm)
 {
     try {
         TTouchdownContext ctx;
@@ -238,8 +239,8 @@ void TFlightTracking::RunEndOfFlight(const TAircraftData& sample, double rateFpm
         ctx.AirportDB = &FAirports;
         ctx.Now = FClock.LocalNow();
         const uint64_t nowTick = FClock.TickMs();
-        const TFlightFinishTargets to{FlightFinishPathsFor(FFlightMetricKey), FMap, FLandingCard, *FService, nowTick,
-                                      WriteFlightReport};
+        const TFlightFinishTargets to{
+            FlightFinishPathsFor(FFlightMetricKey), FMap, FLandingCard, *FService, nowTick, WriteFlightReport};
         FinishLandedFlight(FState, sample, rateFpm, ctx, to);
         ++FCounters.FlightsFinished;
     } catch (const std::exception& e) {
@@ -302,7 +303,7 @@ void TFlightTracking::DeleteFlightFiles()
     vantrel::DeleteLiveFiles(FFlightMetricKey);
 }
 
-void TFlightTracking::RecordTelemetryLine(const TAircraftData& sample)
+void TFlightTracking::RecordTelemetryLine(const TAircraftSample& sample)
 {
     if (!vantrel::RecordTelemetryLine(FState.Telemetry, FClock.TickMs(), FClock, FState.Activity.FFlightPhase, sample))
         return;
@@ -337,7 +338,7 @@ void TFlightTracking::SendAircraftTrack()
 // ---------------------------------------------------------------------------------------------
 // Shutdown
 
-void TFlightTracking::SaveRouteCaches(const TAircraftData* last)
+void TFlightTracking::SaveRouteCaches(const TAircraftSample* last)
 {
     try {
         SaveActiveRouteCache(FRoute, FTrack.FTrackFlightKey, last, FClock.LocalNow());

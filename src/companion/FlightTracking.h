@@ -17,7 +17,7 @@
 #include "records/FlightKeySwitch.h"
 #include "records/RouteCache.h"
 #include "records/TrackRecorder.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +30,7 @@ struct TFlightCounters {
     int FlightsStarted = 0;  // flights that became active (new or resumed)
     int FlightsFinished = 0; // end-of-flight sequences that completed
     int Crashes = 0;
-    int Cancellations = 0;   // pause cancellations
+    int Cancellations = 0; // pause cancellations
 };
 
 class TFlightTracking final : private IFlightKeySwitchSteps {
@@ -38,14 +38,14 @@ public:
     TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports);
 
     // The sample chain's steps, in the order the orchestrator runs them.
-    void RestoreActiveRouteCache(const TAircraftData& sample);
-    void BufferPendingTrackPoint(const TAircraftData& sample);
-    void UpdateFlightKey(const TAircraftData& sample, uint64_t now);
-    void AppendTrackPoint(const TAircraftData& sample, uint64_t now);
+    void RestoreActiveRouteCache(const TAircraftSample& sample);
+    void BufferPendingTrackPoint(const TAircraftSample& sample);
+    void UpdateFlightKey(const TAircraftSample& sample, uint64_t now);
+    void AppendTrackPoint(const TAircraftSample& sample, uint64_t now);
     // Readiness, then the takeoff measurement and the flight activity state machine.
-    void RunFlightActivity(const TAircraftData& sample, uint64_t now);
+    void RunFlightActivity(const TAircraftSample& sample, uint64_t now);
     // Passengers and freight, and the freight pre-flight warning on the map.
-    void ClassifyTransport(const TAircraftData& sample);
+    void ClassifyTransport(const TAircraftSample& sample);
     void ExpireLandingCard(uint64_t now);
 
     // Pump tick: the in-flight pause countdown, and the EFB route sent to the map again every 2 s while
@@ -65,7 +65,7 @@ public:
 
     // Shutdown: the route caches, then (after the window's controls stop) the record and the track, so
     // that the flight resumes at the next start. Write failures cannot be shown any more.
-    void SaveRouteCaches(const TAircraftData* last);
+    void SaveRouteCaches(const TAircraftSample* last);
     void SaveFlightFiles();
 
     const TFlightState& State() const { return FState; }
@@ -81,19 +81,19 @@ public:
 private:
     // What the state machine and the integrity watch returned, carried out in order. `sample` is the
     // sample the events are about.
-    void CarryOut(const TFlightEvents& events, const TAircraftData& sample);
+    void CarryOut(const TFlightEvents& events, const TAircraftSample& sample);
     // The end-of-flight sequence, with its error shown and logged; the flight then stays where the
     // sequence stopped, and the finish flag stays set so it is not run again.
-    void RunEndOfFlight(const TAircraftData& sample, double rateFpm);
+    void RunEndOfFlight(const TAircraftSample& sample, double rateFpm);
     void LogLandingFinalizeError(std::string_view kind, std::string_view message);
 
     void SetCaption(std::string_view caption);
     void LoadActiveFlightState(const std::string& key) override;
     void SaveActiveFlightState() override;
     void DeleteFlightFiles();
-    void RecordTelemetryLine(const TAircraftData& sample);
+    void RecordTelemetryLine(const TAircraftSample& sample);
     void SendEfbRoute(const std::string& routeJson) override;
-    bool RestoreRouteFromCache(const TAircraftData& sample);
+    bool RestoreRouteFromCache(const TAircraftSample& sample);
 
     IShellView& FView;
     IClock& FClock;

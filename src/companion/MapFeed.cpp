@@ -24,7 +24,7 @@ void TMapFeed::ApplyTrafficList(bool visible)
     SendAeroLayerState(FMap, "atclist", visible);
 }
 
-bool TMapFeed::UpdateAircraft(const TAircraftData& data, uint64_t now)
+bool TMapFeed::UpdateAircraft(const TAircraftSample& data, uint64_t now)
 {
     if (!TakeMapUpdateSlot(FState, now))
         return false;

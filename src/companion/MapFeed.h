@@ -9,7 +9,7 @@
 #include "map/MapMessages.h"
 #include "map/MapState.h"
 #include "navdata/AirportDatabase.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <string>
@@ -29,7 +29,7 @@ public:
 
     // Per sample: the aircraft and the nearby airports, when the 200 ms slot is free. Returns whether
     // the map was updated.
-    bool UpdateAircraft(const TAircraftData& data, uint64_t now);
+    bool UpdateAircraft(const TAircraftSample& data, uint64_t now);
 
     // Load completion: the whole state again (the inputs' panel fields are filled here).
     void Replay(TMapLoadInputs in, const TMapLoadHooks& hooks);

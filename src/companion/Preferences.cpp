@@ -11,9 +11,15 @@ constexpr uint64_t kAccentIntervalMs = 1000;
 
 } // namespace
 
-TPreferences::TPreferences(IShellView& view) : FView(view) { LoadSettings(FSettings); }
+TPreferences::TPreferences(IShellView& view) : FView(view)
+{
+    LoadSettings(FSettings);
+}
 
-void TPreferences::ApplyAccent() { FView.ApplyAccent(AccentColour(FSettings.FPrefAccent)); }
+void TPreferences::ApplyAccent()
+{
+    FView.ApplyAccent(AccentColour(FSettings.FPrefAccent));
+}
 
 void TPreferences::RefreshAccent(uint64_t now)
 {
@@ -36,17 +42,17 @@ void TPreferences::ApplyPageChoice(const TPreferencesUpdate& update)
 TPagePreferences TPreferences::PagePreferences() const
 {
     const TSettings& s = FSettings;
-    return {s.FPrefAccent, s.FPrefMapIntensity, s.FPrefUiScale, s.FPrefDashboard, s.FPrefAero,
-            s.FPrefAtc,    s.FGoogleMapsApiKey, s.FMapMode};
+    return {s.FPrefAccent, s.FPrefMapIntensity, s.FPrefUiScale,      s.FPrefDashboard,
+            s.FPrefAero,   s.FPrefAtc,          s.FGoogleMapsApiKey, s.FMapMode};
 }
 
-void TPreferences::UpdateTelemetryBanner(const TAircraftData& data, const TTouchdownState& touchdown)
+void TPreferences::UpdateTelemetryBanner(const TAircraftSample& data, const TTouchdownState& touchdown)
 {
     const TLandingFigures landing{touchdown.FLastLandingFpm, touchdown.FLastLandingScore, touchdown.FLastGlobalScore};
     FView.SetTelemetryBanner(FormatTelemetryBanner(FBannerText, data, landing));
 }
 
-void TPreferences::UpdateClock(bool hasData, const TAircraftData& last)
+void TPreferences::UpdateClock(bool hasData, const TAircraftSample& last)
 {
     FView.SetClockBanner(FormatClockBanner(FClockText, hasData, last.ZuluTimeSeconds, last.LocalTimeSeconds));
 }

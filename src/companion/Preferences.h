@@ -9,7 +9,7 @@
 #include "flight/LandingState.h"
 #include "map/MapLoad.h"
 #include "map/MapMessages.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 
@@ -28,8 +28,8 @@ public:
     // What the page is sent when it loads.
     TPagePreferences PagePreferences() const;
 
-    void UpdateTelemetryBanner(const TAircraftData& data, const TTouchdownState& touchdown);
-    void UpdateClock(bool hasData, const TAircraftData& last);
+    void UpdateTelemetryBanner(const TAircraftSample& data, const TTouchdownState& touchdown);
+    void UpdateClock(bool hasData, const TAircraftSample& last);
 
     // At close, before the settings file is written: a normal close leaves the default personalisation
     // and the window's placement; a close in second-screen mode keeps everything as it is. Then the

@@ -33,7 +33,7 @@ void TServiceFeed::SessionClosed()
     FReportsDueTick = 0;
 }
 
-void TServiceFeed::SendReports(IFlightService& service, bool connected, const TAircraftData* last, uint64_t now)
+void TServiceFeed::SendReports(IFlightService& service, bool connected, const TAircraftSample* last, uint64_t now)
 {
     if (connected && FReportsPending && last && now >= FReportsDueTick) {
         FReportsPending = false;
@@ -41,10 +41,9 @@ void TServiceFeed::SendReports(IFlightService& service, bool connected, const TA
     }
 }
 
-void TServiceFeed::SendLivePosition(IFlightService& service, bool connected, const TAircraftData* last,
-                                    uint64_t now)
+void TServiceFeed::SendLivePosition(IFlightService& service, bool connected, const TAircraftSample* last, uint64_t now)
 {
-    if (!connected || !last || !service.ReportingPossible() || !HasNonBlank(last->Title, sizeof last->Title))
+    if (!connected || !last || !service.ReportingPossible() || !HasNonBlank(last->Title().data(), last->Title().size()))
         return;
     if (Elapsed(now, FLastLivePositionTick, kLivePositionIntervalMs)) {
         FLastLivePositionTick = now;

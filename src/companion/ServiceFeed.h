@@ -3,7 +3,7 @@
 // after it, and the live position every 15 s while signed in.
 
 #include "flight/FlightService.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 
@@ -14,8 +14,8 @@ public:
     void SessionOpened(uint64_t now);
     void SessionClosed();
     // Pump tick; `last` is null while no sample has been received.
-    void SendReports(IFlightService& service, bool connected, const TAircraftData* last, uint64_t now);
-    void SendLivePosition(IFlightService& service, bool connected, const TAircraftData* last, uint64_t now);
+    void SendReports(IFlightService& service, bool connected, const TAircraftSample* last, uint64_t now);
+    void SendLivePosition(IFlightService& service, bool connected, const TAircraftSample* last, uint64_t now);
 
 private:
     bool FReportsPending = false;

@@ -2,19 +2,53 @@
 
 #include "platform/Environment.h"
 #include "platform/IniFile.h"
+#include "util/ProductInfo.h"
 #include "util/Strings.h"
+
+#include <variant>
 
 namespace vantrel {
 
 namespace {
 
-constexpr const char* kDataFolderName = "MSFSVantrelFMX";
 constexpr const char* kSettingsFile = "settings.ini";
 constexpr const char* kLegacyFile = "mapsettings.ini";
 constexpr const char* kWrittenVersion = "2.42.10";
 
 constexpr int kMinWidth = 900;
 constexpr int kMinHeight = 600;
+
+using S = TSettings;
+struct TSettingKey {
+    const char* Section;
+    const char* Key;
+    std::variant<int S::*, bool S::*, std::string S::*> Field;
+};
+
+// Every key of the window's preferences, in the order they are written; loading reads the same list.
+const TSettingKey kSettingKeys[] = {
+    {"Carte", "Mode", &S::FMapMode},
+    {"GoogleMaps", "ApiKey", &S::FGoogleMapsApiKey},
+    {"Fenetre", "Left", &S::FPrefWindowLeft},
+    {"Fenetre", "Top", &S::FPrefWindowTop},
+    {"Fenetre", "Width", &S::FPrefWindowWidth},
+    {"Fenetre", "Height", &S::FPrefWindowHeight},
+    {"Fenetre", "Maximized", &S::FPrefWindowMaximized},
+    {"Fenetre", "SecondScreen", &S::FPrefSecondScreen},
+    {"Personnalisation", "Accent", &S::FPrefAccent},
+    {"Personnalisation", "MapIntensity", &S::FPrefMapIntensity},
+    {"Personnalisation", "UiScale", &S::FPrefUiScale},
+    {"Personnalisation", "Dashboard", &S::FPrefDashboard},
+    {"Personnalisation", "Aero", &S::FPrefAero},
+    {"Personnalisation", "Atc", &S::FPrefAtc},
+};
+
+template <class... F>
+struct TOverload : F... {
+    using F::operator()...;
+};
+template <class... F>
+TOverload(F...) -> TOverload<F...>;
 
 } // namespace
 
@@ -46,29 +80,23 @@ void LoadSettingsFrom(TSettings& settings, const std::string& settingsPath, cons
         path = legacyPath;
     const TIniFile ini(path);
 
-    settings.FGoogleMapsApiKey = Trim(ini.ReadString("GoogleMaps", "ApiKey", ""));
+    for (const TSettingKey& k : kSettingKeys) {
+        std::visit(TOverload{
+                       [&](int S::*f) { settings.*f = ini.ReadInteger(k.Section, k.Key, defaults.*f); },
+                       [&](bool S::*f) { settings.*f = ini.ReadBool(k.Section, k.Key, defaults.*f); },
+                       [&](std::string S::*f) { settings.*f = ini.ReadString(k.Section, k.Key, defaults.*f); },
+                   },
+                   k.Field);
+    }
+    settings.FGoogleMapsApiKey = Trim(settings.FGoogleMapsApiKey);
 
-    int mode = ini.ReadInteger("Carte", "Mode", defaults.FMapMode);
+    int mode = settings.FMapMode;
     if (mode < 0 || mode > 7)
         mode = 0;
     // The modes above 3 draw layers that need the user's own key.
     if (mode > 3 && settings.FGoogleMapsApiKey.empty())
         mode = 0;
     settings.FMapMode = mode;
-
-    settings.FPrefWindowLeft = ini.ReadInteger("Fenetre", "Left", defaults.FPrefWindowLeft);
-    settings.FPrefWindowTop = ini.ReadInteger("Fenetre", "Top", defaults.FPrefWindowTop);
-    settings.FPrefWindowWidth = ini.ReadInteger("Fenetre", "Width", defaults.FPrefWindowWidth);
-    settings.FPrefWindowHeight = ini.ReadInteger("Fenetre", "Height", defaults.FPrefWindowHeight);
-    settings.FPrefWindowMaximized = ini.ReadBool("Fenetre", "Maximized", defaults.FPrefWindowMaximized);
-    settings.FPrefSecondScreen = ini.ReadBool("Fenetre", "SecondScreen", defaults.FPrefSecondScreen);
-
-    settings.FPrefAccent = ini.ReadString("Personnalisation", "Accent", defaults.FPrefAccent);
-    settings.FPrefMapIntensity = ini.ReadString("Personnalisation", "MapIntensity", defaults.FPrefMapIntensity);
-    settings.FPrefUiScale = ini.ReadString("Personnalisation", "UiScale", defaults.FPrefUiScale);
-    settings.FPrefDashboard = ini.ReadBool("Personnalisation", "Dashboard", defaults.FPrefDashboard);
-    settings.FPrefAero = ini.ReadBool("Personnalisation", "Aero", defaults.FPrefAero);
-    settings.FPrefAtc = ini.ReadBool("Personnalisation", "Atc", defaults.FPrefAtc);
 
     if (settings.FPrefWindowWidth < kMinWidth)
         settings.FPrefWindowWidth = defaults.FPrefWindowWidth;
@@ -85,20 +113,14 @@ bool SaveSettingsTo(const TSettings& settings, const std::string& settingsPath)
 {
     TIniFile ini(settingsPath);
     bool ok = true;
-    ok &= ini.WriteInteger("Carte", "Mode", settings.FMapMode);
-    ok &= ini.WriteString("GoogleMaps", "ApiKey", settings.FGoogleMapsApiKey);
-    ok &= ini.WriteInteger("Fenetre", "Left", settings.FPrefWindowLeft);
-    ok &= ini.WriteInteger("Fenetre", "Top", settings.FPrefWindowTop);
-    ok &= ini.WriteInteger("Fenetre", "Width", settings.FPrefWindowWidth);
-    ok &= ini.WriteInteger("Fenetre", "Height", settings.FPrefWindowHeight);
-    ok &= ini.WriteBool("Fenetre", "Maximized", settings.FPrefWindowMaximized);
-    ok &= ini.WriteBool("Fenetre", "SecondScreen", settings.FPrefSecondScreen);
-    ok &= ini.WriteString("Personnalisation", "Accent", settings.FPrefAccent);
-    ok &= ini.WriteString("Personnalisation", "MapIntensity", settings.FPrefMapIntensity);
-    ok &= ini.WriteString("Personnalisation", "UiScale", settings.FPrefUiScale);
-    ok &= ini.WriteBool("Personnalisation", "Dashboard", settings.FPrefDashboard);
-    ok &= ini.WriteBool("Personnalisation", "Aero", settings.FPrefAero);
-    ok &= ini.WriteBool("Personnalisation", "Atc", settings.FPrefAtc);
+    for (const TSettingKey& k : kSettingKeys) {
+        std::visit(TOverload{
+                       [&](int S::*f) { ok &= ini.WriteInteger(k.Section, k.Key, settings.*f); },
+                       [&](bool S::*f) { ok &= ini.WriteBool(k.Section, k.Key, settings.*f); },
+                       [&](std::string S::*f) { ok &= ini.WriteString(k.Section, k.Key, settings.*f); },
+                   },
+                   k.Field);
+    }
     ok &= ini.WriteString("Preferences", "Version", kWrittenVersion);
     return ok;
 }

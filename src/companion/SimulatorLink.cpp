@@ -29,10 +29,12 @@ constexpr uint32_t kTrafficRadiusMeters = 185200; // 100 NM
 
 TSimulatorLink::TSimulatorLink(IShellView& view, IClock& clock, std::string libraryName)
     : FView(view), FClock(clock), FLibraryName(std::move(libraryName))
-{
-}
+{}
 
-TSimulatorLink::~TSimulatorLink() { Close(); }
+TSimulatorLink::~TSimulatorLink()
+{
+    Close();
+}
 
 void TSimulatorLink::Start(ISimulatorEvents& events)
 {
@@ -41,14 +43,16 @@ void TSimulatorLink::Start(ISimulatorEvents& events)
         TSimConnectManager& sim = *FSim;
         ISimulatorEvents* e = &events;
         sim.OnConnection = [e](bool connected, const std::string& msg) { e->HandleSimConnection(connected, msg); };
-        sim.OnAircraftData = [e](const TAircraftData& data) { e->HandleAircraftData(data); };
+        sim.OnAircraftData = [e](const TAircraftSample& data) { e->HandleAircraftData(data); };
         sim.OnDebugMessage = [e](const std::string& msg) { e->HandleSimDebugMessage(msg); };
         sim.OnTrafficData = [e](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficData& data) {
             e->HandleTrafficData(id, entry, outOf, data);
         };
         sim.OnPauseState = [e](uint32_t flags, bool paused) { e->HandlePauseState(flags, paused); };
         sim.OnCrashState = [e](uint32_t flags, bool reset) { e->HandleCrashState(flags, reset); };
-        sim.OnFlightIntegrity = [e](const std::string& reason, float value) { e->HandleFlightIntegrity(reason, value); };
+        sim.OnFlightIntegrity = [e](const std::string& reason, float value) {
+            e->HandleFlightIntegrity(reason, value);
+        };
         sim.OnFlightPlanPath = [e](const std::string& fileName) { e->HandleFlightPlanPath(fileName); };
         sim.OnEfbRouteJson = [e](const std::string& json) { e->HandleEfbRouteJson(json); };
     }

@@ -5,8 +5,8 @@
 
 #include "companion/ShellView.h"
 #include "platform/Clock.h"
+#include "sim/AircraftSample.h"
 #include "sim/SimConnectManager.h"
-#include "sim/SimRecords.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ class ISimulatorEvents {
 public:
     virtual ~ISimulatorEvents() = default;
     virtual void HandleSimConnection(bool connected, const std::string& msg) = 0;
-    virtual void HandleAircraftData(const TAircraftData& data) = 0;
+    virtual void HandleAircraftData(const TAircraftSample& data) = 0;
     virtual void HandleSimDebugMessage(const std::string& msg) = 0;
     virtual void HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf,
                                    const TTrafficData& data) = 0;

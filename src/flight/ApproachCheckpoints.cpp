@@ -7,7 +7,7 @@
 
 namespace vantrel {
 
-int ApproachCheckpointScore(const TAircraftData& d, TApproachHeight height)
+int ApproachCheckpointScore(const TAircraftSample& d, TApproachHeight height)
 {
     // Tighter limits closer to the ground.
     const double vLimit = height == TApproachHeight::Ft1000 ? 1000 : 900;
@@ -28,23 +28,23 @@ int ApproachCheckpointScore(const TAircraftData& d, TApproachHeight height)
     else if (bank <= bLimit + 10)
         points += 12;
 
-    if (SimBool(d.GearHandle))
+    if (d.GearHandleDown)
         points += 25;
     if (d.Airspeed > 50)
         points += 15;
     return std::clamp(points, 0, 100);
 }
 
-void EvaluateApproachCheckpoint(TApproachState& s, const TAircraftData& d, TApproachHeight height)
+void EvaluateApproachCheckpoint(TApproachState& s, const TAircraftSample& d, TApproachHeight height)
 {
     const int score = ApproachCheckpointScore(d, height);
-    const bool stable = score >= 80 && SimBool(d.GearHandle);
+    const bool stable = score >= 80 && d.GearHandleDown;
     if (height == TApproachHeight::Ft1000) {
         s.FApproachScore1000 = score;
         s.FApproachVS1000 = d.VerticalSpeed;
         s.FApproachIAS1000 = d.Airspeed;
         s.FApproachBank1000 = d.BankDegrees;
-        s.FApproachGear1000 = d.GearHandle;
+        s.FApproachGear1000 = d.GearHandleDown ? 1.0 : 0.0;
         s.FApproachFlaps1000 = d.FlapsHandleIndex;
         s.FApproachChecked1000 = true;
         s.FApproachStable1000 = stable;
@@ -53,7 +53,7 @@ void EvaluateApproachCheckpoint(TApproachState& s, const TAircraftData& d, TAppr
         s.FApproachVS500 = d.VerticalSpeed;
         s.FApproachIAS500 = d.Airspeed;
         s.FApproachBank500 = d.BankDegrees;
-        s.FApproachGear500 = d.GearHandle;
+        s.FApproachGear500 = d.GearHandleDown ? 1.0 : 0.0;
         s.FApproachFlaps500 = d.FlapsHandleIndex;
         s.FApproachChecked500 = true;
         s.FApproachStable500 = stable;
@@ -67,9 +67,9 @@ void EvaluateApproachCheckpoint(TApproachState& s, const TAircraftData& d, TAppr
         s.FApproachFinalScore = s.FApproachScore500;
 }
 
-bool UpdateApproachCheckpoints(TApproachState& s, const TAircraftData& d, std::string_view flightPhase)
+bool UpdateApproachCheckpoints(TApproachState& s, const TAircraftSample& d, std::string_view flightPhase)
 {
-    const bool onGround = SimBool(d.OnGround);
+    const bool onGround = d.OnGround;
     const bool inDescentOrApproach = flightPhase == "DESCENT" || flightPhase == "APPROACH";
 
     // Arming needs a real descent from above 1500 ft; it is never undone during the flight.

@@ -14,9 +14,15 @@ namespace {
 
 constexpr const char* kResetTransientPanels = "resetTransientFlightPanels();";
 
-bool OnGround(const TAircraftData& s) { return s.OnGround > 0.5; }
+bool OnGround(const TAircraftSample& s)
+{
+    return s.OnGround;
+}
 
-bool Elapsed(uint64_t now, uint64_t since, uint64_t ms) { return now >= since && now - since >= ms; }
+bool Elapsed(uint64_t now, uint64_t since, uint64_t ms)
+{
+    return now >= since && now - since >= ms;
+}
 
 void AddStep(double& total, double lat1, double lon1, double lat2, double lon2)
 {
@@ -35,7 +41,7 @@ void DropRemoteProgress(TRemoteFlightState& r)
 }
 
 // The first sample classified after readiness (or after a restore).
-void ClassifyFirstSample(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in, TFlightEvents& ev)
+void ClassifyFirstSample(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
     const bool onGround = OnGround(s);
@@ -94,7 +100,7 @@ void StartFlightCommon(TFlightState& st)
 enum class TWatchResult { Stop, Continue };
 
 // The 30 s airborne watch, for a new flight or the resume of a restored one.
-TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in,
+TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in,
                               TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
@@ -155,7 +161,7 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftData& s, const TF
 }
 
 // Liftoff after a measured takeoff run.
-void StartGroundTakeoff(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in, TFlightEvents& ev)
+void StartGroundTakeoff(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
     StartFlightCommon(st);
@@ -178,7 +184,7 @@ void StartGroundTakeoff(TFlightState& st, const TAircraftData& s, const TFlightA
 }
 
 // A touchdown at least 20 s after takeoff ends the flight.
-void HandleTouchdown(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in, TFlightEvents& ev)
+void HandleTouchdown(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
     if (!(st.Takeoff.FTakeoffSequenceConfirmed || a.FTakeoffEstimated) || !a.FTakeoffTime)
@@ -191,7 +197,7 @@ void HandleTouchdown(TFlightState& st, const TAircraftData& s, const TFlightActi
 }
 
 // Every sample of an active flight: phase, G extremes, approach checkpoints, telemetry line.
-void RecordFlightSample(TFlightState& st, const TAircraftData& s, TFlightEvents& ev)
+void RecordFlightSample(TFlightState& st, const TAircraftSample& s, TFlightEvents& ev)
 {
     const char* phase = ComputeFlightPhase(s);
     st.Activity.FFlightPhase = phase; // short texts: no allocation
@@ -203,12 +209,12 @@ void RecordFlightSample(TFlightState& st, const TAircraftData& s, TFlightEvents&
 
 } // namespace
 
-bool IsAirborneCandidate(const TAircraftData& s)
+bool IsAirborneCandidate(const TAircraftSample& s)
 {
     return !OnGround(s) && s.AltitudeAGL >= 150 && s.GroundSpeed >= 40 && s.Airspeed >= 40;
 }
 
-double TouchdownRateFpm(const TAircraftData& s, double lastAirborneVerticalSpeed)
+double TouchdownRateFpm(const TAircraftSample& s, double lastAirborneVerticalSpeed)
 {
     const double v = std::fabs(s.TouchdownNormalVelocity);
     return v > 0.01 ? v * 60 : std::fabs(lastAirborneVerticalSpeed);
@@ -221,7 +227,7 @@ int64_t WholeSecondsBetween(const std::optional<TLocalDateTime>& from, const TLo
     return (WallClockMs(to) - WallClockMs(*from)) / 1000;
 }
 
-TFlightEvents UpdateFlightActivity(TFlightState& st, const TAircraftData& s, const TFlightActivityInputs& in)
+TFlightEvents UpdateFlightActivity(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in)
 {
     TFlightActivityState& a = st.Activity;
     TFlightEvents ev;

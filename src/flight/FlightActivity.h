@@ -6,15 +6,16 @@
 
 #include "flight/FlightEvents.h"
 #include "flight/FlightState.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/DateTime.h"
+#include "util/ProductInfo.h"
 
 #include <string>
 
 namespace vantrel {
 
-constexpr const char* kCaptionPlain = "MSFS Vantrel V2.46.65";
-constexpr const char* kCaptionWebTracked = "MSFS Vantrel V2.46.65 [VOL SUR SUIVI WEB ACTIF]";
+constexpr const char* kCaptionPlain = kProductCaption;
+constexpr const char* kCaptionWebTracked = kProductCaptionWebTracked;
 constexpr const char* kStatusReadyForNewFlight = "Pret pour un nouveau vol";
 
 // Airborne watch length, minimum flight time before a touchdown counts, recovery record cadence.
@@ -25,7 +26,7 @@ constexpr uint64_t kFlightStateSaveIntervalMs = 5000;
 constexpr double kMaxDistanceStepNm = 5;
 
 // Not on ground, at least 150 ft above ground, 40 kt ground speed and 40 kt airspeed.
-bool IsAirborneCandidate(const TAircraftData& sample);
+bool IsAirborneCandidate(const TAircraftSample& sample);
 
 // What the state machine reads of the program for one sample.
 struct TFlightActivityInputs {
@@ -38,11 +39,11 @@ struct TFlightActivityInputs {
 
 // Every sample while the aircraft is ready, after the takeoff measurement. A LoadRecord event ends the
 // sample: the restore clears the readiness, so the restored flight is judged on a later sample.
-TFlightEvents UpdateFlightActivity(TFlightState& state, const TAircraftData& sample, const TFlightActivityInputs& in);
+TFlightEvents UpdateFlightActivity(TFlightState& state, const TAircraftSample& sample, const TFlightActivityInputs& in);
 
 // The positive touchdown rate in ft/min: the simulator's touchdown normal velocity when it holds one,
 // else the last airborne vertical speed.
-double TouchdownRateFpm(const TAircraftData& sample, double lastAirborneVerticalSpeed);
+double TouchdownRateFpm(const TAircraftSample& sample, double lastAirborneVerticalSpeed);
 
 // Whole seconds from `from` to `to` (truncated), 0 when `from` is unset; may be negative.
 int64_t WholeSecondsBetween(const std::optional<TLocalDateTime>& from, const TLocalDateTime& to);

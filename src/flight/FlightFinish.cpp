@@ -121,7 +121,7 @@ TFlightFinishPaths FlightFinishPathsFor(const std::string& key)
     return paths;
 }
 
-TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftData& sample, double rateFpm,
+TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftSample& sample, double rateFpm,
                                        const TTouchdownContext& ctx)
 {
     TFinishedFlight f;
@@ -137,7 +137,8 @@ TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftData& sa
     in.FCurrentEfbDestination = ctx.FCurrentEfbDestination;
     in.AirportDB = ctx.AirportDB;
     const TTouchdownEvaluation ev = EvaluateTouchdown(st.Touchdown, sample, rateFpm, in);
-    const TFlightIdentifiers ids = ResolveFlightIdentifiers(sample, ctx.FCurrentEfbDeparture, ctx.FCurrentEfbDestination);
+    const TFlightIdentifiers ids =
+        ResolveFlightIdentifiers(sample, ctx.FCurrentEfbDeparture, ctx.FCurrentEfbDestination);
     f.FFlightIdentifier = ids.FFlight;
     f.FDepartureIdent = ev.Departure;
     f.FArrivalIdent = ev.Arrival;
@@ -216,7 +217,7 @@ void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlig
     EndTakeoffTracking(st.Takeoff);
 }
 
-void FinishLandedFlight(TFlightState& st, const TAircraftData& sample, double rateFpm, const TTouchdownContext& ctx,
+void FinishLandedFlight(TFlightState& st, const TAircraftSample& sample, double rateFpm, const TTouchdownContext& ctx,
                         const TFlightFinishTargets& to)
 {
     TFinishedFlight flight = EvaluateFinishedFlight(st, sample, rateFpm, ctx);

@@ -14,7 +14,7 @@
 #include "flight/LandingCard.h"
 #include "flight/TelemetryLiveReport.h"
 #include "map/MapPage.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 
 #include <cstdint>
@@ -50,25 +50,25 @@ struct TFlightFinishTargets {
     IMapPage& Map;
     ILandingCardView* LandingCard = nullptr; // null: no card to show
     IFlightService& Service;
-    uint64_t NowTick = 0;                    // the landing card's timeout starts here
-    TGenerateFlightReportFn GenerateReport;  // the flight report generator
+    uint64_t NowTick = 0;                   // the landing card's timeout starts here
+    TGenerateFlightReportFn GenerateReport; // the flight report generator
 };
 
 // The evaluation (1): the record of the finished flight, with the touchdown fields of the flight state set.
-TFinishedFlight EvaluateFinishedFlight(TFlightState& state, const TAircraftData& sample, double rateFpm,
+TFinishedFlight EvaluateFinishedFlight(TFlightState& state, const TAircraftSample& sample, double rateFpm,
                                        const TTouchdownContext& ctx);
 
 // The rest of the sequence (2-14) for an evaluated flight (its sample is the touchdown sample).
 void RecordFinishedFlight(TFlightState& state, TFinishedFlight& flight, const TFlightFinishTargets& to);
 
 // The whole sequence, steps 1-14.
-void FinishLandedFlight(TFlightState& state, const TAircraftData& sample, double rateFpm,
+void FinishLandedFlight(TFlightState& state, const TAircraftSample& sample, double rateFpm,
                         const TTouchdownContext& ctx, const TFlightFinishTargets& to);
 
 // An end-of-flight sequence that failed, as the status line and the landing error log show it.
 struct TFlightFinishFailure {
-    std::string Status;  // "ERREUR FINALISATION ATTERRISSAGE · " and the message
-    const char* Kind;    // the error's type name
+    std::string Status; // "ERREUR FINALISATION ATTERRISSAGE · " and the message
+    const char* Kind;   // the error's type name
     std::string Message;
 };
 constexpr const char* kLandingFinalizeErrorPrefix = "ERREUR FINALISATION ATTERRISSAGE · ";

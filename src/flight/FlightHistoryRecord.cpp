@@ -27,13 +27,13 @@ std::string Ident(std::string_view preferred, std::string_view fallback)
 
 } // namespace
 
-TFlightIdentifiers ResolveFlightIdentifiers(const TAircraftData& d, std::string_view efbDeparture,
+TFlightIdentifiers ResolveFlightIdentifiers(const TAircraftSample& d, std::string_view efbDeparture,
                                             std::string_view efbDestination)
 {
     TFlightIdentifiers ids;
-    ids.FDeparture = Ident(efbDeparture, RecordText(d.DepartureAirport));
-    ids.FArrival = Ident(efbDestination, RecordText(d.DestinationAirport));
-    ids.FFlight = Ident(RecordText(d.FlightNumber), RecordText(d.ATCId));
+    ids.FDeparture = Ident(efbDeparture, d.DepartureAirport());
+    ids.FArrival = Ident(efbDestination, d.DestinationAirport());
+    ids.FFlight = Ident(d.FlightNumber(), d.ATCId());
     return ids;
 }
 
@@ -84,7 +84,7 @@ std::string FinalReportPath(std::string_view telemetryPath)
 
 void CompleteFinishedFlight(TFinishedFlight& f)
 {
-    f.FAircraftTitle = CleanAircraftTitle(RecordText(f.FSample.Title));
+    f.FAircraftTitle = CleanAircraftTitle(f.FSample.Title());
     f.FFlightSeconds = FlightSecondsBetween(f.FTakeoffTime, f.FLandingTime);
     const TFuelFigures fuel = ComputeFuelFigures(f.FTakeoffFuelLbs, f.FSample.FuelWeightLbs, f.FFlightDistanceNm);
     f.FFuelUsedLbs = fuel.FUsedLbs;

@@ -3,7 +3,7 @@
 // one plain record of the finished flight, filled by the flight tracking at touchdown.
 
 #include "flight/TransportClassification.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ constexpr double kFuelPriceEurPerTon = 1315.66;
 struct TFinishedFlight {
     // --- Filled by the caller from the flight state and the touchdown evaluation ---
     TLocalDateTime FLandingTime;                 // "now", read once at the start of the sequence
-    TAircraftData FSample{};                     // the touchdown sample
+    TAircraftSample FSample{};                     // the touchdown sample
     double FTouchdownRateFpm = 0;                // positive touchdown rate
 
     std::string FFlightMetricKey;
@@ -99,7 +99,7 @@ struct TFlightIdentifiers {
     std::string FArrival;
     std::string FFlight;
 };
-TFlightIdentifiers ResolveFlightIdentifiers(const TAircraftData& d, std::string_view efbDeparture,
+TFlightIdentifiers ResolveFlightIdentifiers(const TAircraftSample& d, std::string_view efbDeparture,
                                             std::string_view efbDestination);
 
 // Whole hours and minutes "%.2d:%.2d"; negative seconds count as 0 (3725 -> "01:02", 360000 -> "100:00").

@@ -2,10 +2,10 @@
 
 namespace vantrel {
 
-const char* ComputeFlightPhase(const TAircraftData& s)
+const char* ComputeFlightPhase(const TAircraftSample& s)
 {
     // First matching row wins; there is no landing-roll phase, a fast rollout reads as a takeoff roll.
-    if (s.OnGround > 0.5) {
+    if (s.OnGround) {
         if (s.GroundSpeed < 1)
             return phases::kParking;
         if (s.GroundSpeed < 45)

@@ -1,7 +1,7 @@
 #pragma once
 // The phase of flight named from one aircraft sample, with no memory of earlier samples.
 
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 namespace vantrel {
 
@@ -17,6 +17,6 @@ constexpr const char* kApproach = "APPROACH";
 } // namespace phases
 
 // One of the eight phase names above (a static text).
-const char* ComputeFlightPhase(const TAircraftData& sample);
+const char* ComputeFlightPhase(const TAircraftSample& sample);
 
 } // namespace vantrel

@@ -3,7 +3,7 @@
 // an account (and in the headless runner) the no-account form stands in: reporting is not possible, so
 // no flight is opened, finished or aborted remotely and the remote flight id stays 0.
 
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 
 #include <cstdint>
@@ -31,23 +31,23 @@ public:
     // The client exists, its session was validated and it is authenticated.
     virtual bool ReportingPossible() const = 0;
     // Opens the flight on the service when a route is held (the answer arrives before returning).
-    virtual void StartRemoteFlight(const TAircraftData& sample) = 0;
-    virtual void FinishRemoteFlight(const TAircraftData& sample, const TRemoteFinishArgs& args) = 0;
+    virtual void StartRemoteFlight(const TAircraftSample& sample) = 0;
+    virtual void FinishRemoteFlight(const TAircraftSample& sample, const TRemoteFinishArgs& args) = 0;
     virtual void AbortFlightAsync(int64_t flightId, std::string_view reason) = 0;
     // Start-of-session reports, 15 s after a connection (the stand-alone report and the account ping).
-    virtual void SendConnectionReports(const TAircraftData& sample) = 0;
+    virtual void SendConnectionReports(const TAircraftSample& sample) = 0;
     // Live position every 15 s; called only when ReportingPossible().
-    virtual void SendLivePosition(const TAircraftData& sample) = 0;
+    virtual void SendLivePosition(const TAircraftSample& sample) = 0;
 };
 
 class TNoAccountFlightService final : public IFlightService {
 public:
     bool ReportingPossible() const override { return false; }
-    void StartRemoteFlight(const TAircraftData&) override {}
-    void FinishRemoteFlight(const TAircraftData&, const TRemoteFinishArgs&) override {}
+    void StartRemoteFlight(const TAircraftSample&) override {}
+    void FinishRemoteFlight(const TAircraftSample&, const TRemoteFinishArgs&) override {}
     void AbortFlightAsync(int64_t, std::string_view) override {}
-    void SendConnectionReports(const TAircraftData&) override {}
-    void SendLivePosition(const TAircraftData&) override {}
+    void SendConnectionReports(const TAircraftSample&) override {}
+    void SendLivePosition(const TAircraftSample&) override {}
 };
 
 } // namespace vantrel

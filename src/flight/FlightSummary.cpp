@@ -1,106 +1,96 @@
 #include "flight/FlightSummary.h"
 
-#include "util/Errors.h"
 #include "util/ScriptCall.h"
-#include "util/TextFile.h"
 
 #include <algorithm>
 
 namespace vantrel {
 
-std::string FlightSummaryFileName(const TLocalDateTime& landing, std::string_view key)
-{
-    std::string name = FormatFileStamp(landing);
-    name.append(key);
-    name.append(".json");
-    return name;
-}
-
 TJson BuildFlightSummary(const TFinishedFlight& f)
 {
-    const TAircraftData& s = f.FSample;
-    // Numbers go in as double and integers as int64_t, so the writer gives "num" and "int" their forms.
-    auto num = [](double v) { return TJson(v); };
-    auto integer = [](int64_t v) { return TJson(v); };
-    TJson j = TJson::object();
-    j["flight_key"] = f.FFlightMetricKey;
-    j["flight_number"] = f.FFlightIdentifier;
-    j["aircraft"] = f.FAircraftTitle;
-    j["departure_icao"] = f.FDepartureIdent;
-    j["departure_country"] = f.FDepartureCountry;
-    j["arrival_icao"] = f.FArrivalIdent;
-    j["arrival_country"] = f.FArrivalCountry;
-    j["takeoff_local"] = f.FTakeoffTime ? FormatLocalDateTime(*f.FTakeoffTime) : std::string();
-    j["landing_local"] = FormatLocalDateTime(f.FLandingTime);
-    j["taxi_duration_sec"] = integer(f.FTaxiDurationSec);
-    j["taxi_distance_nm"] = num(f.FTaxiDistanceNm);
-    j["taxi_max_speed_kt"] = num(f.FTaxiMaxSpeedKt);
-    j["takeoff_roll_duration_sec"] = integer(f.FTakeoffRollDurationSec);
-    j["takeoff_roll_distance_nm"] = num(f.FTakeoffRollDistanceNm);
-    j["rotation_ias_kt"] = num(f.FRotationIasKt);
-    j["rotation_gs_kt"] = num(f.FRotationGsKt);
-    j["rotation_pitch_deg"] = num(f.FRotationPitchDeg);
-    j["rotation_bank_deg"] = num(f.FRotationBankDeg);
-    j["rotation_flaps"] = num(f.FRotationFlaps);
-    j["takeoff_crosswind_kt"] = num(f.FTakeoffCrosswindKt);
-    j["initial_climb_max_vs"] = num(f.FInitialClimbMaxVs);
-    j["initial_climb_max_pitch"] = num(f.FInitialClimbMaxPitch);
-    j["initial_climb_max_bank"] = num(f.FInitialClimbMaxBank);
-    j["flight_time"] = FormatFlightDuration(f.FFlightSeconds);
-    j["flight_seconds"] = integer(f.FFlightSeconds);
-    j["distance_nm"] = num(f.FFlightDistanceNm);
-    j["runway"] = f.FRunway;
-    j["landing_fpm"] = num(f.FLastLandingFpm);
-    j["landing_score"] = integer(f.FLastLandingScore);
-    j["global_score"] = integer(f.FLastGlobalScore);
-    j["touchdown_ground_speed"] = num(s.GroundSpeed);
-    j["touchdown_g"] = num(s.GForce);
-    j["touchdown_pitch"] = num(s.PitchDegrees);
-    j["touchdown_bank"] = num(s.BankDegrees);
-    j["wind_direction"] = num(s.WindDirection);
-    j["wind_speed"] = num(s.WindVelocity);
-    j["crosswind"] = num(f.FCrosswindKt);
-    j["threshold_distance_nm"] = num(f.FThresholdDistanceNm);
-    j["heading_error_deg"] = num(f.FHeadingErrorDeg);
-    j["landing_smooth_score"] = integer(f.FLandingSmoothScore);
-    j["landing_g_score"] = integer(f.FLandingGScore);
-    j["landing_alignment_score"] = integer(f.FLandingAlignmentScore);
-    j["landing_tdz_score"] = integer(f.FLandingTdzScore);
-    j["landing_approach_score"] = integer(f.FApproachFinalScore);
-    j["approach_stable_1000"] = f.FApproachStable1000;
-    j["approach_stable_500"] = f.FApproachStable500;
-    j["approach_score_1000"] = integer(f.FApproachScore1000);
-    j["approach_vs_1000"] = num(f.FApproachVS1000);
-    j["approach_ias_1000"] = num(f.FApproachIAS1000);
-    j["approach_bank_1000"] = num(f.FApproachBank1000);
-    j["approach_gear_1000"] = num(f.FApproachGear1000);
-    j["approach_flaps_1000"] = num(f.FApproachFlaps1000);
-    j["approach_score_500"] = integer(f.FApproachScore500);
-    j["approach_vs_500"] = num(f.FApproachVS500);
-    j["approach_ias_500"] = num(f.FApproachIAS500);
-    j["approach_bank_500"] = num(f.FApproachBank500);
-    j["approach_gear_500"] = num(f.FApproachGear500);
-    j["approach_flaps_500"] = num(f.FApproachFlaps500);
-    j["approach_score_final"] = integer(f.FApproachFinalScore);
-    j["passengers"] = integer(f.FTransportPassengers);
-    j["freight_kg"] = num(f.FTransportFreightKg);
-    j["payload_kg"] = num(f.FTransportPayloadKg);
-    j["passengers_estimated"] = f.FTransportPaxEstimated;
-    j["fuel_used_lbs"] = num(f.FFuelUsedLbs);
-    j["fuel_used_kg"] = num(f.FFuelUsedKg);
-    j["fuel_remaining_kg"] = num(std::max(0.0, s.FuelWeightLbs) * kKgPerLb);
-    j["fuel_kg_per_nm"] = num(f.FFuelKgPerNm);
-    j["fuel_cost_eur"] = num(f.FFuelCostEur);
-    j["fuel_price_eur_per_ton"] = num(kFuelPriceEurPerTon);
-    j["telemetry_file"] = f.FTelemetryFileName;
-    return j;
+    return BuildFlightSummaryDocument(FlightSummaryRecordOf(f));
+}
+
+TFlightSummaryRecord FlightSummaryRecordOf(const TFinishedFlight& f)
+{
+    const TAircraftSample& s = f.FSample;
+    TFlightSummaryRecord r;
+    r.FFlightKey = f.FFlightMetricKey;
+    r.FFlightNumber = f.FFlightIdentifier;
+    r.FAircraft = f.FAircraftTitle;
+    r.FDepartureIcao = f.FDepartureIdent;
+    r.FDepartureCountry = f.FDepartureCountry;
+    r.FArrivalIcao = f.FArrivalIdent;
+    r.FArrivalCountry = f.FArrivalCountry;
+    r.FTakeoffLocal = f.FTakeoffTime ? FormatLocalDateTime(*f.FTakeoffTime) : std::string();
+    r.FLandingLocal = FormatLocalDateTime(f.FLandingTime);
+    r.FTaxiDurationSec = f.FTaxiDurationSec;
+    r.FTaxiDistanceNm = f.FTaxiDistanceNm;
+    r.FTaxiMaxSpeedKt = f.FTaxiMaxSpeedKt;
+    r.FTakeoffRollDurationSec = f.FTakeoffRollDurationSec;
+    r.FTakeoffRollDistanceNm = f.FTakeoffRollDistanceNm;
+    r.FRotationIasKt = f.FRotationIasKt;
+    r.FRotationGsKt = f.FRotationGsKt;
+    r.FRotationPitchDeg = f.FRotationPitchDeg;
+    r.FRotationBankDeg = f.FRotationBankDeg;
+    r.FRotationFlaps = f.FRotationFlaps;
+    r.FTakeoffCrosswindKt = f.FTakeoffCrosswindKt;
+    r.FInitialClimbMaxVs = f.FInitialClimbMaxVs;
+    r.FInitialClimbMaxPitch = f.FInitialClimbMaxPitch;
+    r.FInitialClimbMaxBank = f.FInitialClimbMaxBank;
+    r.FFlightTime = FormatFlightDuration(f.FFlightSeconds);
+    r.FFlightSeconds = f.FFlightSeconds;
+    r.FDistanceNm = f.FFlightDistanceNm;
+    r.FRunway = f.FRunway;
+    r.FLandingFpm = f.FLastLandingFpm;
+    r.FLandingScore = f.FLastLandingScore;
+    r.FGlobalScore = f.FLastGlobalScore;
+    r.FTouchdownGroundSpeed = s.GroundSpeed;
+    r.FTouchdownG = s.GForce;
+    r.FTouchdownPitch = s.PitchDegrees;
+    r.FTouchdownBank = s.BankDegrees;
+    r.FWindDirection = s.WindDirection;
+    r.FWindSpeed = s.WindVelocity;
+    r.FCrosswind = f.FCrosswindKt;
+    r.FThresholdDistanceNm = f.FThresholdDistanceNm;
+    r.FHeadingErrorDeg = f.FHeadingErrorDeg;
+    r.FLandingSmoothScore = f.FLandingSmoothScore;
+    r.FLandingGScore = f.FLandingGScore;
+    r.FLandingAlignmentScore = f.FLandingAlignmentScore;
+    r.FLandingTdzScore = f.FLandingTdzScore;
+    r.FLandingApproachScore = f.FApproachFinalScore;
+    r.FApproachStable1000 = f.FApproachStable1000;
+    r.FApproachStable500 = f.FApproachStable500;
+    r.FApproachScore1000 = f.FApproachScore1000;
+    r.FApproachVs1000 = f.FApproachVS1000;
+    r.FApproachIas1000 = f.FApproachIAS1000;
+    r.FApproachBank1000 = f.FApproachBank1000;
+    r.FApproachGear1000 = f.FApproachGear1000;
+    r.FApproachFlaps1000 = f.FApproachFlaps1000;
+    r.FApproachScore500 = f.FApproachScore500;
+    r.FApproachVs500 = f.FApproachVS500;
+    r.FApproachIas500 = f.FApproachIAS500;
+    r.FApproachBank500 = f.FApproachBank500;
+    r.FApproachGear500 = f.FApproachGear500;
+    r.FApproachFlaps500 = f.FApproachFlaps500;
+    r.FApproachScoreFinal = f.FApproachFinalScore;
+    r.FPassengers = f.FTransportPassengers;
+    r.FFreightKg = f.FTransportFreightKg;
+    r.FPayloadKg = f.FTransportPayloadKg;
+    r.FPassengersEstimated = f.FTransportPaxEstimated;
+    r.FFuelUsedLbs = f.FFuelUsedLbs;
+    r.FFuelUsedKg = f.FFuelUsedKg;
+    r.FFuelRemainingKg = std::max(0.0, s.FuelWeightLbs) * kKgPerLb;
+    r.FFuelKgPerNm = f.FFuelKgPerNm;
+    r.FFuelCostEur = f.FFuelCostEur;
+    r.FFuelPriceEurPerTon = kFuelPriceEurPerTon;
+    r.FTelemetryFile = f.FTelemetryFileName;
+    return r;
 }
 
 void WriteFlightSummary(const std::string& path, const TFinishedFlight& f)
 {
-    std::string error;
-    if (!WriteUtf8BomText(path, WriteCompactJson(BuildFlightSummary(f)), &error))
-        throw EVantrelError("Écriture du résumé de vol impossible : " + error);
+    WriteFlightSummaryFile(path, FlightSummaryRecordOf(f));
 }
 
 std::string BuildPostFlightDebriefCall(const TFinishedFlight& f)

@@ -1,8 +1,8 @@
 #pragma once
-// The summary document of a finished flight, "<stamp><key>.json", and the post-flight debrief call of the
-// map page.
+// The summary document of a finished flight and the post-flight debrief call of the map page.
 
 #include "flight/FlightHistoryRecord.h"
+#include "records/FlightSummaryFormat.h"
 #include "util/JsonWriter.h"
 
 #include <string>
@@ -10,9 +10,9 @@
 
 namespace vantrel {
 
-// "<yyyymmdd_hhnnss_><key>.json"
-std::string FlightSummaryFileName(const TLocalDateTime& landing, std::string_view key);
-
+// The summary members of a finished flight; the document's names and order belong to
+// records/FlightSummaryFormat.
+TFlightSummaryRecord FlightSummaryRecordOf(const TFinishedFlight& f);
 // The summary object, members in their fixed order.
 TJson BuildFlightSummary(const TFinishedFlight& f);
 

@@ -13,7 +13,10 @@ namespace vantrel {
 namespace {
 
 // Airborne for the pause watch: the last sample below 0.5 on ground.
-bool AirborneForPause(TLastSample last) { return last.HasData && last.Data && last.Data->OnGround < 0.5; }
+bool AirborneForPause(TLastSample last)
+{
+    return last.HasData && last.Data && !last.Data->OnGround;
+}
 
 void StopCountdown(TFlightState& st, TFlightEvents& ev)
 {
@@ -94,7 +97,7 @@ void AbortFlightForPause(TFlightState& st, bool reportingPossible, bool hasFligh
 TFlightEvents HandleFlightIntegrity(TFlightState& st, std::string_view reason, float value, TLastSample last)
 {
     TFlightEvents ev;
-    if (!st.Activity.FFlightActive || !last.HasData || !last.Data || last.Data->OnGround > 0.5)
+    if (!st.Activity.FFlightActive || !last.HasData || !last.Data || last.Data->OnGround)
         return ev;
     TIntegrityState& i = st.Integrity;
     const bool simRate = SameTextAscii(reason, "SIM_RATE");
@@ -126,13 +129,13 @@ TFlightEvents HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset
     if (!i.FCrashFinishTriggered && a.FAircraftReady && a.FFlightActive &&
         (st.Takeoff.FTakeoffSequenceConfirmed || a.FTakeoffEstimated) && a.FTakeoffTime) {
         i.FCrashFinishTriggered = true;
-        static const TAircraftData kNoSample{};
+        static const TAircraftSample kNoSample{};
         FinishCrashedFlight(st, last.HasData && last.Data ? *last.Data : kNoSample, crashFlags, now, hasFlightKey, ev);
     }
     return ev;
 }
 
-void FinishCrashedFlight(TFlightState& st, const TAircraftData& s, uint32_t crashFlags, const TLocalDateTime& now,
+void FinishCrashedFlight(TFlightState& st, const TAircraftSample& s, uint32_t crashFlags, const TLocalDateTime& now,
                          bool hasFlightKey, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;

@@ -6,7 +6,7 @@
 
 #include "flight/FlightEvents.h"
 #include "flight/FlightState.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <string_view>
@@ -27,7 +27,7 @@ constexpr const char* kPauseAbortReason = "SIM_PAUSE_20M";
 // The last stored sample, as the handlers see it.
 struct TLastSample {
     bool HasData = false;
-    const TAircraftData* Data = nullptr; // valid when HasData
+    const TAircraftSample* Data = nullptr; // valid when HasData
 };
 
 // "PAUSE SIM - ANNULATION m:ss" for the milliseconds left, written into buf (no allocation).
@@ -49,7 +49,7 @@ TFlightEvents HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset
                                const TLocalDateTime& now, bool hasFlightKey);
 
 // The crash end: the service is told, the recovery files go, no logbook line is written.
-void FinishCrashedFlight(TFlightState& st, const TAircraftData& sample, uint32_t crashFlags,
+void FinishCrashedFlight(TFlightState& st, const TAircraftSample& sample, uint32_t crashFlags,
                          const TLocalDateTime& now, bool hasFlightKey, TFlightEvents& ev);
 
 } // namespace vantrel

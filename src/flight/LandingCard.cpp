@@ -34,7 +34,7 @@ TLandingBand LandingBand(double fpm)
     return {"DUR", 0xFFFF6B6B};
 }
 
-TLandingCardContent LandingCardContent(const TTouchdownState& s, const TAircraftData& d, std::string_view runwayIdent,
+TLandingCardContent LandingCardContent(const TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent,
                                        double crosswind, double centerlineError, const TLandingCardInputs& in)
 {
     const TLandingBand band = LandingBand(s.FLastLandingFpm);
@@ -48,7 +48,7 @@ TLandingCardContent LandingCardContent(const TTouchdownState& s, const TAircraft
     return c;
 }
 
-std::string LandingAnalysisCall(const TTouchdownState& s, const TAircraftData& d, std::string_view runwayIdent,
+std::string LandingAnalysisCall(const TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent,
                                 double crosswind, double centerlineError, double distanceToThreshold,
                                 int approachFinalScore)
 {
@@ -74,7 +74,7 @@ std::string LandingAnalysisCall(const TTouchdownState& s, const TAircraftData& d
     return c.Text();
 }
 
-void ShowLandingCard(TTouchdownState& s, const TAircraftData& d, std::string_view runwayIdent, double crosswind,
+void ShowLandingCard(TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent, double crosswind,
                      double centerlineError, double distanceToThreshold, const TLandingCardInputs& in,
                      ILandingCardView* card, IMapPage* map)
 {

@@ -3,7 +3,7 @@
 // card's timeout.
 
 #include "flight/LandingState.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <string>
@@ -47,17 +47,17 @@ struct TLandingCardInputs {
 constexpr uint64_t kLandingCardVisibleMs = 25000;
 
 // The card's texts for the touchdown in `s` (evaluated beforehand).
-TLandingCardContent LandingCardContent(const TTouchdownState& s, const TAircraftData& d, std::string_view runwayIdent,
+TLandingCardContent LandingCardContent(const TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent,
                                        double crosswind, double centerlineError, const TLandingCardInputs& in);
 
 // The full `showLandingAnalysis({...});` text.
-std::string LandingAnalysisCall(const TTouchdownState& s, const TAircraftData& d, std::string_view runwayIdent,
+std::string LandingAnalysisCall(const TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent,
                                 double crosswind, double centerlineError, double distanceToThreshold,
                                 int approachFinalScore);
 
 // Nothing happens without a card. Otherwise fills it, sends the analysis when the map is ready, shows
 // the card and sets FLandingHideTick.
-void ShowLandingCard(TTouchdownState& s, const TAircraftData& d, std::string_view runwayIdent, double crosswind,
+void ShowLandingCard(TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent, double crosswind,
                      double centerlineError, double distanceToThreshold, const TLandingCardInputs& in,
                      ILandingCardView* card, IMapPage* map);
 

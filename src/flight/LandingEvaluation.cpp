@@ -19,7 +19,7 @@ std::string AirportIdent(std::string_view efbIdent, std::string_view simIdent)
 
 } // namespace
 
-TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftData& d, double rate,
+TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftSample& d, double rate,
                                        const TTouchdownInputs& in)
 {
     TTouchdownEvaluation e;
@@ -27,8 +27,8 @@ TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftData& 
     s.FLastLandingFpm = -rate;
 
     // 2. Airports.
-    e.Arrival = AirportIdent(in.FCurrentEfbDestination, RecordText(d.DestinationAirport));
-    e.Departure = AirportIdent(in.FCurrentEfbDeparture, RecordText(d.DepartureAirport));
+    e.Arrival = AirportIdent(in.FCurrentEfbDestination, d.DestinationAirport());
+    e.Departure = AirportIdent(in.FCurrentEfbDeparture, d.DepartureAirport());
 
     // 3. Runway: without a database the aircraft's own heading stands for the runway's.
     e.RunwayHeading = d.Heading;

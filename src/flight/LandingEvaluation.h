@@ -3,7 +3,7 @@
 // scores, touchdown fields and crosswind.
 
 #include "flight/LandingState.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <string>
 #include <string_view>
@@ -30,7 +30,7 @@ struct TTouchdownEvaluation {
 };
 
 // `rate` is the positive touchdown rate in feet per minute.
-TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftData& d, double rate,
+TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftSample& d, double rate,
                                        const TTouchdownInputs& in);
 
 } // namespace vantrel

@@ -50,7 +50,7 @@ int LandingSmoothnessScore(double rate)
     return 0;
 }
 
-int GlobalLandingScore(const TAircraftData& d, double rate, double runwayHeading, double distanceToThresholdNm)
+int GlobalLandingScore(const TAircraftSample& d, double rate, double runwayHeading, double distanceToThresholdNm)
 {
     const int smooth = LandingSmoothnessScore(rate);
     const double g = LoadFactorPoints(d.GForce);
@@ -62,7 +62,7 @@ int GlobalLandingScore(const TAircraftData& d, double rate, double runwayHeading
     return ClampRound(smooth * 10 * 0.5 + g * 0.2 + align * 0.15 + zone * 0.15, 0, 100);
 }
 
-TLandingSubScores LandingSubScores(const TAircraftData& d, double rate, double centerlineErrorDeg,
+TLandingSubScores LandingSubScores(const TAircraftSample& d, double rate, double centerlineErrorDeg,
                                    double distanceToThresholdNm)
 {
     TLandingSubScores r;

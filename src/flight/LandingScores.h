@@ -2,7 +2,7 @@
 // Touchdown scores: smoothness 0..10 from the rate, the global 0..100 score and the four sub-scores shown
 // to the pilot and stored in the flight summary.
 
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 namespace vantrel {
 
@@ -13,7 +13,7 @@ double CrosswindKt(double windVelocityKt, double windDirectionDeg, double headin
 int LandingSmoothnessScore(double rate);
 
 // Rate either sign; alignment is judged by the heading difference to the runway heading.
-int GlobalLandingScore(const TAircraftData& d, double rate, double runwayHeading, double distanceToThresholdNm);
+int GlobalLandingScore(const TAircraftSample& d, double rate, double runwayHeading, double distanceToThresholdNm);
 
 struct TLandingSubScores {
     int Smooth = 0;
@@ -22,7 +22,7 @@ struct TLandingSubScores {
     int Zone = 0;
 };
 
-TLandingSubScores LandingSubScores(const TAircraftData& d, double rate, double centerlineErrorDeg,
+TLandingSubScores LandingSubScores(const TAircraftSample& d, double rate, double centerlineErrorDeg,
                                    double distanceToThresholdNm);
 
 } // namespace vantrel

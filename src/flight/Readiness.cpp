@@ -10,9 +10,9 @@ namespace {
 
 constexpr uint64_t kReadyAfterMs = 7999; // "more than 7999 ms": 8 s of stable samples
 
-std::string CleanTitle(const TAircraftData& s) { return CleanAircraftTitle(RecordText(s.Title)); }
+std::string CleanTitle(const TAircraftSample& s) { return CleanAircraftTitle(s.Title()); }
 
-bool PlausibleNumbers(const TAircraftData& s)
+bool PlausibleNumbers(const TAircraftSample& s)
 {
     // Written so that a NaN fails every test.
     const double g = std::fabs(s.GForce);
@@ -23,12 +23,12 @@ bool PlausibleNumbers(const TAircraftData& s)
 
 } // namespace
 
-bool IsPlausibleAircraftSample(const TAircraftData& sample)
+bool IsPlausibleAircraftSample(const TAircraftSample& sample)
 {
     return PlausibleNumbers(sample) && !CleanTitle(sample).empty();
 }
 
-bool CheckAircraftReady(TFlightActivityState& state, const TAircraftData& sample, uint64_t now)
+bool CheckAircraftReady(TFlightActivityState& state, const TAircraftSample& sample, uint64_t now)
 {
     if (state.FAircraftReady)
         return false;

@@ -27,11 +27,11 @@ int WholeSecondsBetween(const TLocalDateTime& from, const TLocalDateTime& to)
 
 } // namespace
 
-TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftData& d, const TTakeoffInputs& in,
+TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSample& d, const TTakeoffInputs& in,
                                           IMapPage* map)
 {
     TTakeoffUpdateResult result;
-    const bool onGround = SimBool(d.OnGround);
+    const bool onGround = d.OnGround;
 
     // 1. Taxi.
     if (onGround && d.GroundSpeed >= 1 && d.GroundSpeed < 40 && !s.FTakeoffRollTracking) {

@@ -3,7 +3,7 @@
 // first 8 s of climb, after which the takeoff analysis is shown once.
 
 #include "flight/TakeoffState.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 
 #include <cstdint>
@@ -34,7 +34,7 @@ constexpr uint64_t kInitialClimbWindowMs = 8000;
 
 // Every sample while the aircraft is ready, before the flight activity state machine. `map` may be null
 // (no browser); the analysis call is sent only when it is ready. Allocates only when a call is sent.
-TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftData& d, const TTakeoffInputs& in,
+TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSample& d, const TTakeoffInputs& in,
                                           IMapPage* map);
 
 } // namespace vantrel

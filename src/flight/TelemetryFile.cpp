@@ -3,7 +3,7 @@
 #include "flight/TelemetryLine.h"
 #include "util/Errors.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace vantrel {
 

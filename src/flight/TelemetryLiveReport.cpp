@@ -31,14 +31,14 @@ std::string FirstNonEmpty(std::string_view a, std::string_view b, std::string_vi
 
 } // namespace
 
-std::string LiveReportTitle(const TAircraftData& d, std::string_view efbDeparture, std::string_view efbDestination)
+std::string LiveReportTitle(const TAircraftSample& d, std::string_view efbDeparture, std::string_view efbDestination)
 {
-    return FlightReportTitle(FirstNonEmpty(efbDeparture, RecordText(d.DepartureAirport), "----"),
-                             FirstNonEmpty(efbDestination, RecordText(d.DestinationAirport), "----"),
-                             FirstNonEmpty(RecordText(d.FlightNumber), RecordText(d.ATCId), "VOL EN COURS"));
+    return FlightReportTitle(FirstNonEmpty(efbDeparture, d.DepartureAirport(), "----"),
+                             FirstNonEmpty(efbDestination, d.DestinationAirport(), "----"),
+                             FirstNonEmpty(d.FlightNumber(), d.ATCId(), "VOL EN COURS"));
 }
 
-bool RefreshLiveReport(TTelemetryState& s, const TLiveReportContext& ctx, const TAircraftData& d,
+bool RefreshLiveReport(TTelemetryState& s, const TLiveReportContext& ctx, const TAircraftSample& d,
                        const TGenerateFlightReportFn& generateReport)
 {
     if (!ctx.FFlightActive || ctx.FFlightMetricKey.empty())

@@ -2,7 +2,7 @@
 // The live copy of the telemetry on disk and the live flight report regenerated from it.
 
 #include "flight/TelemetryRecorder.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <functional>
 #include <string>
@@ -21,7 +21,7 @@ std::string FlightReportTitle(std::string_view departure, std::string_view desti
 
 // The live title: EFB departure/destination, else the sample's airports (trimmed, upper case), else "----";
 // the flight number, else the ATC identifier (trimmed, upper case), else "VOL EN COURS".
-std::string LiveReportTitle(const TAircraftData& d, std::string_view efbDeparture, std::string_view efbDestination);
+std::string LiveReportTitle(const TAircraftSample& d, std::string_view efbDeparture, std::string_view efbDestination);
 
 struct TLiveReportContext {
     bool FFlightActive = false;
@@ -36,7 +36,7 @@ struct TLiveReportContext {
 // Rewrites the live telemetry file and regenerates the live report, only while a flight is active under
 // a non-empty key. Write and report errors (EVantrelError) propagate to the caller. Returns whether it ran.
 // The state keeps the live file's text and size, so that a refresh adds only the new lines.
-bool RefreshLiveReport(TTelemetryState& s, const TLiveReportContext& ctx, const TAircraftData& d,
+bool RefreshLiveReport(TTelemetryState& s, const TLiveReportContext& ctx, const TAircraftSample& d,
                        const TGenerateFlightReportFn& generateReport);
 
 } // namespace vantrel

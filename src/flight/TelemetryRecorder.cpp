@@ -20,7 +20,7 @@ void ResetTelemetry(TTelemetryState& s)
 }
 
 bool RecordTelemetryLine(TTelemetryState& s, uint64_t nowTick, IClock& clock, std::string_view phase,
-                         const TAircraftData& d)
+                         const TAircraftSample& d)
 {
     // A tick of 0 means no line yet; a clock that went back is treated as not due.
     if (s.FLastSampleTick != 0 && (nowTick < s.FLastSampleTick || nowTick - s.FLastSampleTick < kTelemetryIntervalMs))

@@ -2,7 +2,7 @@
 // The once-per-second telemetry record of the active flight.
 
 #include "platform/Clock.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <string>
@@ -38,6 +38,6 @@ void ResetTelemetry(TTelemetryState& s);
 // only then). Returns true when a line was added and the list now holds exactly 1 line or a multiple of
 // 5: the caller then runs RefreshLiveReport. Without a due line nothing is allocated.
 bool RecordTelemetryLine(TTelemetryState& s, uint64_t nowTick, IClock& clock, std::string_view phase,
-                         const TAircraftData& d);
+                         const TAircraftSample& d);
 
 } // namespace vantrel

@@ -27,14 +27,11 @@ constexpr std::string_view kFreightKeywords[] = {"CARGO", "FREIGHT",   "BAGGAGE"
                                                  "LUGGAGE", "HOLD", "CONTAINER", "MAIL"};
 constexpr std::string_view kFreighterTitleKeywords[] = {"P2F", "FREIGHTER", "CARGO", "FREIGHT"};
 
-// A record text trimmed and upper-cased into a buffer of the caller, without allocating. Only ASCII
+// A sample text trimmed and upper-cased into a buffer of the caller, without allocating. Only ASCII
 // letters change case; the keywords are ASCII, so bytes of other characters never match them anyway.
-template <std::size_t N> std::string_view TrimUpper(const char (&field)[N], char (&buf)[N])
+template <std::size_t N> std::string_view TrimUpper(std::string_view field, char (&buf)[N])
 {
-    std::size_t len = 0;
-    while (len < N && field[len] != '\0')
-        ++len;
-    std::size_t b = 0, e = len;
+    std::size_t b = 0, e = field.size() < N ? field.size() : N;
     while (b < e && static_cast<unsigned char>(field[b]) <= 0x20)
         ++b;
     while (e > b && static_cast<unsigned char>(field[e - 1]) <= 0x20)
@@ -86,7 +83,7 @@ EStationKind ClassifyStation(std::string_view name, bool fenix)
     return EStationKind::Unclassified;
 }
 
-void UpdateLastValidWeights(TTransportState& s, const TAircraftData& d)
+void UpdateLastValidWeights(TTransportState& s, const TAircraftSample& d)
 {
     if (d.TotalWeightLbs > kMinValidWeightLbs)
         s.FLastValidTotalWeightLbs = d.TotalWeightLbs;
@@ -104,7 +101,7 @@ void UpdateLastValidWeights(TTransportState& s, const TAircraftData& d)
 
 } // namespace
 
-void ClassifyTransport(TTransportState& s, const TAircraftData& d)
+void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
 {
     UpdateLastValidWeights(s, d);
     const double T = s.FLastValidTotalWeightLbs;
@@ -112,8 +109,8 @@ void ClassifyTransport(TTransportState& s, const TAircraftData& d)
     const double F = s.FLastValidFuelWeightLbs;
 
     // The title as CleanAircraftTitle gives it, upper case.
-    char titleBuf[sizeof d.Title];
-    std::string_view title = TrimUpper(d.Title, titleBuf);
+    char titleBuf[TAircraftSample::kTitleCapacity];
+    std::string_view title = TrimUpper(d.Title(), titleBuf);
     if (StartsWithSv(title, "AIGAIM_"))
         title.remove_prefix(7);
     const bool freighter = ContainsAny(title, kFreighterTitleKeywords);
@@ -124,8 +121,8 @@ void ClassifyTransport(TTransportState& s, const TAircraftData& d)
     for (int i = 0; i < 15; ++i) {
         const double w = std::max(0.0, d.PayloadStationWeights[i]) * kKgPerLb;
         total += w;
-        char nameBuf[32];
-        const std::string_view name = TrimUpper(d.PayloadStationNames[i], nameBuf);
+        char nameBuf[TAircraftSample::kStationNameCapacity];
+        const std::string_view name = TrimUpper(d.PayloadStationName(i), nameBuf);
         int64_t objects = RoundHalfEven(d.PayloadStationObjects[i]);
         if (objects < 0)
             objects = 0;
@@ -219,24 +216,22 @@ void ClassifyTransport(TTransportState& s, const TAircraftData& d)
     s.FTransportUnclassifiedKg = std::max(0.0, unclassified);
 }
 
-bool NoFreightWarningShown(const TAircraftData& d, const TTransportState& s, const TNoFreightWarningInputs& in,
+bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, const TNoFreightWarningInputs& in,
                            bool freightWarningTakeoffOccurred)
 {
-    const bool enginesRunning = SimBool(d.EngineCombustion1) || SimBool(d.EngineCombustion2) ||
-                                SimBool(d.EngineCombustion3) || SimBool(d.EngineCombustion4);
-    return in.FAircraftReady && SimBool(d.OnGround) && !in.FFlightActive && !freightWarningTakeoffOccurred &&
+    const bool enginesRunning = d.AnyEngineCombustion();
+    return in.FAircraftReady && d.OnGround && !in.FFlightActive && !freightWarningTakeoffOccurred &&
            enginesRunning && s.FTransportFreightKg < 1.0;
 }
 
-void UpdateNoFreightWarning(IMapPage& map, const TAircraftData& d, const TTransportState& s,
+void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
                             const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred)
 {
     if (!map.Ready())
         return;
-    const bool enginesRunning = SimBool(d.EngineCombustion1) || SimBool(d.EngineCombustion2) ||
-                                SimBool(d.EngineCombustion3) || SimBool(d.EngineCombustion4);
+    const bool enginesRunning = d.AnyEngineCombustion();
     // Engines shut down on the ground after a flight: the next departure may warn again.
-    if (freightWarningTakeoffOccurred && SimBool(d.OnGround) && !enginesRunning && !in.FFlightActive)
+    if (freightWarningTakeoffOccurred && d.OnGround && !enginesRunning && !in.FFlightActive)
         freightWarningTakeoffOccurred = false;
     map.RunScript(NoFreightWarningShown(d, s, in, freightWarningTakeoffOccurred)
                       ? std::string_view("setNoFreightPreflightWarning(true);")

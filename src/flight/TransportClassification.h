@@ -4,7 +4,7 @@
 // before departure. Runs on every sample, so nothing here allocates.
 
 #include "map/MapPage.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 namespace vantrel {
 
@@ -31,7 +31,7 @@ struct TTransportState {
 inline void ResetTransportState(TTransportState& s) { s = TTransportState{}; }
 
 // Updates the last valid weights and the transport figures from one sample.
-void ClassifyTransport(TTransportState& s, const TAircraftData& d);
+void ClassifyTransport(TTransportState& s, const TAircraftSample& d);
 
 // What the warning reads from the flight activity.
 struct TNoFreightWarningInputs {
@@ -43,11 +43,11 @@ struct TNoFreightWarningInputs {
 // freightWarningTakeoffOccurred (FFreightWarningTakeoffOccurred, set at a measured liftoff) once the
 // aircraft is on the ground with every engine off and no flight active. Does nothing while the map is
 // not ready.
-void UpdateNoFreightWarning(IMapPage& map, const TAircraftData& d, const TTransportState& s,
+void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
                             const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred);
 
 // The warning decision alone (step 3 of the warning), for callers and tests.
-bool NoFreightWarningShown(const TAircraftData& d, const TTransportState& s, const TNoFreightWarningInputs& in,
+bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, const TNoFreightWarningInputs& in,
                            bool freightWarningTakeoffOccurred);
 
 } // namespace vantrel

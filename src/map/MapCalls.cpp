@@ -18,12 +18,12 @@ bool TakeMapUpdateSlot(TMapState& state, uint64_t now)
     return true;
 }
 
-std::string BuildUpdateAircraftCall(const TAircraftData& data)
+std::string BuildUpdateAircraftCall(const TAircraftSample& data)
 {
-    const std::string flightNumber = RecordText(data.FlightNumber);
-    const std::string atcId = RecordText(data.ATCId);
+    const std::string_view flightNumber = data.FlightNumber();
+    const std::string_view atcId = data.ATCId();
     // Only the identifier is trimmed, and only to test for a blank flight number.
-    const std::string& ident = Trim(flightNumber).empty() ? atcId : flightNumber;
+    const std::string_view ident = Trim(flightNumber).empty() ? atcId : flightNumber;
     TScriptCall call("updateAircraft");
     call.BeginObject()
         .Key("lat").Num(data.Latitude)
@@ -33,16 +33,16 @@ std::string BuildUpdateAircraftCall(const TAircraftData& data)
         .Key("gs").Num(data.GroundSpeed)
         .Key("vs").Num(data.VerticalSpeed)
         .Key("ias").Num(data.Airspeed)
-        .Key("title").Str(RecordText(data.Title))
+        .Key("title").Str(data.Title())
         .Key("ident").Str(ident)
         .Key("atcid").Str(atcId)
-        .Key("dep").Str(RecordText(data.DepartureAirport))
-        .Key("dest").Str(RecordText(data.DestinationAirport))
+        .Key("dep").Str(data.DepartureAirport())
+        .Key("dest").Str(data.DestinationAirport())
         .EndObject();
     return call.Text();
 }
 
-void UpdateMapAircraft(IMapPage& page, const TAircraftData& data)
+void UpdateMapAircraft(IMapPage& page, const TAircraftSample& data)
 {
     if (page.Ready())
         page.RunScript(BuildUpdateAircraftCall(data));
@@ -61,7 +61,7 @@ double NearbyCentreDistanceNm(double lat, double lon, double centreLat, double c
     return std::sqrt(dLat * dLat + dLon * dLon) * 60.0;
 }
 
-void UpdateNearbyAirports(IMapPage& page, TMapState& state, const TAirportDatabase* db, const TAircraftData& data,
+void UpdateNearbyAirports(IMapPage& page, TMapState& state, const TAirportDatabase* db, const TAircraftSample& data,
                           bool force)
 {
     if (!page.Ready())

@@ -4,7 +4,7 @@
 
 #include "map/MapPage.h"
 #include "map/MapState.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <string>
@@ -25,8 +25,8 @@ inline constexpr std::string_view kAirportDataAbsent = "Base locale absente : ai
 bool TakeMapUpdateSlot(TMapState& state, uint64_t now);
 
 // updateAircraft({lat:..,lon:..,alt:..,heading:..,gs:..,vs:..,ias:..,title:"..",ident:"..",atcid:"..",dep:"..",dest:".."});
-std::string BuildUpdateAircraftCall(const TAircraftData& data);
-void UpdateMapAircraft(IMapPage& page, const TAircraftData& data);
+std::string BuildUpdateAircraftCall(const TAircraftSample& data);
+void UpdateMapAircraft(IMapPage& page, const TAircraftSample& data);
 
 // setAirportDataStatus("Base locale absente : airports_world.dat");
 void SendAirportDataStatus(IMapPage& page);
@@ -34,7 +34,7 @@ void SendAirportDataStatus(IMapPage& page);
 // The nearby list around the sample, sent when the aircraft has moved 10 NM or more from the last
 // centre (flat approximation), or always when forced. A database that is absent (null) or not loaded
 // sends the "local base absent" status instead. Nothing happens while the page is not ready.
-void UpdateNearbyAirports(IMapPage& page, TMapState& state, const TAirportDatabase* db, const TAircraftData& data,
+void UpdateNearbyAirports(IMapPage& page, TMapState& state, const TAirportDatabase* db, const TAircraftSample& data,
                           bool force);
 
 // The flat distance in NM used for the 10 NM rule (the new latitude's cosine scales the longitude).

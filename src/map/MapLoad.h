@@ -5,7 +5,7 @@
 
 #include "map/MapPage.h"
 #include "map/MapState.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <functional>
 #include <string>
@@ -31,7 +31,7 @@ struct TMapLoadInputs {
     TPagePreferences Preferences;
     bool SimConnected = false;
     bool AutoConnectEnabled = true;
-    const TAircraftData* LastData = nullptr;      // null while no sample has been received
+    const TAircraftSample* LastData = nullptr;      // null while no sample has been received
     const TAirportDatabase* AirportDB = nullptr;  // null or not loaded: "local base absent"
     bool HasFlightPlanPath = false;               // FLastFlightPlanPath not empty
     bool HasEfbRoute = false;                     // FLastEfbRouteJson not empty

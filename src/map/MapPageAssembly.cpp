@@ -2,7 +2,7 @@
 
 #include "map/Base64.h"
 #include "platform/Environment.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <string_view>
 

@@ -3,7 +3,7 @@
 #include "navdata/AirportLineReader.h"
 #include "util/Errors.h"
 #include "util/Geo.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
 #include "navdata/AirportLineReader.h"
 
 #include "util/Errors.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
+#include "util/Strings.h"
 
 #include <array>
 #include <charconv>
@@ -12,18 +13,6 @@
 namespace vantrel {
 
 namespace {
-
-char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool SameTextAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerChar(a[i]) != LowerChar(b[i]))
-            return false;
-    return true;
-}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view s)

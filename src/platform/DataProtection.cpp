@@ -1,6 +1,7 @@
 #include "platform/DataProtection.h"
 
 #include "platform/Environment.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,34 +16,6 @@ namespace {
 const char kKeyFileName[] = ".vantrel-key";
 const char kUnreadable[] = "Données protégées illisibles";
 
-bool ReadExact(int fd, unsigned char* buf, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::read(fd, buf, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        buf += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-bool WriteExact(int fd, const unsigned char* buf, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, buf, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        buf += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
 // 1: key read; 0: no key file; -1: a key file that is not a key.
 int ReadKeyFile(const std::string& path, unsigned char* key)
 {
@@ -52,7 +25,7 @@ int ReadKeyFile(const std::string& path, unsigned char* key)
     struct stat st{};
     const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                     st.st_size == off_t(crypto_secretbox_KEYBYTES) &&
-                    ReadExact(fd, key, crypto_secretbox_KEYBYTES);
+                    ReadExactFromFd(fd, key, crypto_secretbox_KEYBYTES);
     ::close(fd);
     return ok ? 1 : -1;
 }
@@ -70,7 +43,7 @@ bool CreateKeyFile(const std::string& folder, const std::string& path)
         return false;
     }
     ::fchmod(fd, 0600);
-    const bool written = WriteExact(fd, key, sizeof key) && ::fsync(fd) == 0;
+    const bool written = WriteAllToFd(fd, key, sizeof key) && ::fsync(fd) == 0;
     sodium_memzero(key, sizeof key);
     ::close(fd);
     const bool linked = written && (::link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST);

@@ -2,7 +2,7 @@
 
 #include "util/Codepage.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <cerrno>
 #include <climits>

@@ -2,10 +2,11 @@
 
 #include "records/FlightFiles.h"
 #include "records/JsonRead.h"
+#include "records/TelemetryFormat.h"
 #include "platform/Environment.h"
 #include "util/Errors.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <variant>
 
@@ -192,27 +193,6 @@ void ApplyRecordRoute(const TActiveFlightRecord& record, TRouteCacheState& route
         route.FCurrentEfbDeparture = UpperAscii(record.FCurrentEfbDeparture);
     if (route.FCurrentEfbDestination.empty())
         route.FCurrentEfbDestination = UpperAscii(record.FCurrentEfbDestination);
-}
-
-bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>& telemetry)
-{
-    std::string text;
-    if (!ReadUtf8Text(path, text)) {
-        telemetry.clear();
-        return false;
-    }
-    // The live file grows by appends: a kill during one can leave an unterminated last line, and a power
-    // loss a block of NUL bytes. Neither is a sample.
-    DropUnterminatedLastLine(text);
-    telemetry = SplitLines(text);
-    // The column header of the file; the list holds data lines only.
-    if (!telemetry.empty() && StartsWithTextAscii(telemetry.front(), "time;"))
-        telemetry.erase(telemetry.begin());
-    // Blank lines (an editor's or a copy's trailing lines) would become empty samples in the reports.
-    std::erase_if(telemetry, [](const std::string& line) {
-        return line.find('\0') != std::string::npos || Trim(line).empty();
-    });
-    return true;
 }
 
 EActiveRecordRead LoadActiveFlightRecord(const std::string& key, TActiveFlightRecord& record,

@@ -120,9 +120,6 @@ EActiveRecordRead LoadActiveFlightRecord(const std::string& key, TActiveFlightRe
                                          TRouteCacheState& route, std::vector<std::string>& telemetry);
 // The route members of a loaded record, each only into an empty field.
 void ApplyRecordRoute(const TActiveFlightRecord& record, TRouteCacheState& route);
-// Lines of an active telemetry file without its column header; false (telemetry emptied) when the
-// file cannot be read.
-bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>& telemetry);
 
 // Deleting the files of a key, each only when present, errors ignored:
 // the live files (<key>.active_telemetry.csv, <key>_LIVE_report.html) ...

@@ -1,16 +1,15 @@
 #include "records/FlightFiles.h"
 
 #include "platform/Environment.h"
+#include "records/LogbookFormat.h"
 #include "util/Errors.h"
+#include "util/ProductInfo.h"
 
-#include <cerrno>
-#include <unistd.h>
 
 namespace vantrel {
 
 namespace {
 
-const char kDataFolderName[] = "MSFSVantrelFMX";
 
 std::string BaseFolder()
 {
@@ -58,15 +57,8 @@ std::string TrackFilePath(const std::string& key) { return TracksFolder() + Chec
 
 std::string ActiveRouteCachePath() { return FlightsFolder() + "active_route_cache.json"; }
 std::string RouteProceduresCachePath() { return FlightsFolder() + "active_route_procedures.json"; }
-std::string FlightHistoryPath() { return FlightsFolder() + "flight_history.csv"; }
+std::string FlightHistoryPath() { return FlightsFolder() + std::string(kLogbookFileName); }
 std::string FlightFinishErrorLogPath() { return FlightsFolder() + "flight_finish_errors.log"; }
 std::string LandingFinalizeErrorLogPath() { return FlightsFolder() + "landing_finalize_errors.log"; }
-
-bool DeleteFileIfPresent(const std::string& path)
-{
-    if (::unlink(path.c_str()) == 0)
-        return true;
-    return errno == ENOENT;
-}
 
 } // namespace vantrel

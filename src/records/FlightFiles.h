@@ -29,8 +29,4 @@ std::string FlightHistoryPath();            // Flights/flight_history.csv
 std::string FlightFinishErrorLogPath();     // Flights/flight_finish_errors.log
 std::string LandingFinalizeErrorLogPath();  // Flights/landing_finalize_errors.log
 
-// Deletes the file when present; errors are ignored (a file that stays is harmless, the next write
-// replaces it). True when the file is gone afterwards.
-bool DeleteFileIfPresent(const std::string& path);
-
 } // namespace vantrel

@@ -2,8 +2,6 @@
 
 #include "util/Strings.h"
 
-#include <cstring>
-
 namespace vantrel {
 
 namespace {
@@ -31,12 +29,6 @@ char KeyChar(char c)
     return 0;
 }
 
-template <std::size_t N>
-std::string_view FieldView(const char (&field)[N])
-{
-    return std::string_view(field, strnlen(field, N));
-}
-
 } // namespace
 
 bool BuildFlightKeyInto(std::string& out, std::string_view flightNumber, std::string_view departure,
@@ -61,18 +53,18 @@ bool BuildFlightKeyInto(std::string& out, std::string_view flightNumber, std::st
     return true;
 }
 
-bool BuildFlightKeyInto(std::string& out, const TAircraftData& sample, std::string_view efbDeparture,
+bool BuildFlightKeyInto(std::string& out, const TAircraftSample& sample, std::string_view efbDeparture,
                         std::string_view efbDestination)
 {
     // The EFB route wins when it names the airport; the simulator's own fields fill in otherwise.
     const std::string_view dep =
-        TrimView(efbDeparture).empty() ? FieldView(sample.DepartureAirport) : efbDeparture;
+        TrimView(efbDeparture).empty() ? sample.DepartureAirport() : efbDeparture;
     const std::string_view dest =
-        TrimView(efbDestination).empty() ? FieldView(sample.DestinationAirport) : efbDestination;
-    return BuildFlightKeyInto(out, FieldView(sample.FlightNumber), dep, dest);
+        TrimView(efbDestination).empty() ? sample.DestinationAirport() : efbDestination;
+    return BuildFlightKeyInto(out, sample.FlightNumber(), dep, dest);
 }
 
-std::string BuildFlightKey(const TAircraftData& sample, std::string_view efbDeparture,
+std::string BuildFlightKey(const TAircraftSample& sample, std::string_view efbDeparture,
                            std::string_view efbDestination)
 {
     std::string key;

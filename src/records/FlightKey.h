@@ -2,7 +2,7 @@
 // The flight key: flight number + "_" + departure + "_" + destination, reduced to "-", "0"-"9", "A"-"Z"
 // and "_". It names every per-flight file and is sent to the web service.
 
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <string>
 #include <string_view>
@@ -18,11 +18,11 @@ bool BuildFlightKeyInto(std::string& out, std::string_view flightNumber, std::st
                         std::string_view destination);
 
 // The key of a sample: the EFB route's departure / destination when not blank, else the sample's
-// DepartureAirport / DestinationAirport. Reads the 8-bit texts of the sample directly (any byte
+// DepartureAirport / DestinationAirport. Reads the decoded texts of the sample in place (any byte
 // above 0x7F is dropped by the reduction anyway), so it does not allocate when out has room.
-bool BuildFlightKeyInto(std::string& out, const TAircraftData& sample, std::string_view efbDeparture,
+bool BuildFlightKeyInto(std::string& out, const TAircraftSample& sample, std::string_view efbDeparture,
                         std::string_view efbDestination);
-std::string BuildFlightKey(const TAircraftData& sample, std::string_view efbDeparture,
+std::string BuildFlightKey(const TAircraftSample& sample, std::string_view efbDeparture,
                            std::string_view efbDestination);
 
 // Keys are compared without regard to letter case.

@@ -12,7 +12,7 @@ TFlightKeyTracker::TFlightKeyTracker()
     FKeyBuffer.reserve(128);
 }
 
-bool TFlightKeyTracker::UpdateFlightKey(const TAircraftData& sample, const TRouteCacheState& route,
+bool TFlightKeyTracker::UpdateFlightKey(const TAircraftSample& sample, const TRouteCacheState& route,
                                         TTrackState& track, uint64_t now, IFlightKeySwitchSteps& steps)
 {
     if (!BuildFlightKeyInto(FKeyBuffer, sample, route.FCurrentEfbDeparture, route.FCurrentEfbDestination))

@@ -19,7 +19,7 @@
 
 #include "records/RouteCache.h"
 #include "records/TrackRecorder.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstdint>
 #include <string>
@@ -42,7 +42,7 @@ public:
     // Runs for every sample, after RestoreActiveRouteCache and BufferPendingTrackPoint, before
     // AppendTrackPoint. route is read after step 5 as the caller left it. Returns true on a switch.
     // Free of allocation while the key does not change.
-    bool UpdateFlightKey(const TAircraftData& sample, const TRouteCacheState& route, TTrackState& track,
+    bool UpdateFlightKey(const TAircraftSample& sample, const TRouteCacheState& route, TTrackState& track,
                          uint64_t now, IFlightKeySwitchSteps& steps);
 
     // The key built from the last sample (empty when it had none).

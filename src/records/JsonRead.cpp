@@ -1,6 +1,6 @@
 #include "records/JsonRead.h"
 
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <cmath>
 #include <limits>

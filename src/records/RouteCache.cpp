@@ -5,7 +5,7 @@
 #include "records/JsonRead.h"
 #include "util/Errors.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <chrono>
 #include <cmath>
@@ -109,13 +109,13 @@ bool IsBlankText(std::string_view s)
 // ---- active route cache ----
 
 TJson BuildActiveRouteCacheDocument(const TRouteCacheState& route, const std::string& trackFlightKey,
-                                    const TAircraftData* lastSample, const TLocalDateTime& now)
+                                    const TAircraftSample* lastSample, const TLocalDateTime& now)
 {
     TJson doc = TJson::object();
     doc["version"] = kActiveRouteCacheVersion;
     doc["saved_at"] = FormatIso8601Local(now);
     doc["flight_key"] = trackFlightKey;
-    doc["flight_number"] = lastSample ? TrimUpper(RecordText(lastSample->FlightNumber)) : std::string();
+    doc["flight_number"] = lastSample ? TrimUpper(lastSample->FlightNumber()) : std::string();
     doc["departure"] = route.FCurrentEfbDeparture;
     doc["destination"] = route.FCurrentEfbDestination;
     doc["flight_plan_path"] = route.FLastFlightPlanPath;
@@ -124,7 +124,7 @@ TJson BuildActiveRouteCacheDocument(const TRouteCacheState& route, const std::st
 }
 
 bool SaveActiveRouteCacheTo(const std::string& path, const TRouteCacheState& route,
-                            const std::string& trackFlightKey, const TAircraftData* lastSample,
+                            const std::string& trackFlightKey, const TAircraftSample* lastSample,
                             const TLocalDateTime& now)
 {
     if (IsBlankText(route.FLastEfbRouteJson))
@@ -134,7 +134,7 @@ bool SaveActiveRouteCacheTo(const std::string& path, const TRouteCacheState& rou
 }
 
 bool SaveActiveRouteCache(const TRouteCacheState& route, const std::string& trackFlightKey,
-                          const TAircraftData* lastSample, const TLocalDateTime& now)
+                          const TAircraftSample* lastSample, const TLocalDateTime& now)
 {
     if (IsBlankText(route.FLastEfbRouteJson))
         return false;
@@ -153,7 +153,7 @@ int64_t FileAgeHours(const std::string& path)
 }
 
 bool RestoreActiveRouteCacheFrom(const std::string& cachePath, const std::string& proceduresPath,
-                                 TRouteCacheState& route, const TAircraftData& sample)
+                                 TRouteCacheState& route, const TAircraftSample& sample)
 {
     // Runs for every sample while no route is held: the common "no cache" case costs one stat().
     if (!IsBlankText(route.FLastEfbRouteJson) || !FileExists(cachePath))
@@ -173,9 +173,9 @@ bool RestoreActiveRouteCacheFrom(const std::string& cachePath, const std::string
         if (IsBlankText(routeJson))
             return false;
 
-        const std::string sampleNumber = TrimUpper(RecordText(sample.FlightNumber));
-        const std::string sampleDeparture = TrimUpper(RecordText(sample.DepartureAirport));
-        const std::string sampleDestination = TrimUpper(RecordText(sample.DestinationAirport));
+        const std::string sampleNumber = TrimUpper(sample.FlightNumber());
+        const std::string sampleDeparture = TrimUpper(sample.DepartureAirport());
+        const std::string sampleDestination = TrimUpper(sample.DestinationAirport());
         // A cached flight number must be the aircraft's; an airport known on both sides must agree.
         if (!number.empty() && (sampleNumber.empty() || !SameTextAscii(number, sampleNumber)))
             return false;
@@ -197,7 +197,7 @@ bool RestoreActiveRouteCacheFrom(const std::string& cachePath, const std::string
     }
 }
 
-bool RestoreActiveRouteCache(TRouteCacheState& route, const TAircraftData& sample)
+bool RestoreActiveRouteCache(TRouteCacheState& route, const TAircraftSample& sample)
 {
     if (!IsBlankText(route.FLastEfbRouteJson))
         return false;

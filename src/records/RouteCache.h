@@ -6,7 +6,7 @@
 //    procedures a later, poorer route message lacks.
 // Write failures raise EVantrelError (they reach the caller); read failures are treated as "no cache".
 
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 #include "util/JsonWriter.h"
 
@@ -37,13 +37,13 @@ bool IsBlankText(std::string_view s);
 // flight_plan_path, route_json (the route as a JSON string, not nested). lastSample may be null
 // (no sample received yet: flight_number "").
 TJson BuildActiveRouteCacheDocument(const TRouteCacheState& route, const std::string& trackFlightKey,
-                                    const TAircraftData* lastSample, const TLocalDateTime& now);
+                                    const TAircraftSample* lastSample, const TLocalDateTime& now);
 // SaveActiveRouteCache: writes the cache (atomic replace) when FLastEfbRouteJson is not blank.
 // Returns whether it wrote. Throws EVantrelError when the file cannot be written.
 bool SaveActiveRouteCache(const TRouteCacheState& route, const std::string& trackFlightKey,
-                          const TAircraftData* lastSample, const TLocalDateTime& now);
+                          const TAircraftSample* lastSample, const TLocalDateTime& now);
 bool SaveActiveRouteCacheTo(const std::string& path, const TRouteCacheState& route,
-                            const std::string& trackFlightKey, const TAircraftData* lastSample,
+                            const std::string& trackFlightKey, const TAircraftSample* lastSample,
                             const TLocalDateTime& now);
 
 // Whole hours between the file's last write and now, absolute, fractions dropped; -1 when the file
@@ -60,9 +60,9 @@ int64_t FileAgeHours(const std::string& path);
 // This form builds the two paths (and creates the folders) on each call; for the per-sample call, resolve
 // ActiveRouteCachePath() and RouteProceduresCachePath() once and use RestoreActiveRouteCacheFrom, which
 // does not allocate while a route is held or no cache file exists.
-bool RestoreActiveRouteCache(TRouteCacheState& route, const TAircraftData& sample);
+bool RestoreActiveRouteCache(TRouteCacheState& route, const TAircraftSample& sample);
 bool RestoreActiveRouteCacheFrom(const std::string& cachePath, const std::string& proceduresPath,
-                                 TRouteCacheState& route, const TAircraftData& sample);
+                                 TRouteCacheState& route, const TAircraftSample& sample);
 // "Plan de vol actif restauré (" + departure + " → " + destination + ")"
 std::string RouteRestoredStatusText(const TRouteCacheState& route);
 

@@ -4,13 +4,10 @@
 #include "records/FlightFiles.h"
 #include "util/Errors.h"
 #include "util/NumberFormat.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <unistd.h>
 
 namespace vantrel {
 
@@ -49,7 +46,7 @@ bool IsNearDuplicateTrackPoint(const TTrackPointList& list, double latitude, dou
            std::fabs(last.Longitude - longitude) < kNearDuplicateDegrees;
 }
 
-void BufferPendingTrackPoint(TTrackState& track, const TAircraftData& sample)
+void BufferPendingTrackPoint(TTrackState& track, const TAircraftSample& sample)
 {
     if (!track.FTrackFlightKey.empty())
         return;
@@ -115,7 +112,7 @@ void UpdateTrackFileText(TTrackState& track)
 
 } // namespace
 
-bool AppendTrackPoint(TTrackState& track, const TAircraftData& sample, uint64_t now)
+bool AppendTrackPoint(TTrackState& track, const TAircraftSample& sample, uint64_t now)
 {
     if (track.FTrackFlightKey.empty())
         return false;
@@ -262,10 +259,9 @@ void DeleteTrack(TTrackState& track, uint64_t now)
 {
     if (!track.FTrackFlightKey.empty()) {
         const std::string path = TrackFilePath(track.FTrackFlightKey);
-        if (FileExists(path) && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            const int err = errno;
-            throw EVantrelError("Impossible de supprimer le fichier " + path + " : " + std::strerror(err));
-        }
+        std::string error;
+        if (FileExists(path) && !DeleteFileIfPresent(path, &error))
+            throw EVantrelError(error);
     }
     track.FTrackPoints.clear();
     track.FPendingTrackPoints.clear();

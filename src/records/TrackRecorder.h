@@ -5,7 +5,7 @@
 // Track file: UTF-8 with a byte-order mark, no header, one "lat,lon" line per point, CR LF after every
 // line, numbers in the general decimal form.
 
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,12 +51,12 @@ bool IsNearDuplicateTrackPoint(const TTrackPointList& list, double latitude, dou
 
 // BufferPendingTrackPoint: while no key is known, the sample's position joins the pending list
 // (invalid and near-duplicate positions dropped; the oldest point goes beyond 50000).
-void BufferPendingTrackPoint(TTrackState& track, const TAircraftData& sample);
+void BufferPendingTrackPoint(TTrackState& track, const TAircraftSample& sample);
 // AppendTrackPoint: once a key is known, the sample's position joins the track (same filters and
 // bound), marks it dirty and saves the file when 5000 ms or more have passed since FLastTrackSaveTick.
 // No allocation besides the list's own growth, except for the periodic save.
 // Returns whether a point was appended. A failed save throws EVantrelError.
-bool AppendTrackPoint(TTrackState& track, const TAircraftData& sample, uint64_t now);
+bool AppendTrackPoint(TTrackState& track, const TAircraftSample& sample, uint64_t now);
 
 // SaveTrackFile: writes the whole track (invalid points left out) to TrackFilePath(FTrackFlightKey),
 // replacing the file atomically, when a key is set, the track is dirty and holds a point; then clears

@@ -2,7 +2,7 @@
 // The visual debrief of one finished flight: the track on a map coloured by phase, a replay player,
 // clickable events, three synchronised charts and the summary card with the flight's scores.
 
-#include "reports/TelemetryReader.h"
+#include "records/TelemetryFormat.h"
 
 #include <string>
 #include <vector>

@@ -368,7 +368,7 @@ void GenerateFlightReport(const std::string& outputPath, const std::string& titl
 void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
                                    const std::vector<std::string>& telemetryLines, bool live)
 {
-    std::string text = kTelemetryReportHeader;
+    std::string text(kTelemetryHeaderLine);
     text += "\r\n";
     for (const auto& line : telemetryLines) {
         text += line;

@@ -4,7 +4,7 @@
 // telemetry refresh in its live form (the browser reloads it every 5 s); after landing it is written once
 // in its final form.
 
-#include "reports/TelemetryReader.h"
+#include "records/TelemetryFormat.h"
 
 #include <optional>
 #include <string>

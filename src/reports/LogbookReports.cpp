@@ -1,11 +1,12 @@
 #include "reports/LogbookReports.h"
 
 #include "platform/Environment.h"
+#include "records/LogbookFormat.h"
 #include "reports/FlightCompareGenerator.h"
 #include "reports/FlightReportGenerator.h"
 #include "reports/PilotStatsGenerator.h"
 #include "reports/PilotWorldMap.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace vantrel {
 
@@ -50,7 +51,7 @@ TLogbookReportsResult GenerateLogbookReports(const std::string& flightsDir, cons
     TLogbookReportsResult result;
     ForceDirectories(outDir);
     std::string logbook;
-    const bool hasLogbook = ReadUtf8Text(PathJoin(flightsDir, "flight_history.csv"), logbook);
+    const bool hasLogbook = ReadUtf8Text(PathJoin(flightsDir, std::string(kLogbookFileName)), logbook);
     const std::vector<TLogbookFlight> flights = hasLogbook ? ReadLogbookText(logbook) : std::vector<TLogbookFlight>{};
     result.FFlights = int(flights.size());
     for (const TLogbookFlight& f : flights) {

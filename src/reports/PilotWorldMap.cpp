@@ -3,9 +3,9 @@
 #include "platform/Environment.h"
 #include "reports/ReportFrame.h"
 #include "reports/SummaryReader.h"
-#include "reports/TelemetryReader.h"
+#include "records/TelemetryFormat.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -35,17 +35,9 @@ struct TLinePoint {
 TLinePoint ReadLinePoint(std::string_view line)
 {
     TLinePoint p;
-    std::size_t fields[4] = {0, 0, 0, 0}, count = 1, pos = 0;
-    while (count < 4) {
-        const std::size_t semi = line.find(';', pos);
-        if (semi == std::string_view::npos)
-            return p;
-        fields[count++] = semi + 1;
-        pos = semi + 1;
-    }
-    const std::size_t lonEnd = std::min(line.find(';', fields[3]), line.size());
-    const double lat = ReadNumberField(line.substr(fields[2], fields[3] - 1 - fields[2]));
-    const double lon = ReadNumberField(line.substr(fields[3], lonEnd - fields[3]));
+    // A line without a longitude field leaves both unreadable.
+    const double lat = ReadNumberField(TelemetryField(line, ETelemetryColumn::Lat));
+    const double lon = ReadNumberField(TelemetryField(line, ETelemetryColumn::Lon));
     p.FLat = std::isfinite(lat) ? lat : 999;
     p.FLon = std::isfinite(lon) ? lon : 999;
     p.FValid = std::fabs(p.FLat) <= 90 && std::fabs(p.FLon) <= 180;

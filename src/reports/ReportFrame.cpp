@@ -1,7 +1,7 @@
 #include "reports/ReportFrame.h"
 
 #include "util/Errors.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <cmath>
 #include <cstdio>

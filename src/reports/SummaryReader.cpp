@@ -1,21 +1,11 @@
 #include "reports/SummaryReader.h"
 
+#include "records/FlightSummaryFormat.h"
 #include "util/Strings.h"
-#include "util/TextFile.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vantrel {
 
 namespace {
-
-std::string TextMember(const nlohmann::json& doc, const char* name)
-{
-    const auto it = doc.find(name);
-    if (it == doc.end() || !it->is_string())
-        return {};
-    return it->get<std::string>();
-}
 
 // The summary names a file of its own folder; anything with a folder part is refused, so a crafted
 // summary cannot make the generator read files elsewhere.
@@ -29,23 +19,20 @@ bool PlainFileName(const std::string& name)
 
 std::optional<TFlightSummaryInfo> ReadFlightSummaryText(const std::string& text)
 {
-    const std::string_view body = WithoutBom(text);
-    const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    const std::optional<TFlightSummaryRecord> doc = ReadFlightSummaryRecord(text);
+    if (!doc)
         return std::nullopt;
     TFlightSummaryInfo s;
-    s.FTelemetryFile = TextMember(doc, "telemetry_file");
+    s.FTelemetryFile = doc->FTelemetryFile;
     if (!PlainFileName(s.FTelemetryFile))
         s.FTelemetryFile.clear();
-    s.FDepartureIcao = UpperAscii(Trim(TextMember(doc, "departure_icao")));
-    s.FArrivalIcao = UpperAscii(Trim(TextMember(doc, "arrival_icao")));
-    s.FDepartureCountry = TextMember(doc, "departure_country");
-    s.FArrivalCountry = TextMember(doc, "arrival_country");
-    s.FFlightNumber = TextMember(doc, "flight_number");
-    s.FAircraft = TextMember(doc, "aircraft");
-    const auto it = doc.find("distance_nm");
-    if (it != doc.end() && it->is_number())
-        s.FDistanceNm = it->get<double>();
+    s.FDepartureIcao = UpperAscii(Trim(doc->FDepartureIcao));
+    s.FArrivalIcao = UpperAscii(Trim(doc->FArrivalIcao));
+    s.FDepartureCountry = doc->FDepartureCountry;
+    s.FArrivalCountry = doc->FArrivalCountry;
+    s.FFlightNumber = doc->FFlightNumber;
+    s.FAircraft = doc->FAircraft;
+    s.FDistanceNm = doc->FDistanceNm;
     return s;
 }
 

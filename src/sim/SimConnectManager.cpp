@@ -208,11 +208,11 @@ void TSimConnectManager::HandleObjectData(const TSimMessage& m) {
     switch (m.U32(12)) {
     case simid::RequestAircraft: {
         if (!OnAircraftData) return;
-        // The per-sample path: one copy on the stack, no allocation.
-        TAircraftData data;
-        std::memset(&data, 0, sizeof data);
-        m.CopyFrom(ObjectDataRecordOffset, &data, sizeof data);
-        OnAircraftData(data);
+        // The per-sample path: one copy of the record, decoded once into the session's sample, no allocation.
+        std::memset(&FRecord, 0, sizeof FRecord);
+        m.CopyFrom(ObjectDataRecordOffset, &FRecord, sizeof FRecord);
+        DecodeAircraftSample(FRecord, FSample);
+        OnAircraftData(FSample);
         break;
     }
     case simid::RequestTraffic: {

@@ -3,6 +3,7 @@
 // every queued message into events, simulator state events and the simulation-rate lock.
 
 #include "platform/Clock.h"
+#include "sim/AircraftSample.h"
 #include "sim/SimConnectApi.h"
 #include "sim/SimMessage.h"
 #include "sim/SimRecords.h"
@@ -20,7 +21,7 @@
 
 namespace vantrel {
 
-using TAircraftDataEvent = std::function<void(const TAircraftData& Data)>;
+using TAircraftDataEvent = std::function<void(const TAircraftSample& Sample)>;
 using TConnectionEvent = std::function<void(bool Connected, const std::string& Msg)>;
 using TFlightPlanPathEvent = std::function<void(const std::string& FileName)>;
 using TEfbRouteJsonEvent = std::function<void(const std::string& Json)>;
@@ -52,6 +53,8 @@ public:
 
     bool Connected() const { return FConnected; }
     uint32_t PauseFlags() const { return FPauseFlags; }
+    // The bytes of the last aircraft record the simulator sent, before decoding (zero past what it held).
+    const TAircraftData& LastAircraftRecord() const { return FRecord; }
 
     TAircraftDataEvent OnAircraftData;
     TConnectionEvent OnConnection;
@@ -111,6 +114,8 @@ private:
     bool FSimRateExcursionActive = false;
     std::exception_ptr FPendingError;
     std::deque<TDeferredMessage> FDeferred;
+    TAircraftData FRecord{};  // the last aircraft record as received
+    TAircraftSample FSample; // and decoded, in place, so no sample allocates
 };
 
 } // namespace vantrel

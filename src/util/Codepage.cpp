@@ -126,21 +126,49 @@ std::string Utf8ToUtf16Le(std::string_view utf8)
     return out;
 }
 
+namespace {
+
+// The UTF-8 form of one Windows-1252 byte (at most kUtf8BytesPerAnsiByte bytes); returns its length.
+std::size_t AnsiByteToUtf8(unsigned char b, char* out)
+{
+    // 0xA0..0xFF are Latin-1; every code point here lies below U+10000.
+    const uint32_t cp = b < 0x80 ? b : b < 0xA0 ? uint32_t(kCp1252High[b - 0x80]) : b;
+    if (cp < 0x80) {
+        out[0] = char(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = char(0xC0 | (cp >> 6));
+        out[1] = char(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    out[0] = char(0xE0 | (cp >> 12));
+    out[1] = char(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = char(0x80 | (cp & 0x3F));
+    return 3;
+}
+
+} // namespace
+
+std::size_t AnsiToUtf8Into(const char* bytes, std::size_t maxLen, char* out)
+{
+    std::size_t n = 0;
+    if (bytes == nullptr)
+        return n;
+    for (std::size_t i = 0; i < maxLen && bytes[i] != '\0'; ++i)
+        n += AnsiByteToUtf8(static_cast<unsigned char>(bytes[i]), out + n);
+    return n;
+}
+
 std::string AnsiToUtf8(const char* bytes, std::size_t maxLen)
 {
     std::string out;
     if (bytes == nullptr)
         return out;
     out.reserve(maxLen);
-    for (std::size_t i = 0; i < maxLen && bytes[i] != '\0'; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80)
-            out.push_back(char(b));
-        else if (b < 0xA0)
-            AppendUtf8(out, kCp1252High[b - 0x80]);
-        else
-            AppendUtf8(out, b); // 0xA0..0xFF are Latin-1
-    }
+    char utf8[kUtf8BytesPerAnsiByte];
+    for (std::size_t i = 0; i < maxLen && bytes[i] != '\0'; ++i)
+        out.append(utf8, AnsiByteToUtf8(static_cast<unsigned char>(bytes[i]), utf8));
     return out;
 }
 

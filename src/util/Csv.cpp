@@ -1,5 +1,8 @@
 #include "util/Csv.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace vantrel {
 
 std::string CsvQuote(std::string_view value)
@@ -45,6 +48,24 @@ std::vector<std::string> CsvSplit(std::string_view line, char separator)
     }
     fields.push_back(std::move(field));
     return fields;
+}
+
+double ReadNumberField(std::string_view field)
+{
+    std::size_t b = 0, e = field.size();
+    while (b < e && (field[b] == ' ' || field[b] == '\t' || field[b] == '"'))
+        ++b;
+    while (e > b && (field[e - 1] == ' ' || field[e - 1] == '\t' || field[e - 1] == '"'))
+        --e;
+    if (b == e)
+        return NAN;
+    if (field[b] == '+')
+        ++b;
+    double v = NAN;
+    const auto res = std::from_chars(field.data() + b, field.data() + e, v);
+    if (res.ec != std::errc() || res.ptr != field.data() + e || !std::isfinite(v))
+        return NAN;
+    return v;
 }
 
 } // namespace vantrel

@@ -9,5 +9,8 @@ namespace vantrel {
 std::string CsvQuote(std::string_view value);
 // Splits one line at the separator, honouring double-quoted fields with doubled quotes.
 std::vector<std::string> CsvSplit(std::string_view line, char separator);
+// A field read as a number: the whole field, without surrounding blanks or quotes, must be a finite
+// number, else NaN.
+double ReadNumberField(std::string_view field);
 
 } // namespace vantrel

@@ -29,9 +29,9 @@ struct TFuzzSink {
 };
 
 inline void AttachHandlers(TSimConnectManager& m, TFuzzSink& sink) {
-    m.OnAircraftData = [&sink](const TAircraftData& d) {
-        sink.Take(RecordText(d.Title));
-        sink.Take(RecordText(d.PayloadStationNames[14]));
+    m.OnAircraftData = [&sink](const TAircraftSample& d) {
+        sink.Take(std::string(d.Title()));
+        sink.Take(std::string(d.PayloadStationName(14)));
         sink.Bytes += d.Latitude > 0;
     };
     m.OnTrafficData = [&sink](uint32_t, uint32_t, uint32_t, const TTrafficData& d) {

@@ -62,16 +62,16 @@ TEST(AircraftSamples, CarryTheScenarioAircraft)
     ASSERT_TRUE(s.Connect());
     s.PumpFor(3);
     ASSERT_FALSE(s.Samples.empty());
-    const TAircraftData& d = s.Samples.back().Data;
+    const TAircraftSample& d = s.Samples.back().Data;
 
     // Texts come back as the record holds them: cut to the array, read without a terminator when full,
     // and accented letters survive the 8-bit code page both ways.
-    EXPECT_EQ(RecordText(d.Title), aircraft["title"].get<std::string>().substr(0, 128));
-    EXPECT_EQ(RecordText(d.ATCId), aircraft["atcId"]);
-    EXPECT_EQ(RecordText(d.FlightNumber), aircraft["flightNumber"]); // exactly 8 characters
-    EXPECT_EQ(RecordText(d.Airline), aircraft["airline"]);
-    EXPECT_EQ(RecordText(d.DepartureAirport), "LFML");
-    EXPECT_EQ(RecordText(d.DestinationAirport), "LFMN");
+    EXPECT_EQ(d.Title(), aircraft["title"].get<std::string>().substr(0, 128));
+    EXPECT_EQ(d.ATCId(), aircraft["atcId"]);
+    EXPECT_EQ(d.FlightNumber(), aircraft["flightNumber"]); // exactly 8 characters
+    EXPECT_EQ(d.Airline(), aircraft["airline"]);
+    EXPECT_EQ(d.DepartureAirport(), "LFML");
+    EXPECT_EQ(d.DestinationAirport(), "LFMN");
 
     const auto& stations = aircraft["stations"];
     ASSERT_EQ(d.PayloadStationCount, static_cast<double>(stations.size()));
@@ -79,13 +79,12 @@ TEST(AircraftSamples, CarryTheScenarioAircraft)
     for (size_t i = 0; i < 15; ++i) {
         SCOPED_TRACE("station " + std::to_string(i + 1));
         if (i < stations.size()) {
-            EXPECT_EQ(RecordText(d.PayloadStationNames[i], 32),
-                      stations[i]["name"].get<std::string>().substr(0, 32));
+            EXPECT_EQ(d.PayloadStationName(int(i)), stations[i]["name"].get<std::string>().substr(0, 32));
             EXPECT_EQ(d.PayloadStationWeights[i], stations[i]["weightLbs"].get<double>());
             EXPECT_EQ(d.PayloadStationObjects[i], stations[i]["objects"].get<double>());
             payload += d.PayloadStationWeights[i];
         } else {
-            EXPECT_EQ(RecordText(d.PayloadStationNames[i], 32), "");
+            EXPECT_EQ(d.PayloadStationName(int(i)), "");
             EXPECT_EQ(d.PayloadStationWeights[i], 0.0);
         }
     }
@@ -95,12 +94,14 @@ TEST(AircraftSamples, CarryTheScenarioAircraft)
     EXPECT_LT(d.FuelWeightLbs, aircraft["fuelLbs"].get<double>());
     EXPECT_GT(d.FuelWeightLbs, aircraft["fuelLbs"].get<double>() - 10);
     EXPECT_NEAR(d.TotalWeightLbs, d.EmptyWeightLbs + d.FuelWeightLbs + payload, 0.01);
-    EXPECT_EQ(d.EngineCombustion1, 1.0);
-    EXPECT_EQ(d.EngineCombustion2, 1.0);
-    EXPECT_EQ(d.EngineCombustion3, 0.0);
-    EXPECT_EQ(d.EngineCombustion4, 0.0);
+    const TAircraftData& record = s.Samples.back().Record;
+    EXPECT_EQ(record.EngineCombustion1, 1.0);
+    EXPECT_EQ(record.EngineCombustion2, 1.0);
+    EXPECT_EQ(record.EngineCombustion3, 0.0);
+    EXPECT_EQ(record.EngineCombustion4, 0.0);
+    EXPECT_TRUE(d.EngineCombustion[0] && d.EngineCombustion[1] && !d.EngineCombustion[2] && !d.EngineCombustion[3]);
 
-    EXPECT_TRUE(SimBool(d.OnGround));
+    EXPECT_TRUE(d.OnGround);
     EXPECT_NEAR(d.Latitude, scenario["start"]["lat"].get<double>(), 1e-6);
     EXPECT_NEAR(d.Longitude, scenario["start"]["lon"].get<double>(), 1e-6);
     EXPECT_NEAR(d.Heading, scenario["start"]["headingDeg"].get<double>(), 0.01);

@@ -112,7 +112,7 @@ TEST(SessionLifecycle, DroppedConnectionRefusesOpensThenResumesTheSameFlight)
     ASSERT_TRUE(s.PumpUntil([&] { return !s.Manager.Connected(); }, 5));
     EXPECT_EQ(s.AllEvents.back().Text, kSimClosed);
     EXPECT_NEAR(s.Now(), 2.0, 0.05);
-    const TAircraftData before = s.Samples.back().Data;
+    const TAircraftSample before = s.Samples.back().Data;
 
     EXPECT_FALSE(s.Connect());
     EXPECT_FALSE(s.Connect());

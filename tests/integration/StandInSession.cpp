@@ -44,7 +44,9 @@ TStandInSession::TStandInSession(const std::string& scenario, const std::string&
     Manager.OnConnection = [this](bool connected, const std::string& msg) {
         Record(std::string("Connection ") + (connected ? "1 " : "0 ") + msg);
     };
-    Manager.OnAircraftData = [this](const TAircraftData& d) { Samples.push_back({Now(), d}); };
+    Manager.OnAircraftData = [this](const TAircraftSample& d) {
+        Samples.push_back({Now(), d, Manager.LastAircraftRecord()});
+    };
     Manager.OnTrafficData = [this](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficData& d) {
         Traffic.push_back({id, entry, outOf, d});
     };

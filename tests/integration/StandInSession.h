@@ -42,7 +42,8 @@ struct TTimedEvent {
 
 struct TTimedSample {
     double At;
-    TAircraftData Data;
+    TAircraftSample Data;
+    TAircraftData Record; // the bytes it was decoded from
 };
 
 struct TTrafficEntry {

@@ -70,7 +70,7 @@ TEST(StateEvents, PauseRepositionCrashAndResetArriveAtTheirTimes)
     // The reset puts the aircraft back at its start position, on the ground.
     const TTimedSample* reset = s.SampleAfter(13 + kArrival);
     ASSERT_NE(reset, nullptr);
-    EXPECT_TRUE(SimBool(reset->Data.OnGround));
+    EXPECT_TRUE(reset->Data.OnGround);
     EXPECT_NEAR(reset->Data.Latitude, 43.3, 1e-3);
     EXPECT_NEAR(reset->Data.Longitude, 5.75, 1e-3);
     EXPECT_EQ(reset->Data.GroundSpeed, 0.0);

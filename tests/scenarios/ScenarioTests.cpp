@@ -1,6 +1,7 @@
 // Whole flights through the headless runner: each test flies a stand-in scenario (or a variant written
 // here) with flightrun, then reads the logbook, telemetry, summary, track and recovery files it left.
 
+#include "support/TempFolder.h"
 #include "util/Geo.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vantrel::test::TTempFolder;
 using nlohmann::json;
 
 const std::string kAirports = std::string(VANTREL_SCENARIO_DATA) + "/airports.dat";
@@ -94,17 +96,7 @@ struct TRun {
 
 class TScenarioFolder {
 public:
-    TScenarioFolder()
-    {
-        std::random_device rd;
-        FPath = fs::temp_directory_path() / ("vantrel_scenario_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(FPath / "data");
-    }
-    ~TScenarioFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(FPath, ec);
-    }
+    TScenarioFolder() : FFolder("vantrel-scenario"), FPath(FFolder.Path()) { fs::create_directories(FPath / "data"); }
     fs::path Data() const { return FPath / "data"; }
     fs::path WriteScenario(const std::string& name, const json& scenario) const
     {
@@ -139,6 +131,7 @@ public:
     }
 
 private:
+    TTempFolder FFolder;
     fs::path FPath;
 };
 

@@ -4,7 +4,7 @@
 
 #include "AirportsConverter.h"
 
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <chrono>
 #include <cstdio>

@@ -59,7 +59,7 @@ void CountSimulatorEvents(TSimConnectManager& sim, TRunCounts& counts)
         connection(connected, msg);
     };
     auto aircraft = sim.OnAircraftData;
-    sim.OnAircraftData = [&counts, aircraft](const TAircraftData& d) {
+    sim.OnAircraftData = [&counts, aircraft](const TAircraftSample& d) {
         ++counts.Samples;
         aircraft(d);
     };

@@ -32,7 +32,7 @@ TEST(ClockBanner, RoundsHalfToEvenAndWrapsIntoOneDay)
 
 TEST(TelemetryBanner, FormatsTheFourValuesAndTheLandingOnTheGround)
 {
-    TAircraftData d{};
+    TAircraftSample d{};
     d.Altitude = 35000.4;
     d.GroundSpeed = 450.5;
     d.Airspeed = 279.96;
@@ -47,14 +47,14 @@ TEST(TelemetryBanner, FormatsTheFourValuesAndTheLandingOnTheGround)
     // Airborne: no landing text even with a measured landing.
     EXPECT_EQ(std::string(FormatTelemetryBanner(buf, d, landing)), base);
 
-    d.OnGround = 1;
+    d.OnGround = true;
     EXPECT_EQ(std::string(FormatTelemetryBanner(buf, d, landing)),
               base + "   \u00B7   POS\u00C9 -183 FPM   \u00B7   8/10   \u00B7   GLOBAL 77/100");
 
     // On the ground before any landing.
     EXPECT_EQ(std::string(FormatTelemetryBanner(buf, d, TLandingFigures{})), base);
 
-    TAircraftData low{};
+    TAircraftSample low{};
     low.Altitude = -0.3;
     EXPECT_EQ(std::string(FormatTelemetryBanner(buf, low, {})),
               "ALT -0 ft   \u00B7   GS 0 kt   \u00B7   IAS 0 kt   \u00B7   HDG 0\u00B0"); // as util/Format writes it
@@ -66,7 +66,7 @@ TEST(TelemetryBanner, RoundsExactlyAsTheSystemFormatter)
                              -1234.5, 0.0};
     char buf[kBannerTextSize];
     for (double v : values) {
-        TAircraftData d{};
+        TAircraftSample d{};
         d.Altitude = v;
         d.GroundSpeed = -v;
         d.Airspeed = v / 3;
@@ -80,9 +80,9 @@ TEST(TelemetryBanner, RoundsExactlyAsTheSystemFormatter)
 
 TEST(TelemetryBanner, HugeValuesStayInsideTheBuffer)
 {
-    TAircraftData d{};
+    TAircraftSample d{};
     d.Altitude = d.GroundSpeed = d.Airspeed = d.Heading = 1e300;
-    d.OnGround = 1;
+    d.OnGround = true;
     TLandingFigures landing{-1e300, 10, 100};
     char buf[kBannerTextSize];
     const std::string_view text = FormatTelemetryBanner(buf, d, landing);

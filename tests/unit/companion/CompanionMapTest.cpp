@@ -2,7 +2,7 @@
 // read at the pump tick and on an address change, and the replay at each load completion.
 #include "RecordingMapBrowser.h"
 #include "RecordingShellView.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "companion/FlightCompanion.h"
 #include "map/MapCalls.h"
@@ -20,18 +20,18 @@ namespace {
 
 const std::string kAirports = VANTREL_TEST_DATA_DIR "/airports/two_cities.dat";
 
-TAircraftData NiceSample(double lat = 43.70, double lon = 7.20)
+TAircraftSample NiceSample(double lat = 43.70, double lon = 7.20)
 {
-    TAircraftData d{};
+    TAircraftSample d{};
     d.Latitude = lat;
     d.Longitude = lon;
     d.Altitude = 3000;
     d.Heading = 44;
     d.GroundSpeed = 180;
     d.Airspeed = 170;
-    d.OnGround = 0;
-    std::strcpy(d.Title, "Airbus A320neo");
-    std::strcpy(d.ATCId, "F-HBNA");
+    d.OnGround = false;
+    d.SetTitle("Airbus A320neo");
+    d.SetATCId("F-HBNA");
     return d;
 }
 
@@ -70,7 +70,7 @@ TEST_F(CompanionMapTest, SamplesUpdateTheAircraftEvery200MsAndTheAirportsEvery10
 {
     TFlightCompanion& c = Make();
     ASSERT_TRUE(c.AirportDB().Loaded());
-    const TAircraftData first = NiceSample();
+    const TAircraftSample first = NiceSample();
     c.HandleAircraftData(first);
     ASSERT_EQ(FMap.CallsTo("updateAircraft").size(), 1u);
     EXPECT_EQ(FMap.CallsTo("updateAircraft")[0], BuildUpdateAircraftCall(first));

@@ -1,5 +1,5 @@
 #include "RecordingShellView.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "companion/FlightCompanion.h"
 #include "companion/NullMapPage.h"
@@ -196,7 +196,7 @@ TEST_F(FlightCompanionTest, HandlerErrorEndsTheTickOnlyAndTheNextTickRuns)
     ASSERT_TRUE(c.IsConnected());
     auto original = c.Sim()->OnAircraftData;
     int failures = 0;
-    c.Sim()->OnAircraftData = [&](const TAircraftData&) {
+    c.Sim()->OnAircraftData = [&](const TAircraftSample&) {
         ++failures;
         throw EVantrelError("échec du traitement");
     };
@@ -214,7 +214,7 @@ TEST_F(FlightCompanionTest, HandlerErrorEndsTheTickOnlyAndTheNextTickRuns)
 TEST_F(FlightCompanionTest, MapUpdatesAtMostEvery200Ms)
 {
     TFlightCompanion c(FView, FClock, FMap);
-    TAircraftData d{};
+    TAircraftSample d{};
     d.Altitude = 1200;
     const uint64_t t0 = FClock.TickMs();
     c.HandleAircraftData(d); // the first sample always passes
@@ -239,7 +239,7 @@ TEST_F(FlightCompanionTest, ClockShowsDashesUntilTheFirstSample)
     TFlightCompanion c(FView, FClock, FMap);
     c.PumpTimerTick();
     EXPECT_EQ(FView.ClockBanner, "UTC --:--:--  |  LOCAL --:--:--");
-    TAircraftData d{};
+    TAircraftSample d{};
     d.ZuluTimeSeconds = 86399.6;
     d.LocalTimeSeconds = -1;
     c.HandleAircraftData(d);

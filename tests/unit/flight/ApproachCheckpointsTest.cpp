@@ -1,4 +1,5 @@
 #include "flight/ApproachCheckpoints.h"
+#include "sim/SimRecords.h"
 
 #include "LandingTestFakes.h"
 
@@ -9,14 +10,14 @@ using namespace vantrel::flighttest;
 
 namespace {
 
-TAircraftData Approach(double agl, double vs, double bank, double gear, double ias, double flaps = 0)
+TAircraftSample Approach(double agl, double vs, double bank, double gear, double ias, double flaps = 0)
 {
-    TAircraftData d = MakeSample();
-    d.OnGround = 0;
+    TAircraftSample d = MakeSample();
+    d.OnGround = false;
     d.AltitudeAGL = agl;
     d.VerticalSpeed = vs;
     d.BankDegrees = bank;
-    d.GearHandle = gear;
+    d.GearHandleDown = SimBool(gear); // the simulator's figure, read as the session reads it
     d.Airspeed = ias;
     d.FlapsHandleIndex = flaps;
     return d;
@@ -87,8 +88,8 @@ TEST(ApproachCheckpoints, ArmingAndCaptureOnADescent)
     EXPECT_FALSE(UpdateApproachCheckpoints(s, Approach(2500, 800, 0, 0, 180), "CLIMB"));
     EXPECT_FALSE(UpdateApproachCheckpoints(s, Approach(990, -700, 0, 0, 180), "INITIAL_CLIMB"));
     EXPECT_FALSE(UpdateApproachCheckpoints(s, Approach(990, -100, 0, 0, 180), "APPROACH"));
-    TAircraftData grounded = Approach(990, -700, 0, 0, 180);
-    grounded.OnGround = 1;
+    TAircraftSample grounded = Approach(990, -700, 0, 0, 180);
+    grounded.OnGround = true;
     EXPECT_FALSE(UpdateApproachCheckpoints(s, grounded, "APPROACH"));
     EXPECT_FALSE(UpdateApproachCheckpoints(s, Approach(1000.5, -700, 0, 0, 180), "APPROACH"));
     EXPECT_FALSE(s.FApproachChecked1000);

@@ -19,14 +19,14 @@ protected:
     }
 
     // One sample every 100 ms for `ms`.
-    void Fly(const TAircraftData& d, uint64_t ms)
+    void Fly(const TAircraftSample& d, uint64_t ms)
     {
         for (uint64_t t = 0; t < ms; t += 100) {
             Host.Advance(100);
             Host.Update(d);
         }
     }
-    void Once(const TAircraftData& d)
+    void Once(const TAircraftSample& d)
     {
         Host.Advance(100);
         Host.Update(d);
@@ -78,7 +78,7 @@ TEST_F(FlightActivityTest, LiftoffWithoutTakeoffRunStartsNothing)
 TEST_F(FlightActivityTest, DistanceCountsAirborneStepsUpToFiveNm)
 {
     TakeOffFromGround();
-    TAircraftData d = MakeSample(false, 3000, 250, 250, 0);
+    TAircraftSample d = MakeSample(false, 3000, 250, 250, 0);
     d.Latitude = 43.6; // 6 NM from the liftoff point: a jump, not counted
     Once(d);
     EXPECT_DOUBLE_EQ(State.Activity.FFlightDistanceNm, 0);
@@ -96,7 +96,7 @@ TEST_F(FlightActivityTest, TouchdownAfterTwentySecondsEndsTheFlight)
 {
     TakeOffFromGround();
     Fly(MakeSample(false, 3000, 250, 250, -700), 10000);
-    TAircraftData touch = MakeSample(true, 0, 130, 130, -180);
+    TAircraftSample touch = MakeSample(true, 0, 130, 130, -180);
     touch.TouchdownNormalVelocity = 3; // 180 ft/min
     Once(touch);                       // 10.1 s after takeoff: a bounce
     EXPECT_TRUE(Host.FinalizeRates.empty());
@@ -114,7 +114,7 @@ TEST_F(FlightActivityTest, TinyTouchdownVelocityUsesTheLastAirborneVerticalSpeed
 {
     TakeOffFromGround();
     Fly(MakeSample(false, 20, 140, 140, -240), 25000);
-    TAircraftData touch = MakeSample(true, 0, 130, 130, 0);
+    TAircraftSample touch = MakeSample(true, 0, 130, 130, 0);
     touch.TouchdownNormalVelocity = 0.005;
     Once(touch);
     ASSERT_EQ(Host.FinalizeRates.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(FlightActivityTest, FinalizeFailureIsShownAndLoggedAndNotRetried)
 
 TEST_F(FlightActivityTest, AirborneStartIsConfirmedAfterThirtySeconds)
 {
-    TAircraftData d = MakeSample(false, 8000, 250, 250, 0);
+    TAircraftSample d = MakeSample(false, 8000, 250, 250, 0);
     Once(d); // watch starts
     ASSERT_TRUE(State.Activity.FStartupAirborneCandidate);
     const TLocalDateTime watchStart = Host.LocalNow();
@@ -191,7 +191,7 @@ TEST_F(FlightActivityTest, RestoredAirborneFlightResumesWithItsValues)
         s.Activity.FFlightDistanceNm = 120;
         s.Takeoff.FRotationIasKt = 145;
     };
-    TAircraftData d = MakeSample(false, 20000, 300, 280, 0);
+    TAircraftSample d = MakeSample(false, 20000, 300, 280, 0);
     Once(d);
     ASSERT_EQ(Host.Loads.size(), 1u);
     EXPECT_FALSE(State.Activity.FAircraftReady);

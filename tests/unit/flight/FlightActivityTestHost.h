@@ -29,7 +29,7 @@ public:
     bool HasKey() const { return !MetricKey.empty(); }
 
     // The state machine's step for one sample, with its events carried out.
-    void Update(const TAircraftData& sample) { Apply(UpdateFlightActivity(FState, sample, Inputs())); }
+    void Update(const TAircraftSample& sample) { Apply(UpdateFlightActivity(FState, sample, Inputs())); }
 
     void Apply(const TFlightEvents& events)
     {
@@ -129,14 +129,14 @@ public:
 };
 
 // A plausible sample; fields are set by the tests.
-inline TAircraftData MakeSample(bool onGround, double agl = 0, double gs = 0, double ias = 0, double vs = 0)
+inline TAircraftSample MakeSample(bool onGround, double agl = 0, double gs = 0, double ias = 0, double vs = 0)
 {
-    TAircraftData d{};
-    std::strcpy(d.Title, "Airbus A320neo");
-    std::strcpy(d.FlightNumber, "AF12");
+    TAircraftSample d{};
+    d.SetTitle("Airbus A320neo");
+    d.SetFlightNumber("AF12");
     d.Latitude = 43.5;
     d.Longitude = 5.2;
-    d.OnGround = onGround ? 1.0 : 0.0;
+    d.OnGround = onGround;
     d.AltitudeAGL = agl;
     d.Altitude = agl + 100;
     d.GroundSpeed = gs;

@@ -1,11 +1,11 @@
 #include "flight/FlightFinish.h"
 
-#include "../util/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
 #include "flight/LogbookFile.h"
 #include "flight/TelemetryLine.h"
+#include "platform/TextFile.h"
+#include "support/TempFolder.h"
 #include "util/Errors.h"
-#include "util/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +32,16 @@ public:
     void HideLandingCard() override {}
 
     bool ReportingPossible() const override { return true; }
-    void StartRemoteFlight(const TAircraftData&) override {}
-    void FinishRemoteFlight(const TAircraftData&, const TRemoteFinishArgs& args) override
+    void StartRemoteFlight(const TAircraftSample&) override {}
+    void FinishRemoteFlight(const TAircraftSample&, const TRemoteFinishArgs& args) override
     {
         FEvents.push_back("remote:" + std::to_string(args.FlightSeconds) + ":" + std::to_string(args.FuelUsedLbs) +
                           ":" + args.Runway);
         FRecoveryPresentAtRemoteFinish = std::filesystem::exists(FRecoveryPath);
     }
     void AbortFlightAsync(int64_t, std::string_view) override {}
-    void SendConnectionReports(const TAircraftData&) override {}
-    void SendLivePosition(const TAircraftData&) override {}
+    void SendConnectionReports(const TAircraftSample&) override {}
+    void SendLivePosition(const TAircraftSample&) override {}
 
     TFlightFinishTargets Targets(const TFlightFinishPaths& paths)
     {

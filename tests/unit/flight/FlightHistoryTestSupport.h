@@ -1,10 +1,9 @@
 #pragma once
-// Shared by the flight output tests: a map page that records its calls, text setters for sample records
-// and one finished flight with every figure set.
+// Shared by the flight output tests: a map page that records its calls and one finished flight with
+// every figure set.
 
 #include "flight/FlightHistoryRecord.h"
 #include "map/MapPage.h"
-#include "sim/SimRecords.h"
 
 #include <cstring>
 #include <string>
@@ -21,19 +20,13 @@ public:
     void RunScript(std::string_view script) override { FCalls.emplace_back(script); }
 };
 
-template <std::size_t N> void SetText(char (&field)[N], std::string_view text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), text.size() < N ? text.size() : N);
-}
-
 inline TFinishedFlight SampleFinishedFlight()
 {
     TFinishedFlight f;
     f.FLandingTime = TLocalDateTime{2024, 3, 5, 14, 7, 9, 250, 60};
-    TAircraftData& s = f.FSample;
-    SetText(s.Title, "  AIGAIM_Airbus A320neo Air France ");
-    SetText(s.FlightNumber, "AF12\"3");
+    TAircraftSample& s = f.FSample;
+    s.SetTitle("  AIGAIM_Airbus A320neo Air France ");
+    s.SetFlightNumber("AF12\"3");
     s.GroundSpeed = 128.5;
     s.GForce = 1.18;
     s.PitchDegrees = 4.25;

@@ -1,6 +1,7 @@
 #include "FlightActivityTestHost.h"
 
 #include "flight/FlightPhase.h"
+#include "sim/SimRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ TEST(FlightPhaseTest, FirstMatchingRowWins)
         {0, 250, 5000, -501, "DESCENT"},
     };
     for (const TPhaseCase& c : cases) {
-        TAircraftData d = MakeSample(false, c.Agl, c.GroundSpeed, c.GroundSpeed, c.Vs);
-        d.OnGround = c.OnGround;
+        TAircraftSample d = MakeSample(false, c.Agl, c.GroundSpeed, c.GroundSpeed, c.Vs);
+        d.OnGround = SimBool(c.OnGround); // the simulator's figure, read as the session reads it
         EXPECT_STREQ(ComputeFlightPhase(d), c.Phase)
             << "ground " << c.OnGround << " gs " << c.GroundSpeed << " agl " << c.Agl << " vs " << c.Vs;
     }

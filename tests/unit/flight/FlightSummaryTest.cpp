@@ -1,8 +1,8 @@
 #include "flight/FlightSummary.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -42,7 +42,7 @@ protected:
 
     TFlightState State;
     TFlightActivityTestHost Host;
-    TAircraftData Sample = MakeSample(false, 5000, 250, 250, 0);
+    TAircraftSample Sample = MakeSample(false, 5000, 250, 250, 0);
 };
 
 TEST_F(IntegrityTest, PauseOfTwentyMinutesCancelsTheFlight)

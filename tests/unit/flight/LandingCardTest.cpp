@@ -12,7 +12,7 @@ namespace {
 
 struct TLanded {
     TTouchdownState S;
-    TAircraftData D = MakeSample();
+    TAircraftSample D = MakeSample();
     TLanded()
     {
         S.FLastLandingFpm = -180;

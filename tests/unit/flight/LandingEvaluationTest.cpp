@@ -11,10 +11,10 @@ using namespace vantrel::flighttest;
 namespace {
 
 // 0.3 NM past the threshold of runway 27 of the fixture field, heading 272, 20 kt wind from 300.
-TAircraftData Touchdown()
+TAircraftSample Touchdown()
 {
-    TAircraftData d = MakeSample();
-    d.OnGround = 1;
+    TAircraftSample d = MakeSample();
+    d.OnGround = true;
     d.Latitude = 45.0;
     d.Longitude = 5.0329289;
     d.Heading = 272;
@@ -22,8 +22,8 @@ TAircraftData Touchdown()
     d.GroundSpeed = 128;
     d.WindVelocity = 20;
     d.WindDirection = 300;
-    SetText(d.DepartureAirport, "lfpg ");
-    SetText(d.DestinationAirport, " lfts");
+    d.SetDepartureAirport("lfpg ");
+    d.SetDestinationAirport(" lfts");
     return d;
 }
 
@@ -38,7 +38,7 @@ protected:
 TEST_F(LandingEvaluation, FindsTheRunwayLandedOn)
 {
     TTouchdownState s;
-    const TAircraftData d = Touchdown();
+    const TAircraftSample d = Touchdown();
     const TTouchdownEvaluation e = EvaluateTouchdown(s, d, 180, {"", "", &FDb});
 
     EXPECT_EQ(e.Departure, "LFPG");
@@ -62,8 +62,8 @@ TEST_F(LandingEvaluation, FindsTheRunwayLandedOn)
 TEST_F(LandingEvaluation, EfbAirportsComeFirst)
 {
     TTouchdownState s;
-    TAircraftData d = Touchdown();
-    SetText(d.DestinationAirport, "ZZZZ");
+    TAircraftSample d = Touchdown();
+    d.SetDestinationAirport("ZZZZ");
     const TTouchdownEvaluation e = EvaluateTouchdown(s, d, 180, {" lfbo", " lfts ", &FDb});
     EXPECT_EQ(e.Departure, "LFBO");
     EXPECT_EQ(e.Arrival, "LFTS");
@@ -72,8 +72,8 @@ TEST_F(LandingEvaluation, EfbAirportsComeFirst)
 
 TEST_F(LandingEvaluation, NoRunwayFound)
 {
-    TAircraftData d = Touchdown();
-    SetText(d.DestinationAirport, "ZZZZ");
+    TAircraftSample d = Touchdown();
+    d.SetDestinationAirport("ZZZZ");
 
     // Without a database the aircraft's heading stands for the runway's and the error stays 0.
     TTouchdownState none;

@@ -35,7 +35,7 @@ TEST(LandingScores, GlobalScore)
         {-1200, 3.0, 90, 270, 2.0, 0},
     };
     for (const auto& c : cases) {
-        TAircraftData d = MakeSample();
+        TAircraftSample d = MakeSample();
         d.GForce = c.G;
         d.Heading = c.Heading;
         EXPECT_EQ(GlobalLandingScore(d, c.Rate, c.RunwayHeading, c.Distance), c.Global)
@@ -57,7 +57,7 @@ TEST(LandingScores, SubScores)
         {-320, 1.0, 20, 1.4, 70, 100, 0, 0},
     };
     for (const auto& c : cases) {
-        TAircraftData d = MakeSample();
+        TAircraftSample d = MakeSample();
         d.GForce = c.G;
         const TLandingSubScores s = LandingSubScores(d, c.Rate, c.CenterlineError, c.Distance);
         SCOPED_TRACE(c.Rate);

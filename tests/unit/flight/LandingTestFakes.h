@@ -4,7 +4,7 @@
 
 #include "flight/LandingCard.h"
 #include "map/MapPage.h"
-#include "sim/SimRecords.h"
+#include "sim/AircraftSample.h"
 
 #include <cstring>
 #include <string>
@@ -39,17 +39,11 @@ public:
     int Hides = 0;
 };
 
-inline TAircraftData MakeSample()
+inline TAircraftSample MakeSample()
 {
-    TAircraftData d{};
+    TAircraftSample d{};
     d.GForce = 1;
     return d;
-}
-
-template <std::size_t N> void SetText(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    std::strncpy(field, text, N - 1);
 }
 
 } // namespace vantrel::flighttest

@@ -1,10 +1,10 @@
 #include "flight/LogbookFile.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
 #include "util/Csv.h"
 #include "util/Errors.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 

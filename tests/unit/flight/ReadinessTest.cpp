@@ -13,25 +13,25 @@ namespace {
 
 TEST(ReadinessTest, PlausibilityLimits)
 {
-    const std::pair<std::function<void(TAircraftData&)>, bool> cases[] = {
-        {[](TAircraftData&) {}, true},
-        {[](TAircraftData& d) { std::strcpy(d.Title, "  "); }, false},
-        {[](TAircraftData& d) { std::strcpy(d.Title, "AIGAIM_"); }, false},
-        {[](TAircraftData& d) { d.Latitude = 90; }, true},
-        {[](TAircraftData& d) { d.Latitude = 90.01; }, false},
-        {[](TAircraftData& d) { d.Longitude = -180.5; }, false},
-        {[](TAircraftData& d) { d.GForce = 0.19; }, false},
-        {[](TAircraftData& d) { d.GForce = -4; }, true},
-        {[](TAircraftData& d) { d.GForce = 4.01; }, false},
-        {[](TAircraftData& d) { d.GroundSpeed = 900; }, false},
-        {[](TAircraftData& d) { d.Airspeed = -1; }, false},
-        {[](TAircraftData& d) { d.VerticalSpeed = -15000; }, false},
-        {[](TAircraftData& d) { d.VerticalSpeed = 14999; }, true},
-        {[](TAircraftData& d) { d.Latitude = std::nan(""); }, false},
+    const std::pair<std::function<void(TAircraftSample&)>, bool> cases[] = {
+        {[](TAircraftSample&) {}, true},
+        {[](TAircraftSample& d) { d.SetTitle("  "); }, false},
+        {[](TAircraftSample& d) { d.SetTitle("AIGAIM_"); }, false},
+        {[](TAircraftSample& d) { d.Latitude = 90; }, true},
+        {[](TAircraftSample& d) { d.Latitude = 90.01; }, false},
+        {[](TAircraftSample& d) { d.Longitude = -180.5; }, false},
+        {[](TAircraftSample& d) { d.GForce = 0.19; }, false},
+        {[](TAircraftSample& d) { d.GForce = -4; }, true},
+        {[](TAircraftSample& d) { d.GForce = 4.01; }, false},
+        {[](TAircraftSample& d) { d.GroundSpeed = 900; }, false},
+        {[](TAircraftSample& d) { d.Airspeed = -1; }, false},
+        {[](TAircraftSample& d) { d.VerticalSpeed = -15000; }, false},
+        {[](TAircraftSample& d) { d.VerticalSpeed = 14999; }, true},
+        {[](TAircraftSample& d) { d.Latitude = std::nan(""); }, false},
     };
     int i = 0;
     for (const auto& [change, plausible] : cases) {
-        TAircraftData d = MakeSample(true);
+        TAircraftSample d = MakeSample(true);
         change(d);
         EXPECT_EQ(IsPlausibleAircraftSample(d), plausible) << "case " << i;
         ++i;
@@ -41,7 +41,7 @@ TEST(ReadinessTest, PlausibilityLimits)
 TEST(ReadinessTest, EightSecondsUnderOneTitle)
 {
     TFlightActivityState s;
-    TAircraftData d = MakeSample(true);
+    TAircraftSample d = MakeSample(true);
     EXPECT_FALSE(CheckAircraftReady(s, d, 1000)); // title stored, wait starts
     EXPECT_FALSE(CheckAircraftReady(s, d, 8999)); // 7999 ms: not more than 7999
     s.FWasOnGround = false;
@@ -59,18 +59,18 @@ TEST(ReadinessTest, EightSecondsUnderOneTitle)
 TEST(ReadinessTest, TitleChangeOrImplausibleSampleRestartsTheWait)
 {
     TFlightActivityState s;
-    TAircraftData d = MakeSample(true);
+    TAircraftSample d = MakeSample(true);
     CheckAircraftReady(s, d, 1000);
-    std::strcpy(d.Title, "AIRBUS A320NEO"); // same title without regard to case
+    d.SetTitle("AIRBUS A320NEO"); // same title without regard to case
     EXPECT_FALSE(CheckAircraftReady(s, d, 5000));
-    std::strcpy(d.Title, "Boeing 737");
+    d.SetTitle("Boeing 737");
     EXPECT_FALSE(CheckAircraftReady(s, d, 6000));
     EXPECT_EQ(s.FAircraftReadySinceTick, 6000u);
     EXPECT_FALSE(CheckAircraftReady(s, d, 13000));
     EXPECT_TRUE(CheckAircraftReady(s, d, 14001));
 
     TFlightActivityState t;
-    TAircraftData e = MakeSample(true);
+    TAircraftSample e = MakeSample(true);
     CheckAircraftReady(t, e, 1000);
     e.GForce = 0;
     CheckAircraftReady(t, e, 5000);

@@ -13,10 +13,10 @@ namespace {
 
 constexpr double kLon = 5.0;
 
-TAircraftData Ground(double gs, double lat)
+TAircraftSample Ground(double gs, double lat)
 {
-    TAircraftData d = MakeSample();
-    d.OnGround = 1;
+    TAircraftSample d = MakeSample();
+    d.OnGround = true;
     d.GroundSpeed = gs;
     d.Airspeed = gs;
     d.Latitude = lat;
@@ -25,10 +25,10 @@ TAircraftData Ground(double gs, double lat)
     return d;
 }
 
-TAircraftData Air(double vs, double pitch, double bank, double lat)
+TAircraftSample Air(double vs, double pitch, double bank, double lat)
 {
-    TAircraftData d = MakeSample();
-    d.OnGround = 0;
+    TAircraftSample d = MakeSample();
+    d.OnGround = false;
     d.GroundSpeed = 160;
     d.Airspeed = 165;
     d.VerticalSpeed = vs;
@@ -50,12 +50,12 @@ struct TDriver {
     bool WasOnGround = true;
     bool FlightActive = false;
 
-    TTakeoffUpdateResult Step(uint64_t advanceMs, const TAircraftData& d)
+    TTakeoffUpdateResult Step(uint64_t advanceMs, const TAircraftSample& d)
     {
         Tick += advanceMs;
         Local = AddMilliseconds(Local, int64_t(advanceMs));
         const TTakeoffUpdateResult r = UpdateTakeoffMetrics(S, d, {WasOnGround, FlightActive, Tick, Local}, &Map);
-        WasOnGround = SimBool(d.OnGround);
+        WasOnGround = d.OnGround;
         return r;
     }
 };
@@ -71,7 +71,7 @@ void FlyToLiftoff(TDriver& t)
     t.Step(1000, Ground(80, 45.0030));
     t.Step(1000, Ground(120, 45.0060));
     t.Step(1000, Ground(150, 45.0095));
-    TAircraftData lift = Air(600, 8, 2, 45.0120);
+    TAircraftSample lift = Air(600, 8, 2, 45.0120);
     lift.Airspeed = 150;
     lift.GroundSpeed = 148;
     lift.FlapsHandleIndex = 1;

@@ -3,10 +3,10 @@
 #include "flight/TelemetryLiveReport.h"
 #include "flight/TelemetryRecorder.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
 #include "util/Errors.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,10 @@
 namespace vantrel {
 namespace {
 
-using test::SetText;
 
-TAircraftData ApproachSample()
+TAircraftSample ApproachSample()
 {
-    TAircraftData d{};
+    TAircraftSample d{};
     d.Latitude = 48.72330000000001;
     d.Longitude = -2.3794;
     d.Altitude = 1520.5;
@@ -33,7 +32,7 @@ TAircraftData ApproachSample()
     d.WindDirection = 270;
     d.WindVelocity = 12;
     d.FuelWeightLbs = 5234.5;
-    d.GearHandle = 1;
+    d.GearHandleDown = true;
     d.FlapsHandleIndex = 3;
     return d;
 }
@@ -86,9 +85,9 @@ TEST(Telemetry, LiveRefreshWritesTheFileAndRegeneratesTheReport)
     ctx.FCurrentEfbDeparture = " lfpg ";
     ctx.ActiveTelemetryPath = dir.File("K1.active_telemetry.csv");
     ctx.LiveReportPath = dir.File("K1_LIVE_report.html");
-    TAircraftData d{};
-    SetText(d.DestinationAirport, "egll");
-    SetText(d.ATCId, " f-gabc ");
+    TAircraftSample d{};
+    d.SetDestinationAirport("egll");
+    d.SetATCId(" f-gabc ");
 
     std::vector<std::string> calls;
     auto generate = [&](const std::string& path, const std::string& title, const std::string& text, bool live) {
@@ -133,39 +132,39 @@ TEST(Telemetry, LiveFileGrowsByAppendsWithTheBytesOfAWholeRewrite)
         EXPECT_EQ(reportText, text);
     };
     s.FFlightTelemetry = {"l1"};
-    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    RefreshLiveReport(s, ctx, TAircraftSample{}, generate);
     expectWhole("first line");
     for (const char* l : {"l2", "l3", "l4", "l5"})
         s.FFlightTelemetry.push_back(l);
-    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    RefreshLiveReport(s, ctx, TAircraftSample{}, generate);
     expectWhole("appended");
 
     // Deleted, or changed behind our back: written whole again.
     ASSERT_TRUE(ReplaceFileContent(ctx.ActiveTelemetryPath, "\xEF\xBB\xBF" "time;x\r\nl1\r\nl2\r\nl3\r\nl4\r\nl5\r\nc;3;4"));
     s.FFlightTelemetry.push_back("l6");
-    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    RefreshLiveReport(s, ctx, TAircraftSample{}, generate);
     expectWhole("torn tail replaced");
     std::remove(ctx.ActiveTelemetryPath.c_str());
     s.FFlightTelemetry.push_back("l7");
-    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    RefreshLiveReport(s, ctx, TAircraftSample{}, generate);
     expectWhole("deleted file");
 
     // The list cleared or replaced without this state knowing: the text is built again.
     s.FFlightTelemetry = {"n1", "n2"};
-    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    RefreshLiveReport(s, ctx, TAircraftSample{}, generate);
     expectWhole("new list");
     s.FFlightTelemetry = {"n1", "x2", "n3"};
-    RefreshLiveReport(s, ctx, TAircraftData{}, generate);
+    RefreshLiveReport(s, ctx, TAircraftSample{}, generate);
     expectWhole("same first line, other last line");
 }
 
 TEST(Telemetry, LiveTitleFallbacks)
 {
-    TAircraftData d{};
+    TAircraftSample d{};
     EXPECT_EQ(LiveReportTitle(d, "", ""), "---- → ---- · VOL EN COURS");
-    SetText(d.FlightNumber, "afr12");
-    SetText(d.ATCId, "F-GABC");
-    SetText(d.DepartureAirport, "LFPG");
+    d.SetFlightNumber("afr12");
+    d.SetATCId("F-GABC");
+    d.SetDepartureAirport("LFPG");
     EXPECT_EQ(LiveReportTitle(d, "  ", "dIAP"), "LFPG → DIAP · AFR12");
 }
 
@@ -177,7 +176,7 @@ TEST(Telemetry, LiveWriteErrorReachesTheCaller)
     ctx.FFlightMetricKey = "K1";
     ctx.ActiveTelemetryPath = "/nonexistent-folder-vantrel/K1.active_telemetry.csv";
     bool generated = false;
-    EXPECT_THROW(RefreshLiveReport(s, ctx, TAircraftData{},
+    EXPECT_THROW(RefreshLiveReport(s, ctx, TAircraftSample{},
                                    [&](const std::string&, const std::string&, const std::string&, bool) {
                                        generated = true;
                                    }),

@@ -1,4 +1,5 @@
 #include "flight/TransportClassification.h"
+#include "sim/SimRecords.h"
 
 #include "FlightHistoryTestSupport.h"
 
@@ -9,7 +10,6 @@
 namespace vantrel {
 namespace {
 
-using test::SetText;
 
 struct TStation {
     const char* Name;
@@ -17,14 +17,14 @@ struct TStation {
     double Objects;
 };
 
-TAircraftData Aircraft(const char* title, std::initializer_list<TStation> stations, double total = 0,
+TAircraftSample Aircraft(const char* title, std::initializer_list<TStation> stations, double total = 0,
                        double empty = 0, double fuel = -1)
 {
-    TAircraftData d{};
-    SetText(d.Title, title);
+    TAircraftSample d{};
+    d.SetTitle(title);
     int i = 0;
     for (const auto& s : stations) {
-        SetText(d.PayloadStationNames[i], s.Name);
+        d.SetPayloadStationName(i, s.Name);
         d.PayloadStationWeights[i] = s.WeightLbs;
         d.PayloadStationObjects[i] = s.Objects;
         ++i;
@@ -39,7 +39,7 @@ constexpr double kLb = 0.45359237;
 
 struct TTransportCase {
     const char* Label;
-    TAircraftData Sample;
+    TAircraftSample Sample;
     int Passengers;
     bool Estimated;
     double FreightKg, PayloadKg, PassengerKg, CrewKg, UnclassifiedKg;
@@ -114,7 +114,7 @@ TEST(TransportClassification, LastValidWeightsIgnoreImplausibleValues)
 {
     TTransportState s;
     ClassifyTransport(s, Aircraft("A", {}, 150000, 90000, 30000));
-    TAircraftData bad = Aircraft("A", {}, 50, 0, 200000);
+    TAircraftSample bad = Aircraft("A", {}, 50, 0, 200000);
     bad.MaxZeroFuelWeightLbs = 100;
     ClassifyTransport(s, bad);
     EXPECT_EQ(s.FLastValidTotalWeightLbs, 150000);
@@ -170,10 +170,10 @@ TEST(TransportClassification, NoFreightWarningTable)
         SCOPED_TRACE(c.Label);
         test::TRecordingMapPage map;
         map.FReady = c.MapReady;
-        TAircraftData d{};
-        d.OnGround = c.OnGround ? 1 : 0;
-        d.EngineCombustion1 = c.Engine1;
-        d.EngineCombustion4 = c.Engine4;
+        TAircraftSample d{};
+        d.OnGround = c.OnGround;
+        d.EngineCombustion[0] = SimBool(c.Engine1); // the simulator's figures, read as the session reads them
+        d.EngineCombustion[3] = SimBool(c.Engine4);
         TTransportState s;
         s.FTransportFreightKg = c.FreightKg;
         bool occurred = c.TakeoffOccurred;

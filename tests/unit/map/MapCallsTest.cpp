@@ -15,9 +15,9 @@ namespace {
 
 using test::TRecordingMapPage;
 
-TAircraftData Sample(double lat = 43.5, double lon = 5.25)
+TAircraftSample Sample(double lat = 43.5, double lon = 5.25)
 {
-    TAircraftData d{};
+    TAircraftSample d{};
     d.Latitude = lat;
     d.Longitude = lon;
     d.Altitude = 1234.5;
@@ -25,11 +25,11 @@ TAircraftData Sample(double lat = 43.5, double lon = 5.25)
     d.GroundSpeed = 152;
     d.VerticalSpeed = -700.125;
     d.Airspeed = 160.5;
-    std::strcpy(d.Title, "Airbus \"A320\" \\neo\tAF");
-    std::strcpy(d.ATCId, "F-HBNA");
-    std::strcpy(d.FlightNumber, "AF7700");
-    std::strcpy(d.DepartureAirport, "LFML");
-    std::strcpy(d.DestinationAirport, "LFMN");
+    d.SetTitle("Airbus \"A320\" \\neo\tAF");
+    d.SetATCId("F-HBNA");
+    d.SetFlightNumber("AF7700");
+    d.SetDepartureAirport("LFML");
+    d.SetDestinationAirport("LFMN");
     return d;
 }
 
@@ -50,9 +50,8 @@ TEST(UpdateMapAircraft, BlankFlightNumberGivesTheAtcIdAsIdent)
         const char* WantIdent;
     } cases[] = {{"   ", "F-HBNA"}, {"", "F-HBNA"}, {" AF1 ", " AF1 "}};
     for (const auto& c : cases) {
-        TAircraftData d = Sample();
-        std::memset(d.FlightNumber, 0, sizeof d.FlightNumber);
-        std::strcpy(d.FlightNumber, c.FlightNumber);
+        TAircraftSample d = Sample();
+        d.SetFlightNumber(c.FlightNumber);
         const std::string text = BuildUpdateAircraftCall(d);
         EXPECT_NE(text.find(std::string("ident:\"") + c.WantIdent + "\",atcid:\"F-HBNA\""), std::string::npos) << text;
     }
@@ -65,7 +64,7 @@ TEST(UpdateMapAircraft, NothingIsSentBeforeThePageIsReady)
     TMapState state;
     UpdateMapAircraft(page, Sample());
     UpdateNearbyAirports(page, state, nullptr, Sample(), true);
-    SendAircraftTrack(page, std::vector<TAircraftData>{});
+    SendAircraftTrack(page, std::vector<TAircraftSample>{});
     SendAeroLayerState(page, "atclist", true);
     EXPECT_TRUE(page.FCalls.empty());
     EXPECT_FALSE(state.FHasAirportCenter);

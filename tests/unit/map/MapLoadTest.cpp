@@ -26,10 +26,10 @@ TEST(MapLoaded, ReplaysTheWholeStateInOrder)
     state.FLastWebUiCommand = "msfs-atclist=1-3";
     state.FHasAirportCenter = true; // the forced list is sent even without a move
 
-    TAircraftData sample{};
+    TAircraftSample sample{};
     sample.Latitude = 43.5;
     sample.Longitude = 5.25;
-    std::strcpy(sample.FlightNumber, "AF1");
+    sample.SetFlightNumber("AF1");
 
     TMapLoadInputs in;
     in.Preferences.Accent = "amber";

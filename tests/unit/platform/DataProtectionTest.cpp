@@ -1,7 +1,7 @@
 #include "platform/DataProtection.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

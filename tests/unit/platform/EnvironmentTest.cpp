@@ -1,7 +1,7 @@
 #include "platform/Environment.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
-#include "../util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "EnvGuard.h"
 
 #include <gtest/gtest.h>

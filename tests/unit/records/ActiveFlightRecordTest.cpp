@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "records/ActiveFlightRecord.h"
+#include "records/TelemetryFormat.h"
 #include "records/FlightFiles.h"
 #include "util/Errors.h"
 

@@ -1,6 +1,7 @@
 #include "RecordsTestSupport.h"
 
 #include "platform/Environment.h"
+#include "platform/TextFile.h"
 #include "records/FlightFiles.h"
 #include "util/Errors.h"
 

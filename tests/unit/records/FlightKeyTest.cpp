@@ -37,7 +37,7 @@ const TKeyCase kKeyCases[] = {
 TEST(FlightKey, BuildFromSampleAndEfbRoute)
 {
     for (const auto& c : kKeyCases) {
-        const TAircraftData s = Sample(c.Number, c.SampleDeparture, c.SampleDestination);
+        const TAircraftSample s = Sample(c.Number, c.SampleDeparture, c.SampleDestination);
         EXPECT_EQ(BuildFlightKey(s, c.EfbDeparture, c.EfbDestination), c.Key)
             << c.Number << " / " << c.EfbDeparture << " / " << c.EfbDestination;
     }
@@ -45,11 +45,12 @@ TEST(FlightKey, BuildFromSampleAndEfbRoute)
 
 TEST(FlightKey, FullWidthFieldsWithoutTerminator)
 {
-    TAircraftData s = Sample("", "", "");
+    TAircraftData s = test::RawSample("", "", "");
     std::memset(s.FlightNumber, 'z', sizeof s.FlightNumber);           // 8 bytes, no zero
     std::memset(s.DepartureAirport, 'a', sizeof s.DepartureAirport);   // the next field must not leak in
     std::memset(s.DestinationAirport, 'b', sizeof s.DestinationAirport);
-    EXPECT_EQ(BuildFlightKey(s, "", ""), std::string(8, 'Z') + "_" + std::string(32, 'A') + "_" + std::string(32, 'B'));
+    EXPECT_EQ(BuildFlightKey(test::Decoded(s), "", ""),
+              std::string(8, 'Z') + "_" + std::string(32, 'A') + "_" + std::string(32, 'B'));
 }
 
 TEST(FlightKey, ComparedWithoutCase)

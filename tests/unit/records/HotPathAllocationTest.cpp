@@ -52,11 +52,11 @@ TEST(RecordsHotPath, UnchangedKeyAndTrackPointDoNotAllocate)
     route.FLastEfbRouteJson = "{\"held\":1}";
     TNoSteps steps;
     TFlightKeyTracker tracker;
-    const TAircraftData first = Sample("AF77", "LFPG", "EGLL", 48, 2);
+    const TAircraftSample first = Sample("AF77", "LFPG", "EGLL", 48, 2);
     ASSERT_TRUE(tracker.UpdateFlightKey(first, route, track, 1000, steps));
     // A fresh deque already holds its first block: the first points need no allocation.
 
-    const TAircraftData next = Sample("AF77", "LFPG", "EGLL", 48.001, 2);
+    const TAircraftSample next = Sample("AF77", "LFPG", "EGLL", 48.001, 2);
     gAllocations = 0;
     gCounting = true;
     RestoreActiveRouteCache(route, next); // a route is held: returns at once

@@ -1,7 +1,8 @@
 #pragma once
 // A private data folder per test (LOCALAPPDATA pointed at a fresh temporary folder) and sample helpers.
 
-#include "sim/SimRecords.h"
+#include "support/SampleBuilder.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,16 +17,12 @@ namespace vantrel::test {
 
 class TDataFolder {
 public:
-    TDataFolder()
+    TDataFolder() : FFolder("vantrel-records")
     {
-        char pattern[] = "/tmp/vantrel-records-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("mkdtemp failed");
-        FPath = pattern;
         const char* old = std::getenv("LOCALAPPDATA");
         if (old)
             FOld = old;
-        setenv("LOCALAPPDATA", FPath.c_str(), 1);
+        setenv("LOCALAPPDATA", FFolder.Path().c_str(), 1);
     }
     ~TDataFolder()
     {
@@ -33,42 +30,39 @@ public:
             setenv("LOCALAPPDATA", FOld->c_str(), 1);
         else
             unsetenv("LOCALAPPDATA");
-        std::error_code ec;
-        std::filesystem::remove_all(FPath, ec);
     }
     TDataFolder(const TDataFolder&) = delete;
     TDataFolder& operator=(const TDataFolder&) = delete;
 
-    const std::string& Path() const { return FPath; }
-    std::string Flights(const std::string& name) const { return FPath + "/MSFSVantrelFMX/Flights/" + name; }
-    std::string Tracks(const std::string& name) const { return FPath + "/MSFSVantrelFMX/Tracks/" + name; }
+    const std::string& Path() const { return FFolder.Path(); }
+    std::string Flights(const std::string& name) const { return Path() + "/MSFSVantrelFMX/Flights/" + name; }
+    std::string Tracks(const std::string& name) const { return Path() + "/MSFSVantrelFMX/Tracks/" + name; }
 
 private:
-    std::string FPath;
+    TTempFolder FFolder;
     std::optional<std::string> FOld;
 };
 
-template <std::size_t N>
-void SetText(char (&field)[N], const std::string& text)
+// A sample as the simulator delivers it: the texts are its 8-bit bytes, cut at the field sizes.
+inline TAircraftData RawSample(const std::string& number, const std::string& departure,
+                               const std::string& destination, double lat = 48.0, double lon = 2.0)
 {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(N, text.size()));
-}
-
-inline TAircraftData Sample(const std::string& number, const std::string& departure,
-                            const std::string& destination, double lat = 48.0, double lon = 2.0)
-{
-    TAircraftData d;
-    std::memset(&d, 0, sizeof d);
-    SetText(d.FlightNumber, number);
-    SetText(d.DepartureAirport, departure);
-    SetText(d.DestinationAirport, destination);
+    TAircraftData d{};
+    SetRecordText(d.FlightNumber, number);
+    SetRecordText(d.DepartureAirport, departure);
+    SetRecordText(d.DestinationAirport, destination);
     d.Latitude = lat;
     d.Longitude = lon;
     return d;
 }
 
-inline TAircraftData At(double lat, double lon) { return Sample("", "", "", lat, lon); }
+inline TAircraftSample Sample(const std::string& number, const std::string& departure,
+                              const std::string& destination, double lat = 48.0, double lon = 2.0)
+{
+    return Decoded(RawSample(number, departure, destination, lat, lon));
+}
+
+inline TAircraftSample At(double lat, double lon) { return Sample("", "", "", lat, lon); }
 
 inline std::string ReadAll(const std::string& path)
 {

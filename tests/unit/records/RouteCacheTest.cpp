@@ -38,7 +38,7 @@ void Age(const std::string& path, std::chrono::minutes age)
 TEST(RouteCache, ActiveCacheDocument)
 {
     TRouteCacheState s{"{\"a\":\"é\"}", "LFPG", "EGLL", "/p/f.pln"};
-    const TAircraftData sample = test::Sample(" af77 ", "X", "Y");
+    const TAircraftSample sample = test::Sample(" af77 ", "X", "Y");
     EXPECT_EQ(WriteCompactJson(BuildActiveRouteCacheDocument(s, "AF77_LFPG_EGLL", &sample, Noon())),
               "{\"version\":\"2.42.8\",\"saved_at\":\"2024-05-17T12:00:00.000+02:00\",\"flight_key\":\"AF77_LFPG_EGLL\","
               "\"flight_number\":\"AF77\",\"departure\":\"LFPG\",\"destination\":\"EGLL\",\"flight_plan_path\":\"/p/f.pln\","
@@ -156,7 +156,7 @@ struct TRestoreFixture {
                     const std::string& route = "{\"departure\":\"LFPG\",\"sidLegs\":[]}")
     {
         TRouteCacheState s{route, dep, dest, Plan};
-        const TAircraftData sample = test::Sample(number, "", "");
+        const TAircraftSample sample = test::Sample(number, "", "");
         SaveActiveRouteCache(s, "K", &sample, Noon());
     }
 };

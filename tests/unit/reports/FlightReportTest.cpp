@@ -3,7 +3,7 @@
 #include "reports/FlightReportGenerator.h"
 #include "reports/ReportFrame.h"
 #include "util/Errors.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #pragma once
 // Small telemetry and logbook texts in the formats the companion writes, built line by line.
 
+#include "support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -92,25 +94,7 @@ inline const char* const kLogHeader =
     "approach_ias_500;approach_bank_500;approach_gear_500;approach_flaps_500;approach_score_final;passengers;freight_kg;"
     "payload_kg;passengers_estimated;fuel_used_kg;fuel_kg_per_nm;fuel_cost_eur";
 
-class TScratch {
-public:
-    TScratch()
-    {
-        char pattern[] = "/tmp/vantrel-reports-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        FPath = pattern;
-    }
-    ~TScratch()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(FPath, ec);
-    }
-    std::string File(const std::string& name) const { return FPath + "/" + name; }
-    const std::string& Path() const { return FPath; }
-
-private:
-    std::string FPath;
-};
+// A scratch folder for generated pages.
+using TScratch = TTempFolder;
 
 } // namespace vantrel::test

@@ -1,7 +1,7 @@
 #include "ReportTestData.h"
 
 #include "reports/PilotWorldMap.h"
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -34,14 +34,14 @@ TEST_F(DispatchTest, AircraftSampleLandsAtTheRecordOffsets) {
         .F64(40 + 1232, 1.0);
     Feed(m);
     ASSERT_EQ(Rec.Lines, Lines{"Aircraft"});
-    const TAircraftData& d = Rec.LastAircraft;
+    const TAircraftSample& d = Rec.LastAircraft;
     EXPECT_EQ(d.Latitude, 48.5);
     EXPECT_EQ(d.AltitudeAGL, 1234.5);
-    EXPECT_EQ(RecordText(d.Title), "Airbus A320neo \xC3\x89");
-    EXPECT_EQ(RecordText(d.FlightNumber), "AFR1234");
-    EXPECT_EQ(RecordText(d.PayloadStationNames[14]), "Soute arri\xC3\xA8re");
-    EXPECT_TRUE(SimBool(d.EngineCombustion4));
-    EXPECT_FALSE(SimBool(d.EngineCombustion3));
+    EXPECT_EQ(d.Title(), "Airbus A320neo \xC3\x89");
+    EXPECT_EQ(d.FlightNumber(), "AFR1234");
+    EXPECT_EQ(d.PayloadStationName(14), "Soute arri\xC3\xA8re");
+    EXPECT_TRUE(d.EngineCombustion[3]);
+    EXPECT_FALSE(d.EngineCombustion[2]);
 }
 
 // The record is filled with only the bytes the message really holds: min(cbData, dwSize) (dwSize when
@@ -65,10 +65,10 @@ TEST_F(DispatchTest, SampleCopyIsBoundedByBothSizes) {
         TMsg m(8, c.dwSize, 1400);
         m.U32(12, 1).Fill(40, 1400 - 40, 0xAB);
         Rec.Lines.clear();
-        Rec.LastAircraft = {};
+        Rec.LastAircraftRecord = {};
         Feed(m, c.cbData);
         EXPECT_EQ(Rec.Lines, c.raised ? Lines{"Aircraft"} : Lines{});
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&Rec.LastAircraft);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&Rec.LastAircraftRecord);
         std::size_t filled = 0;
         while (filled < sizeof(TAircraftData) && bytes[filled] == 0xAB) ++filled;
         EXPECT_EQ(filled, c.filled);

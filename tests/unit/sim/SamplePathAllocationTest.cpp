@@ -32,10 +32,10 @@ TEST(SamplePath, AircraftSampleDoesNotAllocate) {
     TSteppedClock clock;
     TSimConnectManager manager{clock};
     double altitude = 0;
-    manager.OnAircraftData = [&](const TAircraftData& d) { altitude = d.Altitude; };
+    manager.OnAircraftData = [&](const TAircraftSample& d) { altitude = d.Altitude; };
     manager.OnDebugMessage = [&](const std::string&) { altitude = -1; };
     test::TMsg sample = test::ObjectData(1, 0, sizeof(TAircraftData));
-    sample.F64(40 + 16, 4500.0);
+    sample.F64(40 + 16, 4500.0).Text(40 + 160, "Airbus A320neo Compagnie a\xE9rienne \x80"); // decoded texts too
 
     gAllocations = 0;
     gCounting = true;

@@ -11,7 +11,8 @@ namespace vantrel::test {
 
 struct TEventRecorder {
     std::vector<std::string> Lines;
-    TAircraftData LastAircraft{};
+    TAircraftSample LastAircraft{};
+    TAircraftData LastAircraftRecord{}; // the bytes it was decoded from
     TTrafficData LastTraffic{};
 
     TSimConnectManager& Manager;
@@ -33,8 +34,9 @@ struct TEventRecorder {
     TEventRecorder& operator=(const TEventRecorder&) = delete;
 
     explicit TEventRecorder(TSimConnectManager& m, bool withDebug = true) : Manager(m) {
-        m.OnAircraftData = [this](const TAircraftData& d) {
+        m.OnAircraftData = [this](const TAircraftSample& d) {
             LastAircraft = d;
+            LastAircraftRecord = Manager.LastAircraftRecord();
             Lines.push_back("Aircraft");
         };
         m.OnConnection = [this](bool c, const std::string& msg) {

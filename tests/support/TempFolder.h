@@ -1,8 +1,11 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+// A fresh private folder under the system's temporary folder for one test, removed with everything in it
+// afterwards.
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -11,10 +14,10 @@ namespace vantrel::test {
 
 class TTempFolder {
 public:
-    TTempFolder()
+    explicit TTempFolder(const std::string& prefix = "vantrel-test")
     {
-        char pattern[] = "/tmp/vantrel-test-XXXXXX";
-        if (!mkdtemp(pattern))
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         FPath = pattern;
     }
@@ -28,16 +31,27 @@ public:
 
     const std::string& Path() const { return FPath; }
     std::string File(const std::string& name) const { return FPath + "/" + name; }
-    // Names of the entries in the folder, sorted.
+    // Names of the entries in the folder, sorted, each followed by ";".
     std::string Listing() const
     {
-        std::string r;
         std::set<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(FPath))
             names.insert(e.path().filename().string());
+        std::string r;
         for (const auto& n : names)
             r += n + ";";
         return r;
+    }
+
+    static void Write(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
 private:

@@ -2,6 +2,8 @@
 // Text files as the system writes them: UTF-8, with a byte-order mark and CR LF where asked, and
 // whole-file rewrites through a temporary file and a rename so that a crash never leaves half a file.
 
+#include "util/TextLines.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -42,18 +44,11 @@ enum class EAppendResult { Appended, SizeMismatch, Failed };
 // during the write can leave a torn tail: readers of such files drop an unterminated last line.
 EAppendResult AppendToFileOfSize(const std::string& path, uint64_t expectedSize, std::string_view bytes,
                                  std::string* error = nullptr);
+// Removes the file; a file already absent counts as removed. False (error holds the reason) otherwise.
+bool DeleteFileIfPresent(const std::string& path, std::string* error = nullptr);
 // Reads the whole file; false when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& out);
 // Reads a text file, dropping a leading UTF-8 byte-order mark.
 bool ReadUtf8Text(const std::string& path, std::string& out);
-// Cuts the text after its last line break (CR or LF): what follows it is a line whose write was cut short.
-void DropUnterminatedLastLine(std::string& text);
-// The text without a leading UTF-8 byte-order mark.
-std::string_view WithoutBom(std::string_view text);
-// Reads the line that starts at pos (ended by LF or CR LF, or by the end of the text) and moves pos past
-// it; false once pos is at the end. No allocation: the line is a view into text.
-bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line);
-// Splits at CR LF, LF or CR; a final line end gives no empty last line.
-std::vector<std::string> SplitLines(const std::string& text);
 
 } // namespace vantrel

@@ -1,4 +1,6 @@
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
+
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,21 +19,6 @@ bool Fail(std::string* error, const std::string& what, const std::string& path, 
     if (error)
         *error = what + " " + path + " : " + std::strerror(err);
     return false;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
 }
 
 std::string FolderOf(const std::string& path)
@@ -59,7 +46,7 @@ bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string
     const bool durable = durability == EFileDurability::PowerLoss;
     bool written = true;
     for (const std::string_view part : parts)
-        written = written && WriteAll(fd, part.data(), part.size());
+        written = written && WriteAllToFd(fd, part.data(), part.size());
     if (!written || (durable && ::fsync(fd) != 0)) {
         const int err = errno;
         ::close(fd);
@@ -123,7 +110,7 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return Fail(error, "Impossible d'ouvrir le fichier", path, errno);
-    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    const bool ok = WriteAllToFd(fd, bytes.data(), bytes.size());
     const int err = errno;
     if (::close(fd) != 0 || !ok)
         return Fail(error, "Impossible d'écrire dans le fichier", path, ok ? errno : err);
@@ -145,7 +132,7 @@ EAppendResult AppendToFileOfSize(const std::string& path, uint64_t expectedSize,
         ::close(fd);
         return EAppendResult::SizeMismatch;
     }
-    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    const bool ok = WriteAllToFd(fd, bytes.data(), bytes.size());
     const int err = errno;
     if (::close(fd) != 0 || !ok) {
         Fail(error, "Impossible d'écrire dans le fichier", path, ok ? errno : err);
@@ -167,43 +154,20 @@ bool ReadFileBytes(const std::string& path, std::string& out)
     std::string data;
     if (st.st_size > 0)
         data.reserve(std::size_t(st.st_size));
-    char buf[65536];
-    while (true) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        data.append(buf, std::size_t(n));
+    if (!ReadToEndFromFd(fd, data)) {
+        ::close(fd);
+        return false;
     }
     ::close(fd);
     out.swap(data);
     return true;
 }
 
-std::string_view WithoutBom(std::string_view text)
+bool DeleteFileIfPresent(const std::string& path, std::string* error)
 {
-    if (text.substr(0, 3) == kBom)
-        text.remove_prefix(3);
-    return text;
-}
-
-bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line)
-{
-    if (pos >= text.size())
-        return false;
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos)
-        end = text.size();
-    line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return true;
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    return Fail(error, "Impossible de supprimer le fichier", path, errno);
 }
 
 bool ReadUtf8Text(const std::string& path, std::string& out)
@@ -213,32 +177,6 @@ bool ReadUtf8Text(const std::string& path, std::string& out)
     if (out.compare(0, 3, kBom) == 0)
         out.erase(0, 3);
     return true;
-}
-
-void DropUnterminatedLastLine(std::string& text)
-{
-    const std::size_t last = text.find_last_of("\r\n");
-    text.resize(last == std::string::npos ? 0 : last + 1);
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
 }
 
 } // namespace vantrel

@@ -1,6 +1,6 @@
-#include "util/TextFile.h"
+#include "platform/TextFile.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,194 @@
+#include "records/LogbookFormat.h"
+
+#include "platform/TextFile.h"
+#include "util/Csv.h"
+#include "util/Errors.h"
+#include "util/NumberFormat.h"
+#include "util/Strings.h"
+
+#include <cassert>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// Present in every header that already has the transport columns.
+constexpr std::string_view kCurrentHeaderMark = ";passengers;freight_kg;";
+
+ELogbookKind KindOf(ELogbookColumn column)
+{
+    return kLogbookColumns[std::size_t(column)].Kind;
+}
+
+bool FileExistsNoThrow(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+} // namespace
+
+TLogbookRecordWriter::TLogbookRecordWriter()
+{
+    for (const TLogbookColumn& c : kLogbookColumns)
+        FCells[std::size_t(c.Column)] = c.Kind == ELogbookKind::Text ? CsvQuote("") : std::string("0");
+}
+
+TLogbookRecordWriter& TLogbookRecordWriter::Text(ELogbookColumn column, std::string_view value)
+{
+    assert(KindOf(column) == ELogbookKind::Text);
+    // A line break inside a field would split the record for every reader of the logbook.
+    std::string clean(value);
+    for (char& c : clean)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    FCells[std::size_t(column)] = CsvQuote(clean);
+    return *this;
+}
+
+TLogbookRecordWriter& TLogbookRecordWriter::Number(ELogbookColumn column, double value)
+{
+    assert(KindOf(column) == ELogbookKind::Number);
+    std::string& cell = FCells[std::size_t(column)];
+    cell.clear();
+    AppendGeneral(cell, value);
+    return *this;
+}
+
+TLogbookRecordWriter& TLogbookRecordWriter::Integer(ELogbookColumn column, int64_t value)
+{
+    assert(KindOf(column) == ELogbookKind::Integer);
+    FCells[std::size_t(column)] = std::to_string(value);
+    return *this;
+}
+
+TLogbookRecordWriter& TLogbookRecordWriter::Flag(ELogbookColumn column, bool value)
+{
+    assert(KindOf(column) == ELogbookKind::Flag);
+    FCells[std::size_t(column)] = value ? "1" : "0";
+    return *this;
+}
+
+std::string TLogbookRecordWriter::Line() const
+{
+    std::string line;
+    line.reserve(640);
+    for (std::size_t i = 0; i < FCells.size(); ++i) {
+        if (i > 0)
+            line.push_back(';');
+        line += FCells[i];
+    }
+    return line;
+}
+
+TLogbookRecord::TLogbookRecord(std::string_view line) : FFields(CsvSplit(line, ';')) {}
+
+std::string TLogbookRecord::Text(ELogbookColumn column) const
+{
+    const std::size_t i = std::size_t(column);
+    return i < FFields.size() ? Trim(FFields[i]) : std::string();
+}
+
+double TLogbookRecord::Number(ELogbookColumn column) const
+{
+    const std::size_t i = std::size_t(column);
+    return i < FFields.size() ? ReadNumberField(FFields[i]) : NAN;
+}
+
+std::vector<TLogbookRecord> ReadLogbookRecords(std::string_view text)
+{
+    std::vector<TLogbookRecord> records;
+    text = WithoutBom(text);
+    bool header = true;
+    std::size_t pos = 0;
+    std::string_view line;
+    while (NextLine(text, pos, line)) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (Trim(line).empty())
+            continue;
+        records.emplace_back(line);
+    }
+    return records;
+}
+
+std::string UpgradeLogbookContent(const std::string& content)
+{
+    std::string header(kLogbookHeaderLine);
+    header.append("\r\n");
+    // An empty logbook gets its header too: every reader takes the first line for the header, so a
+    // record written there would be lost to the logbook window, the reports and the upload.
+    if (content.empty())
+        return header;
+    if (content.find(kCurrentHeaderMark) != std::string::npos)
+        return content;
+    // The old header is the first line, whatever its line end (a logbook saved with LF only keeps its
+    // records).
+    const std::size_t end = content.find_first_of("\r\n");
+    if (end == std::string::npos)
+        return header;
+    header.resize(kLogbookHeaderLine.size());
+    return header + content.substr(end);
+}
+
+bool UpkeepLogbookHeader(const std::string& logbookPath)
+{
+    try {
+        if (!FileExistsNoThrow(logbookPath)) {
+            std::string text(kLogbookHeaderLine);
+            text.append("\r\n");
+            return WriteUtf8BomText(logbookPath, text);
+        }
+        std::string content;
+        if (!ReadUtf8Text(logbookPath, content))
+            return false;
+        const std::string upgraded = UpgradeLogbookContent(content);
+        if (upgraded == content)
+            return true;
+        return WriteUtf8BomText(logbookPath, upgraded);
+    } catch (const std::exception&) {
+        // The append is tried all the same.
+        return false;
+    }
+}
+
+void AppendLogbookLine(const std::string& logbookPath, const std::string& line)
+{
+    std::string bytes;
+    bytes.reserve(line.size() + 8);
+    // Look at how the file ends: empty (or missing) files start with the byte-order mark, and a last line
+    // without its line end is closed first so that the record does not join it.
+    std::streamoff size = 0;
+    std::string tail;
+    {
+        std::ifstream in(logbookPath, std::ios::binary | std::ios::ate);
+        if (in) {
+            size = in.tellg();
+            const std::streamoff keep = size < 3 ? size : 3;
+            if (keep > 0) {
+                tail.resize(std::size_t(keep));
+                in.seekg(size - keep);
+                in.read(tail.data(), keep);
+                if (!in)
+                    tail.clear();
+            }
+        }
+    }
+    if (size <= 0)
+        bytes.append(kBom);
+    else if (!(size == 3 && tail == kBom) && !tail.empty() && tail.back() != '\n' && tail.back() != '\r')
+        bytes.append("\r\n");
+    bytes.append(line);
+    bytes.append("\r\n");
+    std::string error;
+    if (!AppendToFile(logbookPath, bytes, &error))
+        throw EVantrelError("Écriture du carnet de vol impossible : " + error);
+}
+
+} // namespace vantrel
