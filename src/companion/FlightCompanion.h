@@ -12,17 +12,17 @@
 //   FPrefs     preferences: settings, accent, banners, what the window keeps at close
 //   FResults   results of other threads, applied on this thread
 //
-//   Pump tick (PumpTimerTick)                  Per sample (HandleAircraftData)
-//    1 map page messages          FMapFeed      1 the sample becomes the current one
-//    2 simulator messages, flight plan  FLink   2 route from its cache            FTracking
-//    3 results of other threads   FResults      3 pending track point             FTracking
-//    4 start-of-session reports   FService      4 flight key derivation, switch   FTracking
-//    5 pause countdown            FTracking     5 track point, periodic save      FTracking
-//    6 live position              FService      6 readiness, takeoff, activity    FTracking
-//    7 traffic request            FLink         7 passengers/freight, warning     FTracking
-//    8 clock banner               FPrefs        8 landing card expiry             FTracking
-//    9 accent colour              FPrefs        9 telemetry banner                FPrefs
-//   10 EFB route to the map       FTracking    10 aircraft and airports on the map FMapFeed
+//   Pump tick (PumpTimerTick)                    Per sample (HandleAircraftData)
+//    1 map page messages            FMapFeed      1 the sample becomes the current one
+//    2 simulator messages, plan     FLink         2 route from its cache             FTracking
+//    3 results of other threads     FResults      3 pending track point              FTracking
+//    4 start-of-session reports     FService      4 flight key derivation, switch    FTracking
+//    5 pause countdown              FTracking     5 track point, periodic save       FTracking
+//    6 live position                FService      6 readiness, takeoff, activity     FTracking
+//    7 traffic request              FLink         7 passengers/freight, warning      FTracking
+//    8 clock banner                 FPrefs        8 landing card expiry              FTracking
+//    9 accent colour                FPrefs        9 telemetry banner                 FPrefs
+//   10 EFB route to the map         FTracking    10 aircraft and airports on the map FMapFeed
 //
 // A new feature is a new stage (its own file pair here, with its own small view interface when it shows
 // something): it becomes a member below and takes its step in the tick order of PumpTimerTick or
