@@ -24,25 +24,46 @@ std::atomic<long> gAllocations{0};
 } // namespace
 
 // Counts every allocation of the process so the benchmark can show that the sample path makes none.
-void* operator new(std::size_t n) {
+void* operator new(std::size_t n)
+{
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n)
+{
+    return operator new(n);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 // Allocations so far, for the other benchmark files.
-long BenchAllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+long BenchAllocationCount()
+{
+    return gAllocations.load(std::memory_order_relaxed);
+}
 
 namespace {
 
 using namespace vantrel;
 
-std::vector<unsigned char> SampleMessage() {
+std::vector<unsigned char> SampleMessage()
+{
     std::vector<unsigned char> msg(40 + sizeof(TAircraftData), 0);
     TSimConnectRecv head{static_cast<uint32_t>(msg.size()), 1, 8};
     std::memcpy(msg.data(), &head, sizeof head);
@@ -61,7 +82,8 @@ std::vector<unsigned char> SampleMessage() {
     return msg;
 }
 
-void BM_DispatchAircraftSample(benchmark::State& state) {
+void BM_DispatchAircraftSample(benchmark::State& state)
+{
     TSystemClock clock;
     TSimConnectManager sim(clock);
     double sink = 0;
@@ -80,27 +102,33 @@ void BM_DispatchAircraftSample(benchmark::State& state) {
 BENCHMARK(BM_DispatchAircraftSample);
 
 // Runs flightrun on a scenario and returns simulated seconds / wall seconds from its summary line.
-double RunnerSpeed(const std::string& scenario) {
+double RunnerSpeed(const std::string& scenario)
+{
     const std::string bin = std::filesystem::path(VANTREL_BIN_DIR).string();
     const std::string dataDir = (std::filesystem::temp_directory_path() / "vantrel-bench-data").string();
     std::filesystem::remove_all(dataDir);
     const std::string cmd = "'" + bin + "/flightrun' --scenario '" + scenario + "' --data-dir '" + dataDir + "'";
     FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return 0;
+    if (!p)
+        return 0;
     char line[1024];
     std::string last;
-    while (std::fgets(line, sizeof line, p)) last = line;
+    while (std::fgets(line, sizeof line, p))
+        last = line;
     pclose(p);
     std::printf("%s", last.c_str());
     double simSeconds = 0, wallSeconds = 0;
-    if (const char* s = std::strstr(last.c_str(), "sim_seconds=")) simSeconds = std::atof(s + 12);
-    if (const char* w = std::strstr(last.c_str(), "wall_seconds=")) wallSeconds = std::atof(w + 13);
+    if (const char* s = std::strstr(last.c_str(), "sim_seconds="))
+        simSeconds = std::atof(s + 12);
+    if (const char* w = std::strstr(last.c_str(), "wall_seconds="))
+        wallSeconds = std::atof(w + 13);
     return wallSeconds > 0 ? simSeconds / wallSeconds : 0;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,9 +15,9 @@ using namespace vantrel;
 std::string WorldFile()
 {
     // The copy beside the binaries first, else the shared data folder beside the checkout.
-    const std::filesystem::path candidates[] = {
-        std::filesystem::path(VANTREL_BIN_DIR) / "airports_world.dat",
-        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "shared" / "data" / "airports_world.dat"};
+    const std::filesystem::path candidates[] = {std::filesystem::path(VANTREL_BIN_DIR) / "airports_world.dat",
+                                                std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "shared" /
+                                                    "data" / "airports_world.dat"};
     for (const auto& p : candidates) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(p, ec))

@@ -12,7 +12,20 @@ namespace vantrel::standin {
 
 namespace {
 
-enum class TDim : uint8_t { Angle, Length, Speed, VerticalSpeed, SmallSpeed, Bool, Number, Enum, Weight, Time, GForce, Text };
+enum class TDim : uint8_t {
+    Angle,
+    Length,
+    Speed,
+    VerticalSpeed,
+    SmallSpeed,
+    Bool,
+    Number,
+    Enum,
+    Weight,
+    Time,
+    GForce,
+    Text
+};
 
 struct TVarInfo {
     const char* Name;
@@ -71,11 +84,16 @@ struct TUnit {
 
 // Factors convert from the stored unit (degrees, feet, knots, ft/min, ft/s, pounds, seconds).
 constexpr TUnit kUnits[] = {
-    {"degrees", TDim::Angle, 1},          {"degree", TDim::Angle, 1},
-    {"radians", TDim::Angle, DEG},        {"radian", TDim::Angle, DEG},
-    {"feet", TDim::Length, 1},            {"foot", TDim::Length, 1},
-    {"meters", TDim::Length, 0.3048},     {"meter", TDim::Length, 0.3048},
-    {"knots", TDim::Speed, 1},            {"knot", TDim::Speed, 1},
+    {"degrees", TDim::Angle, 1},
+    {"degree", TDim::Angle, 1},
+    {"radians", TDim::Angle, DEG},
+    {"radian", TDim::Angle, DEG},
+    {"feet", TDim::Length, 1},
+    {"foot", TDim::Length, 1},
+    {"meters", TDim::Length, 0.3048},
+    {"meter", TDim::Length, 0.3048},
+    {"knots", TDim::Speed, 1},
+    {"knot", TDim::Speed, 1},
     {"meters per second", TDim::Speed, 0.514444},
     {"feet per minute", TDim::VerticalSpeed, 1},
     {"feet per second", TDim::VerticalSpeed, 1.0 / 60},
@@ -83,98 +101,160 @@ constexpr TUnit kUnits[] = {
     {"feet per second", TDim::SmallSpeed, 1},
     {"feet per minute", TDim::SmallSpeed, 60},
     {"meters per second", TDim::SmallSpeed, 0.3048},
-    {"bool", TDim::Bool, 1},              {"boolean", TDim::Bool, 1},
-    {"number", TDim::Number, 1},          {"enum", TDim::Enum, 1},
+    {"bool", TDim::Bool, 1},
+    {"boolean", TDim::Bool, 1},
+    {"number", TDim::Number, 1},
+    {"enum", TDim::Enum, 1},
     {"number", TDim::Enum, 1},
-    {"pounds", TDim::Weight, 1},          {"pound", TDim::Weight, 1},
-    {"kilograms", TDim::Weight, 0.45359237}, {"kilogram", TDim::Weight, 0.45359237},
-    {"seconds", TDim::Time, 1},           {"second", TDim::Time, 1},
+    {"pounds", TDim::Weight, 1},
+    {"pound", TDim::Weight, 1},
+    {"kilograms", TDim::Weight, 0.45359237},
+    {"kilogram", TDim::Weight, 0.45359237},
+    {"seconds", TDim::Time, 1},
+    {"second", TDim::Time, 1},
     {"gforce", TDim::GForce, 1},
 };
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 32);
+        if (x != y)
+            return false;
     }
     return true;
 }
 
-uint32_t TextSize(uint32_t datumType) {
+uint32_t TextSize(uint32_t datumType)
+{
     switch (datumType) {
-    case 5: return 8;
-    case 6: return 32;
-    case 7: return 64;
-    case 8: return 128;
-    default: return 0;
+    case 5:
+        return 8;
+    case 6:
+        return 32;
+    case 7:
+        return 64;
+    case 8:
+        return 128;
+    default:
+        return 0;
     }
 }
 
-double NumberOf(const TDatumWriter& w, const TSimObjectState& o) {
+double NumberOf(const TDatumWriter& w, const TSimObjectState& o)
+{
     switch (w.Var) {
-    case TVar::Lat: return o.Lat;
-    case TVar::Lon: return o.Lon;
-    case TVar::Altitude: return o.AltitudeFt;
-    case TVar::Heading: return o.HeadingDeg;
-    case TVar::GroundSpeed: return o.GroundSpeedKt;
-    case TVar::VerticalSpeed: return o.VsFpm;
-    case TVar::Airspeed: return o.AirspeedKt;
-    case TVar::OnGround: return o.OnGround;
-    case TVar::TouchdownNormal: return o.TouchdownNormalFps;
-    case TVar::Pitch: return o.PitchDeg;
-    case TVar::Bank: return o.BankDeg;
-    case TVar::GForce: return o.GForce;
-    case TVar::WindVelocity: return o.WindKt;
-    case TVar::WindDirection: return o.WindDirDeg;
-    case TVar::Agl: return o.AglFt;
-    case TVar::GearHandle: return o.GearHandle;
-    case TVar::FlapsIndex: return o.FlapsIndex;
-    case TVar::Fuel: return o.FuelLbs;
-    case TVar::LocalTime: return o.LocalTimeSec;
-    case TVar::ZuluTime: return o.ZuluTimeSec;
-    case TVar::StationCount: return o.StationCount;
-    case TVar::StationWeight: return o.StationWeightLbs[w.Index];
-    case TVar::StationObjects: return o.StationObjects[w.Index];
-    case TVar::TotalWeight: return o.TotalWeightLbs;
-    case TVar::EmptyWeight: return o.EmptyWeightLbs;
-    case TVar::MaxZeroFuelWeight: return o.MaxZeroFuelWeightLbs;
-    case TVar::Combustion: return o.Combustion[w.Index];
-    case TVar::EngineType: return o.EngineType;
-    case TVar::EngineCount: return o.EngineCount;
-    default: return 0;
+    case TVar::Lat:
+        return o.Lat;
+    case TVar::Lon:
+        return o.Lon;
+    case TVar::Altitude:
+        return o.AltitudeFt;
+    case TVar::Heading:
+        return o.HeadingDeg;
+    case TVar::GroundSpeed:
+        return o.GroundSpeedKt;
+    case TVar::VerticalSpeed:
+        return o.VsFpm;
+    case TVar::Airspeed:
+        return o.AirspeedKt;
+    case TVar::OnGround:
+        return o.OnGround;
+    case TVar::TouchdownNormal:
+        return o.TouchdownNormalFps;
+    case TVar::Pitch:
+        return o.PitchDeg;
+    case TVar::Bank:
+        return o.BankDeg;
+    case TVar::GForce:
+        return o.GForce;
+    case TVar::WindVelocity:
+        return o.WindKt;
+    case TVar::WindDirection:
+        return o.WindDirDeg;
+    case TVar::Agl:
+        return o.AglFt;
+    case TVar::GearHandle:
+        return o.GearHandle;
+    case TVar::FlapsIndex:
+        return o.FlapsIndex;
+    case TVar::Fuel:
+        return o.FuelLbs;
+    case TVar::LocalTime:
+        return o.LocalTimeSec;
+    case TVar::ZuluTime:
+        return o.ZuluTimeSec;
+    case TVar::StationCount:
+        return o.StationCount;
+    case TVar::StationWeight:
+        return o.StationWeightLbs[w.Index];
+    case TVar::StationObjects:
+        return o.StationObjects[w.Index];
+    case TVar::TotalWeight:
+        return o.TotalWeightLbs;
+    case TVar::EmptyWeight:
+        return o.EmptyWeightLbs;
+    case TVar::MaxZeroFuelWeight:
+        return o.MaxZeroFuelWeightLbs;
+    case TVar::Combustion:
+        return o.Combustion[w.Index];
+    case TVar::EngineType:
+        return o.EngineType;
+    case TVar::EngineCount:
+        return o.EngineCount;
+    default:
+        return 0;
     }
 }
 
-const std::string& TextOf(const TDatumWriter& w, const TSimObjectState& o) {
+const std::string& TextOf(const TDatumWriter& w, const TSimObjectState& o)
+{
     switch (w.Var) {
-    case TVar::Title: return o.Title;
-    case TVar::AtcId: return o.AtcId;
-    case TVar::FlightNumber: return o.FlightNumber;
-    case TVar::Airline: return o.Airline;
-    case TVar::FromAirport: return o.FromAirport;
-    case TVar::ToAirport: return o.ToAirport;
-    case TVar::StationName: return o.StationNames[w.Index];
-    case TVar::Category: return o.Category;
-    case TVar::ObjectClass: return o.ObjectClass;
-    default: return o.TrafficState;
+    case TVar::Title:
+        return o.Title;
+    case TVar::AtcId:
+        return o.AtcId;
+    case TVar::FlightNumber:
+        return o.FlightNumber;
+    case TVar::Airline:
+        return o.Airline;
+    case TVar::FromAirport:
+        return o.FromAirport;
+    case TVar::ToAirport:
+        return o.ToAirport;
+    case TVar::StationName:
+        return o.StationNames[w.Index];
+    case TVar::Category:
+        return o.Category;
+    case TVar::ObjectClass:
+        return o.ObjectClass;
+    default:
+        return o.TrafficState;
     }
 }
 
 } // namespace
 
-bool AddDatum(TDataDefinition& def, const char* datumName, const char* unitsName, uint32_t datumType) {
-    if (!datumName) return false;
+bool AddDatum(TDataDefinition& def, const char* datumName, const char* unitsName, uint32_t datumType)
+{
+    if (!datumName)
+        return false;
     std::string_view name(datumName);
     unsigned index = 0;
     bool hasIndex = false;
     if (auto colon = name.rfind(':'); colon != std::string_view::npos) {
         std::string_view digits = name.substr(colon + 1);
-        if (digits.empty() || digits.size() > 2) return false;
+        if (digits.empty() || digits.size() > 2)
+            return false;
         for (char c : digits) {
-            if (c < '0' || c > '9') return false;
+            if (c < '0' || c > '9')
+                return false;
             index = index * 10 + static_cast<unsigned>(c - '0');
         }
         name = name.substr(0, colon);
@@ -182,24 +262,32 @@ bool AddDatum(TDataDefinition& def, const char* datumName, const char* unitsName
     }
     const TVarInfo* info = nullptr;
     for (const auto& v : kVars)
-        if (EqualsNoCase(name, v.Name)) info = &v;
-    if (!info) return false;
-    if (info->MaxIndex == 0 ? hasIndex : (!hasIndex || index < 1 || index > info->MaxIndex)) return false;
+        if (EqualsNoCase(name, v.Name))
+            info = &v;
+    if (!info)
+        return false;
+    if (info->MaxIndex == 0 ? hasIndex : (!hasIndex || index < 1 || index > info->MaxIndex))
+        return false;
 
     TDatumWriter w;
     w.Var = info->Var;
     w.Index = static_cast<uint8_t>(hasIndex ? index - 1 : 0);
     if (info->Dim == TDim::Text) {
-        if (unitsName && *unitsName) return false;
+        if (unitsName && *unitsName)
+            return false;
         w.IsText = true;
         w.Size = TextSize(datumType);
-        if (w.Size == 0) return false;
+        if (w.Size == 0)
+            return false;
     } else {
-        if (datumType != 4 || !unitsName) return false;
+        if (datumType != 4 || !unitsName)
+            return false;
         const TUnit* unit = nullptr;
         for (const auto& u : kUnits)
-            if (u.Dim == info->Dim && EqualsNoCase(unitsName, u.Name)) unit = &u;
-        if (!unit) return false;
+            if (u.Dim == info->Dim && EqualsNoCase(unitsName, u.Name))
+                unit = &u;
+        if (!unit)
+            return false;
         w.Factor = unit->Factor;
         w.Size = 8;
     }
@@ -208,7 +296,8 @@ bool AddDatum(TDataDefinition& def, const char* datumName, const char* unitsName
     return true;
 }
 
-void WriteSample(const TDataDefinition& def, const TSimObjectState& obj, uint8_t* out) {
+void WriteSample(const TDataDefinition& def, const TSimObjectState& obj, uint8_t* out)
+{
     for (const auto& w : def.Writers) {
         if (w.IsText) {
             // Fixed array: the text, cut to fit, zero-padded; no terminator when it fills the array.

@@ -11,19 +11,54 @@
 namespace vantrel::standin {
 
 enum class TVar : uint8_t {
-    Lat, Lon, Altitude, Heading, GroundSpeed, VerticalSpeed, Airspeed, OnGround, TouchdownNormal, Pitch, Bank,
-    GForce, WindVelocity, WindDirection, Agl, GearHandle, FlapsIndex, Fuel, LocalTime, ZuluTime, StationCount,
-    StationWeight, StationObjects, TotalWeight, EmptyWeight, MaxZeroFuelWeight, Combustion, EngineType, EngineCount,
+    Lat,
+    Lon,
+    Altitude,
+    Heading,
+    GroundSpeed,
+    VerticalSpeed,
+    Airspeed,
+    OnGround,
+    TouchdownNormal,
+    Pitch,
+    Bank,
+    GForce,
+    WindVelocity,
+    WindDirection,
+    Agl,
+    GearHandle,
+    FlapsIndex,
+    Fuel,
+    LocalTime,
+    ZuluTime,
+    StationCount,
+    StationWeight,
+    StationObjects,
+    TotalWeight,
+    EmptyWeight,
+    MaxZeroFuelWeight,
+    Combustion,
+    EngineType,
+    EngineCount,
     // texts
-    Title, AtcId, FlightNumber, Airline, FromAirport, ToAirport, StationName, Category, ObjectClass, TrafficState
+    Title,
+    AtcId,
+    FlightNumber,
+    Airline,
+    FromAirport,
+    ToAirport,
+    StationName,
+    Category,
+    ObjectClass,
+    TrafficState
 };
 
 struct TDatumWriter {
     TVar Var = TVar::Lat;
-    uint8_t Index = 0;     // station (0..14) or engine (0..3)
+    uint8_t Index = 0; // station (0..14) or engine (0..3)
     bool IsText = false;
-    uint32_t Size = 8;     // bytes in the sample
-    double Factor = 1;     // unit conversion from the stored unit
+    uint32_t Size = 8; // bytes in the sample
+    double Factor = 1; // unit conversion from the stored unit
     double Offset = 0;
 };
 

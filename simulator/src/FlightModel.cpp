@@ -14,19 +14,23 @@ namespace {
 
 constexpr double FPM_PER_KT = 101.2686; // 1 kt expressed in ft/min
 
-double Approach(double value, double target, double maxStep) {
-    if (value < target) return std::min(target, value + maxStep);
+double Approach(double value, double target, double maxStep)
+{
+    if (value < target)
+        return std::min(target, value + maxStep);
     return std::max(target, value - maxStep);
 }
 
-double WrapDay(double seconds) {
+double WrapDay(double seconds)
+{
     double r = std::fmod(seconds, 86400.0);
     return r < 0 ? r + 86400.0 : r;
 }
 
 } // namespace
 
-TFlightModel::TFlightModel(const TScenario& scenario) : FScenario(scenario) {
+TFlightModel::TFlightModel(const TScenario& scenario) : FScenario(scenario)
+{
     const auto& ac = scenario.Aircraft;
     FState.Title = ac.Title;
     FState.AtcId = ac.AtcId;
@@ -78,30 +82,40 @@ TFlightModel::TFlightModel(const TScenario& scenario) : FScenario(scenario) {
     }
 }
 
-double TFlightModel::GroundElevationAt(double lat, double lon) const {
+double TFlightModel::GroundElevationAt(double lat, double lon) const
+{
     const auto& dep = FScenario.Departure;
     const auto& dest = FScenario.Destination;
-    if (!dep.Known && !dest.Known) return FScenario.StartOnGround ? FScenario.StartAltitudeFt : 0.0;
-    if (!dest.Known) return dep.ElevationFt;
-    if (!dep.Known) return dest.ElevationFt;
+    if (!dep.Known && !dest.Known)
+        return FScenario.StartOnGround ? FScenario.StartAltitudeFt : 0.0;
+    if (!dest.Known)
+        return dep.ElevationFt;
+    if (!dep.Known)
+        return dest.ElevationFt;
     // Flat around each airport, a straight slope between them.
     const double dd = DistanceNm(lat, lon, dep.Pos.Lat, dep.Pos.Lon);
     const double da = DistanceNm(lat, lon, dest.Pos.Lat, dest.Pos.Lon);
-    if (dd <= 5) return dep.ElevationFt;
-    if (da <= 5) return dest.ElevationFt;
+    if (dd <= 5)
+        return dep.ElevationFt;
+    if (da <= 5)
+        return dest.ElevationFt;
     const double f = (dd - 5) / ((dd - 5) + (da - 5));
     return dep.ElevationFt + (dest.ElevationFt - dep.ElevationFt) * f;
 }
 
-double TFlightModel::Headwind() const {
+double TFlightModel::Headwind() const
+{
     return FState.WindKt * std::cos((FState.WindDirDeg - FState.HeadingDeg) * DEG);
 }
 
-void TFlightModel::SetEngines(bool on) {
-    for (int i = 0; i < 4; ++i) FState.Combustion[i] = (on && i < FScenario.Aircraft.EngineCount) ? 1.0 : 0.0;
+void TFlightModel::SetEngines(bool on)
+{
+    for (int i = 0; i < 4; ++i)
+        FState.Combustion[i] = (on && i < FScenario.Aircraft.EngineCount) ? 1.0 : 0.0;
 }
 
-void TFlightModel::FlapsToward(int target, double dt, double secondsPerNotch) {
+void TFlightModel::FlapsToward(int target, double dt, double secondsPerNotch)
+{
     if (FState.FlapsIndex == target) {
         FFlapsTimer = 0;
         return;
@@ -113,9 +127,11 @@ void TFlightModel::FlapsToward(int target, double dt, double secondsPerNotch) {
     }
 }
 
-void TFlightModel::SteerTo(TCommand& cmd, const TSegment& seg) {
+void TFlightModel::SteerTo(TCommand& cmd, const TSegment& seg)
+{
     if (seg.HasToward && !FPassedPoint) {
-        if (DistanceNm(FState.Lat, FState.Lon, seg.Toward.Lat, seg.Toward.Lon) < 1.0) FPassedPoint = true;
+        if (DistanceNm(FState.Lat, FState.Lon, seg.Toward.Lat, seg.Toward.Lon) < 1.0)
+            FPassedPoint = true;
         cmd.Heading = BearingDeg(FState.Lat, FState.Lon, seg.Toward.Lat, seg.Toward.Lon);
         cmd.HasHeading = true;
     } else if (seg.HasHeading) {
@@ -124,18 +140,23 @@ void TFlightModel::SteerTo(TCommand& cmd, const TSegment& seg) {
     }
 }
 
-void TFlightModel::Reposition(const TScenarioEvent& ev) {
+void TFlightModel::Reposition(const TScenarioEvent& ev)
+{
     FState.Lat = ev.Pos.Lat;
     FState.Lon = ev.Pos.Lon;
-    if (ev.HasHeading) FState.HeadingDeg = NormalizeDeg(ev.HeadingDeg);
+    if (ev.HasHeading)
+        FState.HeadingDeg = NormalizeDeg(ev.HeadingDeg);
     FGroundElev = GroundElevationAt(FState.Lat, FState.Lon);
-    if (ev.HasAltitude) FState.AltitudeFt = std::max(ev.AltitudeFt, FGroundElev);
-    if (FState.OnGround > 0.5) FState.AltitudeFt = FGroundElev;
+    if (ev.HasAltitude)
+        FState.AltitudeFt = std::max(ev.AltitudeFt, FGroundElev);
+    if (FState.OnGround > 0.5)
+        FState.AltitudeFt = FGroundElev;
     FHoldAltitude = FState.AltitudeFt;
     UpdateDerived();
 }
 
-void TFlightModel::Crash() {
+void TFlightModel::Crash()
+{
     FCrashed = true;
     FState.GroundSpeedKt = 0;
     FState.VsFpm = 0;
@@ -144,7 +165,8 @@ void TFlightModel::Crash() {
     SetEngines(false);
 }
 
-void TFlightModel::CrashReset() {
+void TFlightModel::CrashReset()
+{
     FCrashed = false;
     FSegment = FScenario.Profile.size();
     FState.Lat = FScenario.StartPos.Lat;
@@ -165,7 +187,8 @@ void TFlightModel::CrashReset() {
     UpdateDerived();
 }
 
-void TFlightModel::Touchdown(double fpm, double g) {
+void TFlightModel::Touchdown(double fpm, double g)
+{
     // The simulator reports the sink rate at contact as a positive number of feet per second.
     FState.TouchdownNormalFps = fpm / 60.0;
     FState.OnGround = 1;
@@ -176,7 +199,8 @@ void TFlightModel::Touchdown(double fpm, double g) {
     ++FTouchdowns;
 }
 
-void TFlightModel::NextSegment() {
+void TFlightModel::NextSegment()
+{
     ++FSegment;
     FSegTime = 0;
     FSegDist = 0;
@@ -187,34 +211,42 @@ void TFlightModel::NextSegment() {
     FHoldAltitude = FState.AltitudeFt;
 }
 
-void TFlightModel::Step(double dt) {
-    if (dt <= 0) return;
+void TFlightModel::Step(double dt)
+{
+    if (dt <= 0)
+        return;
     FSimTime += dt;
     FState.LocalTimeSec = WrapDay(FScenario.LocalStartSec + FSimTime);
     FState.ZuluTimeSec = WrapDay(FScenario.UtcStartSec + FSimTime);
-    if (FCrashed) return;
+    if (FCrashed)
+        return;
 
     TCommand cmd;
     cmd.Ground = FState.OnGround > 0.5;
     cmd.Speed = cmd.Ground ? 0 : FIasCmd;
     cmd.Vs = 0;
     cmd.BurnPerHour = cmd.Ground ? FScenario.Aircraft.Burn.Ground : FScenario.Aircraft.Burn.Cruise;
-    if (!cmd.Ground) cmd.Vs = std::clamp((FHoldAltitude - FState.AltitudeFt) * 5.0, -1000.0, 1000.0);
-    if (FSegment < FScenario.Profile.size()) RunSegment(dt, cmd);
+    if (!cmd.Ground)
+        cmd.Vs = std::clamp((FHoldAltitude - FState.AltitudeFt) * 5.0, -1000.0, 1000.0);
+    if (FSegment < FScenario.Profile.size())
+        RunSegment(dt, cmd);
     Integrate(dt, cmd);
 
     if (FGTimer > 0) {
         FGTimer -= dt;
-        if (FGTimer <= 0) FState.GForce = 1.0;
+        if (FGTimer <= 0)
+            FState.GForce = 1.0;
     }
     int running = 0;
-    for (double c : FState.Combustion) running += c > 0.5 ? 1 : 0;
+    for (double c : FState.Combustion)
+        running += c > 0.5 ? 1 : 0;
     const double burn = cmd.BurnPerHour * running / std::max(1, FScenario.Aircraft.EngineCount);
     FState.FuelLbs = std::max(0.0, FState.FuelLbs - burn * dt / 3600.0);
     UpdateDerived();
 }
 
-void TFlightModel::RunSegment(double dt, TCommand& cmd) {
+void TFlightModel::RunSegment(double dt, TCommand& cmd)
+{
     const TSegment& seg = FScenario.Profile[FSegment];
     const auto& ac = FScenario.Aircraft;
     const auto& burn = ac.Burn;
@@ -223,17 +255,20 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd) {
 
     switch (seg.Type) {
     case TSegmentType::Park:
-        if (FSegTime <= dt && seg.Engines >= 0) SetEngines(seg.Engines == 1);
+        if (FSegTime <= dt && seg.Engines >= 0)
+            SetEngines(seg.Engines == 1);
         cmd.Ground = true;
         cmd.Speed = 0;
-        if (FSegTime >= seg.Seconds) NextSegment();
+        if (FSegTime >= seg.Seconds)
+            NextSegment();
         break;
 
     case TSegmentType::Engines: {
         // Engines light one after the other over the segment.
         const double total = seg.Seconds > 0 ? seg.Seconds : 30;
         for (int i = 0; i < ac.EngineCount; ++i)
-            if (FSegTime >= total * (i + 1) / (ac.EngineCount + 1)) FState.Combustion[i] = 1;
+            if (FSegTime >= total * (i + 1) / (ac.EngineCount + 1))
+                FState.Combustion[i] = 1;
         cmd.Ground = FState.OnGround > 0.5;
         cmd.Speed = 0;
         if (FSegTime >= total) {
@@ -246,7 +281,8 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd) {
     case TSegmentType::Shutdown: {
         const double total = seg.Seconds > 0 ? seg.Seconds : 10;
         for (int i = 0; i < ac.EngineCount; ++i)
-            if (FSegTime >= total * (i + 1) / (ac.EngineCount + 1)) FState.Combustion[i] = 0;
+            if (FSegTime >= total * (i + 1) / (ac.EngineCount + 1))
+                FState.Combustion[i] = 0;
         cmd.Speed = 0;
         if (FSegTime >= total) {
             SetEngines(false);
@@ -314,7 +350,8 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd) {
             cmd.Accel = 1.5;
             cmd.Vs = seg.InitialClimbFpm;
             cmd.VsRate = 600;
-            if (agl >= 35) NextSegment();
+            if (agl >= 35)
+                NextSegment();
         }
         break;
     }
@@ -331,14 +368,17 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd) {
             FState.FlapsIndex = std::min<double>(FState.FlapsIndex, ac.TakeoffFlaps + 1);
         }
         cmd.BurnPerHour = isClimb ? burn.Climb : seg.Type == TSegmentType::Descent ? burn.Descent : burn.Cruise;
-        if (seg.SpeedKt > 0) cmd.Speed = seg.SpeedKt;
+        if (seg.SpeedKt > 0)
+            cmd.Speed = seg.SpeedKt;
         cmd.Accel = cmd.Speed >= FState.AirspeedKt ? 1.5 : 1.0;
         const double target = seg.Type == TSegmentType::Cruise && !seg.HasAltitude ? FHoldAltitude : seg.AltitudeFt;
         const double vsMax = seg.Type == TSegmentType::Cruise ? 1000 : seg.VsFpm;
         cmd.Vs = std::clamp((target - FState.AltitudeFt) * 5.0, -vsMax, vsMax);
         SteerTo(cmd, seg);
-        if (isClimb && agl > 300 && FState.VsFpm > 0) FState.GearHandle = 0;
-        if (isClimb && agl > 1500) FlapsToward(0, dt, 8);
+        if (isClimb && agl > 300 && FState.VsFpm > 0)
+            FState.GearHandle = 0;
+        if (isClimb && agl > 1500)
+            FlapsToward(0, dt, 8);
         FSegDist += FState.GroundSpeedKt * dt / 3600.0;
         bool done = false;
         if (seg.Type == TSegmentType::Cruise) {
@@ -382,7 +422,8 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd) {
         const double nominal = -FState.GroundSpeedKt * FPM_PER_KT * slope;
         cmd.Vs = std::clamp(nominal + (pathAlt - FState.AltitudeFt) * 4.0, -2500.0, 0.0);
         const double endAgl = seg.MinimumsAglFt > 0 ? seg.MinimumsAglFt : seg.FlareAglFt;
-        if (agl <= endAgl) NextSegment();
+        if (agl <= endAgl)
+            NextSegment();
         break;
     }
 
@@ -439,7 +480,8 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd) {
             cmd.Speed = std::max(0.0, FState.GroundSpeedKt - 1);
             cmd.Accel = 1.0;
             FSubTimer += dt;
-            if (FSubTimer >= 1.0) NextSegment();
+            if (FSubTimer >= 1.0)
+                NextSegment();
         }
         break;
     }
@@ -456,7 +498,8 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd) {
     }
 }
 
-void TFlightModel::Integrate(double dt, const TCommand& cmd) {
+void TFlightModel::Integrate(double dt, const TCommand& cmd)
+{
     auto& s = FState;
     if (cmd.Ground) {
         s.OnGround = 1;
@@ -484,7 +527,8 @@ void TFlightModel::Integrate(double dt, const TCommand& cmd) {
     s.AirspeedKt = FIasCmd;
     // Turns: bank towards the heading error, standard rate-of-turn physics, bank limited to 25 degrees.
     double targetBank = 0;
-    if (cmd.HasHeading) targetBank = std::clamp(SignedAngleDeg(cmd.Heading - s.HeadingDeg) * 2.0, -25.0, 25.0);
+    if (cmd.HasHeading)
+        targetBank = std::clamp(SignedAngleDeg(cmd.Heading - s.HeadingDeg) * 2.0, -25.0, 25.0);
     s.BankDeg = Approach(s.BankDeg, targetBank, 5.0 * dt);
     const double tas = std::max(60.0, s.AirspeedKt * DensityFactor());
     const double turnRate = 1091.0 * std::tan(s.BankDeg * DEG) / tas;
@@ -494,7 +538,8 @@ void TFlightModel::Integrate(double dt, const TCommand& cmd) {
     s.VsFpm = Approach(s.VsFpm, cmd.Vs, cmd.VsRate * dt);
     s.AltitudeFt += (vsOld + s.VsFpm) / 2.0 / 60.0 * dt;
     FGroundElev = GroundElevationAt(s.Lat, s.Lon);
-    if (s.AltitudeFt < FGroundElev) s.AltitudeFt = FGroundElev;
+    if (s.AltitudeFt < FGroundElev)
+        s.AltitudeFt = FGroundElev;
 
     s.GroundSpeedKt = std::max(0.0, s.AirspeedKt * DensityFactor() - Headwind());
     MoveAlong(s.Lat, s.Lon, s.HeadingDeg, s.GroundSpeedKt * dt / 3600.0);
@@ -505,7 +550,8 @@ void TFlightModel::Integrate(double dt, const TCommand& cmd) {
     s.PitchDeg = Approach(s.PitchDeg, aoa + fpa, 3.0 * dt);
 }
 
-void TFlightModel::UpdateDerived() {
+void TFlightModel::UpdateDerived()
+{
     auto& s = FState;
     s.AglFt = std::max(0.0, s.AltitudeFt - FGroundElev);
     if (s.OnGround > 0.5) {
@@ -513,7 +559,8 @@ void TFlightModel::UpdateDerived() {
         s.AirspeedKt = std::max(0.0, s.GroundSpeedKt + Headwind());
     }
     double payload = 0;
-    for (size_t i = 0; i < FScenario.Aircraft.Stations.size(); ++i) payload += s.StationWeightLbs[i];
+    for (size_t i = 0; i < FScenario.Aircraft.Stations.size(); ++i)
+        payload += s.StationWeightLbs[i];
     s.TotalWeightLbs = s.EmptyWeightLbs + s.FuelLbs + payload;
 }
 

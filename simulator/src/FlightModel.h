@@ -32,10 +32,10 @@ public:
 private:
     struct TCommand {
         bool Ground = true;
-        double Speed = 0;       // ground: ground speed; air: indicated airspeed
-        double Accel = 2;       // kt/s towards Speed
-        double Vs = 0;          // air: commanded vertical speed
-        double VsRate = 500;    // fpm/s towards Vs
+        double Speed = 0;    // ground: ground speed; air: indicated airspeed
+        double Accel = 2;    // kt/s towards Speed
+        double Vs = 0;       // air: commanded vertical speed
+        double VsRate = 500; // fpm/s towards Vs
         double Heading = 0;
         bool HasHeading = false;
         bool MoveTowardPoint = false; // taxi: the path goes straight to the next point
@@ -51,7 +51,11 @@ private:
     double GroundElevationAt(double lat, double lon) const;
     double Headwind() const;
     double DensityFactor() const { return 1.0 + 0.02 * FState.AltitudeFt / 1000.0; }
-    void HoldG(double g, double seconds) { FState.GForce = g; FGTimer = seconds; }
+    void HoldG(double g, double seconds)
+    {
+        FState.GForce = g;
+        FGTimer = seconds;
+    }
     void SetEngines(bool on);
     void FlapsToward(int target, double dt, double secondsPerNotch);
     void SteerTo(TCommand& cmd, const TSegment& seg);

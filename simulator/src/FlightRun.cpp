@@ -7,18 +7,22 @@ namespace vantrel::standin {
 
 TFlightRun::TFlightRun(std::shared_ptr<const TScenario> scenario)
     : FScenario(std::move(scenario)), FModel(*FScenario), FTraffic(FScenario->Traffic),
-      FFlightPlanPath(FScenario->FlightPlanPath) {}
+      FFlightPlanPath(FScenario->FlightPlanPath)
+{}
 
-TTrafficModel& TFlightRun::Traffic() {
+TTrafficModel& TFlightRun::Traffic()
+{
     FTraffic.Update(FModel.SimSeconds());
     return FTraffic;
 }
 
-void TFlightRun::RateStep(bool increase) {
+void TFlightRun::RateStep(bool increase)
+{
     FRate = increase ? std::min(16.0, FRate * 2) : std::max(0.25, FRate / 2);
 }
 
-void TFlightRun::Fire(const TScenarioEvent& ev, IRunListener& listener) {
+void TFlightRun::Fire(const TScenarioEvent& ev, IRunListener& listener)
+{
     char note[160];
     switch (ev.Type) {
     case TEventType::Pause:
@@ -67,12 +71,15 @@ void TFlightRun::Fire(const TScenarioEvent& ev, IRunListener& listener) {
     }
 }
 
-void TFlightRun::Frame(double frameSec, IRunListener& listener) {
-    if (FOver) return;
+void TFlightRun::Frame(double frameSec, IRunListener& listener)
+{
+    if (FOver)
+        return;
     FRunTime += frameSec;
     while (FNextEvent < FScenario->Events.size() && FScenario->Events[FNextEvent].AtSec <= FRunTime) {
         Fire(FScenario->Events[FNextEvent++], listener);
-        if (FOver) return;
+        if (FOver)
+            return;
     }
     if (FPaused && FRunTime >= FPauseEnd) {
         FPaused = false;
@@ -85,7 +92,8 @@ void TFlightRun::Frame(double frameSec, IRunListener& listener) {
         listener.OnSystemEvent(TSystemEvent::CrashReset, 0);
         listener.OnNote("crash reset");
     }
-    if (!FPaused) FModel.Step(frameSec * FRate);
+    if (!FPaused)
+        FModel.Step(frameSec * FRate);
 
     if (FModel.ProfileDone() && FCrashResetAt < 0 && !FModel.Crashed()) {
         if (FTailStart < 0) {

@@ -12,7 +12,7 @@ double DistanceNm(double lat1, double lon1, double lat2, double lon2);
 double BearingDeg(double lat1, double lon1, double lat2, double lon2);
 // Moves (lat, lon) by distNm along the great circle that starts with bearing brgDeg.
 void MoveAlong(double& lat, double& lon, double brgDeg, double distNm);
-double NormalizeDeg(double deg);        // 0 .. 360
-double SignedAngleDeg(double deg);      // -180 .. 180
+double NormalizeDeg(double deg);   // 0 .. 360
+double SignedAngleDeg(double deg); // -180 .. 180
 
 } // namespace vantrel::standin

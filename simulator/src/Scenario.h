@@ -50,68 +50,91 @@ struct TAircraftSpec {
     std::vector<TPayloadStation> Stations;
 };
 
-enum class TSegmentType { Park, Engines, Shutdown, Taxi, Takeoff, Climb, Cruise, Descent, Approach, Landing, Rollout, GoAround };
+enum class TSegmentType {
+    Park,
+    Engines,
+    Shutdown,
+    Taxi,
+    Takeoff,
+    Climb,
+    Cruise,
+    Descent,
+    Approach,
+    Landing,
+    Rollout,
+    GoAround
+};
 
 struct TSegment {
     TSegmentType Type = TSegmentType::Park;
-    double Seconds = 0;              // park, engines, shutdown, cruise (0 = no time limit)
-    int Engines = -1;                // park: -1 unchanged, 0 off, 1 on
-    std::vector<TGeoPoint> Points;   // taxi
-    double SpeedKt = 0;              // taxi ground speed; climb/cruise/descent/approach indicated airspeed
-    TRunwayEnd Runway;               // takeoff (start of the roll), approach (threshold)
+    double Seconds = 0;            // park, engines, shutdown, cruise (0 = no time limit)
+    int Engines = -1;              // park: -1 unchanged, 0 off, 1 on
+    std::vector<TGeoPoint> Points; // taxi
+    double SpeedKt = 0;            // taxi ground speed; climb/cruise/descent/approach indicated airspeed
+    TRunwayEnd Runway;             // takeoff (start of the roll), approach (threshold)
     double RotationSpeedKt = 140, AccelKtPerSec = 3.5, RotationPitchDeg = 8, InitialClimbFpm = 1800;
-    double AltitudeFt = 0;           // climb/cruise/descent target (cruise: 0 = hold current)
+    double AltitudeFt = 0; // climb/cruise/descent target (cruise: 0 = hold current)
     bool HasAltitude = false;
-    double VsFpm = 0;                // climb/descent: vertical speed magnitude
+    double VsFpm = 0; // climb/descent: vertical speed magnitude
     double HeadingDeg = 0;
     bool HasHeading = false;
-    TGeoPoint Toward;                // steer to this point
+    TGeoPoint Toward; // steer to this point
     bool HasToward = false;
-    double DistanceNm = 0;           // cruise: end after flying this far (0 = none)
-    double EndWithinNm = 0;          // cruise: end this far before the "toward" point (top of descent)
-    double GlideSlopeDeg = 3;        // approach
-    double MinimumsAglFt = 0;        // approach: end here instead of at the flare height (go-around)
-    double FlareAglFt = 30;          // approach hands over to the landing at this height
-    int Flaps = -1;                  // -1 = the segment's usual setting
-    double TouchdownFpm = 150, TouchdownG = 1.2;            // landing
-    double BounceSeconds = 0, BounceTouchdownFpm = 90;      // landing: 0 = no bounce
-    double DecelKtPerSec = 3, ExitSpeedKt = 15;             // rollout
+    double DistanceNm = 0;                       // cruise: end after flying this far (0 = none)
+    double EndWithinNm = 0;                      // cruise: end this far before the "toward" point (top of descent)
+    double GlideSlopeDeg = 3;                    // approach
+    double MinimumsAglFt = 0;                    // approach: end here instead of at the flare height (go-around)
+    double FlareAglFt = 30;                      // approach hands over to the landing at this height
+    int Flaps = -1;                              // -1 = the segment's usual setting
+    double TouchdownFpm = 150, TouchdownG = 1.2; // landing
+    double BounceSeconds = 0, BounceTouchdownFpm = 90; // landing: 0 = no bounce
+    double DecelKtPerSec = 3, ExitSpeedKt = 15;        // rollout
 };
 
 enum class TEventType {
-    Pause, SimRate, Reposition, Crash, TitleChange, FlightPlanPath, EfbRoute, BridgeOk, NoEfbRoute, Quit, RefuseOpen
+    Pause,
+    SimRate,
+    Reposition,
+    Crash,
+    TitleChange,
+    FlightPlanPath,
+    EfbRoute,
+    BridgeOk,
+    NoEfbRoute,
+    Quit,
+    RefuseOpen
 };
 
 struct TScenarioEvent {
     double AtSec = 0;
     TEventType Type = TEventType::Quit;
-    double DurationSec = 0;          // pause
-    uint32_t Flags = 0;              // pause flags (default 4), crash flags (default 1)
-    double Rate = 1;                 // simRate
-    TGeoPoint Pos;                   // reposition
+    double DurationSec = 0; // pause
+    uint32_t Flags = 0;     // pause flags (default 4), crash flags (default 1)
+    double Rate = 1;        // simRate
+    TGeoPoint Pos;          // reposition
     double AltitudeFt = 0;
     bool HasAltitude = false;
     double HeadingDeg = 0;
     bool HasHeading = false;
     bool OnGround = false;
-    double ResetAfterSec = 10;       // crash
-    std::string Text;                // titleChange title, flightPlanPath path, CommBus text
-    int Fragments = 1;               // efbRoute
-    std::string Channel;             // CommBus event name
-    int Attempts = 0;                // refuseOpen
+    double ResetAfterSec = 10; // crash
+    std::string Text;          // titleChange title, flightPlanPath path, CommBus text
+    int Fragments = 1;         // efbRoute
+    std::string Channel;       // CommBus event name
+    int Attempts = 0;          // refuseOpen
     double RefuseSeconds = 0;
 };
 
 struct TTrafficSpec {
     uint32_t ObjectId = 0;
-    std::string Title, AtcId, FlightNumber, Airline, Category = "Airplane", ObjectClass = "Airplane", State,
-        Departure, Destination;
+    std::string Title, AtcId, FlightNumber, Airline, Category = "Airplane", ObjectClass = "Airplane", State, Departure,
+                                                     Destination;
     int EngineType = 1, EngineCount = 2;
     TGeoPoint Pos;
     double AltitudeFt = 0, HeadingDeg = 0, GroundSpeedKt = 0, VsFpm = 0;
-    double LevelAltitudeFt = 0;      // vertical speed stops here (0 = never)
+    double LevelAltitudeFt = 0; // vertical speed stops here (0 = never)
     bool HasLevel = false;
-    double StopAfterSec = 0;         // straight-line motion stops after this (0 = never)
+    double StopAfterSec = 0; // straight-line motion stops after this (0 = never)
     bool OnGround = false;
 };
 
@@ -132,7 +155,7 @@ struct TScenario {
     bool StartEngines = false;
     int StartFlaps = 0;
     std::vector<TSegment> Profile;
-    std::vector<TScenarioEvent> Events;  // sorted by time
+    std::vector<TScenarioEvent> Events; // sorted by time
     std::vector<TTrafficSpec> Traffic;
     bool TrafficIncludesUser = true;
     std::string FlightPlanPath;

@@ -15,54 +15,73 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+[[noreturn]] void Fail(const std::string& where, const std::string& what)
+{
     throw std::runtime_error("scenario: " + where + ": " + what);
 }
 
-double Num(const json& o, const char* key, double def, const std::string& where) {
+double Num(const json& o, const char* key, double def, const std::string& where)
+{
     auto it = o.find(key);
-    if (it == o.end() || it->is_null()) return def;
-    if (!it->is_number()) Fail(where, std::string("\"") + key + "\" must be a number");
+    if (it == o.end() || it->is_null())
+        return def;
+    if (!it->is_number())
+        Fail(where, std::string("\"") + key + "\" must be a number");
     return it->get<double>();
 }
 
-double NumReq(const json& o, const char* key, const std::string& where) {
-    if (!o.contains(key)) Fail(where, std::string("\"") + key + "\" is required");
+double NumReq(const json& o, const char* key, const std::string& where)
+{
+    if (!o.contains(key))
+        Fail(where, std::string("\"") + key + "\" is required");
     return Num(o, key, 0, where);
 }
 
-std::string Str(const json& o, const char* key, const std::string& def, const std::string& where) {
+std::string Str(const json& o, const char* key, const std::string& def, const std::string& where)
+{
     auto it = o.find(key);
-    if (it == o.end() || it->is_null()) return def;
-    if (!it->is_string()) Fail(where, std::string("\"") + key + "\" must be a text");
+    if (it == o.end() || it->is_null())
+        return def;
+    if (!it->is_string())
+        Fail(where, std::string("\"") + key + "\" must be a text");
     // Every text the simulator hands out is 8-bit, so it is converted once, here.
     return Utf8ToWindows1252(it->get<std::string>());
 }
 
-bool Bool(const json& o, const char* key, bool def, const std::string& where) {
+bool Bool(const json& o, const char* key, bool def, const std::string& where)
+{
     auto it = o.find(key);
-    if (it == o.end() || it->is_null()) return def;
-    if (!it->is_boolean()) Fail(where, std::string("\"") + key + "\" must be true or false");
+    if (it == o.end() || it->is_null())
+        return def;
+    if (!it->is_boolean())
+        Fail(where, std::string("\"") + key + "\" must be true or false");
     return it->get<bool>();
 }
 
-const json* Obj(const json& o, const char* key, const std::string& where) {
+const json* Obj(const json& o, const char* key, const std::string& where)
+{
     auto it = o.find(key);
-    if (it == o.end() || it->is_null()) return nullptr;
-    if (!it->is_object()) Fail(where, std::string("\"") + key + "\" must be an object");
+    if (it == o.end() || it->is_null())
+        return nullptr;
+    if (!it->is_object())
+        Fail(where, std::string("\"") + key + "\" must be an object");
     return &*it;
 }
 
-TGeoPoint Point(const json& p, const std::string& where) {
+TGeoPoint Point(const json& p, const std::string& where)
+{
     if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
         return {p[0].get<double>(), p[1].get<double>()};
-    if (p.is_object()) return {NumReq(p, "lat", where), NumReq(p, "lon", where)};
+    if (p.is_object())
+        return {NumReq(p, "lat", where), NumReq(p, "lon", where)};
     Fail(where, "a point is [lat, lon] or {\"lat\", \"lon\"}");
 }
 
-TAirport Airport(const json* o, const std::string& where) {
+TAirport Airport(const json* o, const std::string& where)
+{
     TAirport a;
-    if (!o) return a;
+    if (!o)
+        return a;
     a.Icao = Str(*o, "icao", "", where);
     a.Pos = {NumReq(*o, "lat", where), NumReq(*o, "lon", where)};
     a.ElevationFt = Num(*o, "elevationFt", 0, where);
@@ -70,9 +89,11 @@ TAirport Airport(const json* o, const std::string& where) {
     return a;
 }
 
-TRunwayEnd Runway(const json* o, const std::string& where) {
+TRunwayEnd Runway(const json* o, const std::string& where)
+{
     TRunwayEnd r;
-    if (!o) return r;
+    if (!o)
+        return r;
     r.Ident = Str(*o, "ident", "", where);
     r.Pos = {NumReq(*o, "lat", where), NumReq(*o, "lon", where)};
     r.HeadingDeg = NumReq(*o, "headingDeg", where);
@@ -81,25 +102,36 @@ TRunwayEnd Runway(const json* o, const std::string& where) {
     return r;
 }
 
-int EngineTypeOf(const json& o, const char* key, int def, const std::string& where) {
+int EngineTypeOf(const json& o, const char* key, int def, const std::string& where)
+{
     auto it = o.find(key);
-    if (it == o.end() || it->is_null()) return def;
-    if (it->is_number_integer()) return it->get<int>();
-    if (!it->is_string()) Fail(where, "\"engineType\" is a number or piston/jet/turboprop/none/helo");
+    if (it == o.end() || it->is_null())
+        return def;
+    if (it->is_number_integer())
+        return it->get<int>();
+    if (!it->is_string())
+        Fail(where, "\"engineType\" is a number or piston/jet/turboprop/none/helo");
     const std::string s = it->get<std::string>();
-    if (s == "piston") return 0;
-    if (s == "jet") return 1;
-    if (s == "none") return 2;
-    if (s == "helo") return 3;
-    if (s == "turboprop") return 5;
+    if (s == "piston")
+        return 0;
+    if (s == "jet")
+        return 1;
+    if (s == "none")
+        return 2;
+    if (s == "helo")
+        return 3;
+    if (s == "turboprop")
+        return 5;
     Fail(where, "unknown engine type \"" + s + "\"");
 }
 
-TAircraftSpec Aircraft(const json& o, const TAirport& dep, const TAirport& dest) {
+TAircraftSpec Aircraft(const json& o, const TAirport& dep, const TAirport& dest)
+{
     const std::string w = "aircraft";
     TAircraftSpec a;
     a.Title = Str(o, "title", "", w);
-    if (a.Title.empty()) Fail(w, "\"title\" is required");
+    if (a.Title.empty())
+        Fail(w, "\"title\" is required");
     a.AtcId = Str(o, "atcId", "", w);
     a.FlightNumber = Str(o, "flightNumber", "", w);
     a.Airline = Str(o, "airline", "", w);
@@ -125,48 +157,56 @@ TAircraftSpec Aircraft(const json& o, const TAirport& dep, const TAirport& dest)
         Fail(w, "\"fuelBurnLbsPerHour\" is a number or an object by phase");
     }
     a.EngineCount = static_cast<int>(Num(o, "engineCount", 2, w));
-    if (a.EngineCount < 1 || a.EngineCount > 4) Fail(w, "\"engineCount\" must be 1 to 4");
+    if (a.EngineCount < 1 || a.EngineCount > 4)
+        Fail(w, "\"engineCount\" must be 1 to 4");
     a.EngineType = EngineTypeOf(o, "engineType", 1, w);
     a.TakeoffFlaps = static_cast<int>(Num(o, "takeoffFlaps", 1, w));
     a.LandingFlaps = static_cast<int>(Num(o, "landingFlaps", 4, w));
     if (auto st = o.find("stations"); st != o.end()) {
-        if (!st->is_array() || st->size() > 15) Fail(w, "\"stations\" is an array of at most 15 stations");
+        if (!st->is_array() || st->size() > 15)
+            Fail(w, "\"stations\" is an array of at most 15 stations");
         for (const auto& s : *st) {
             const std::string ws = "aircraft.stations";
-            if (!s.is_object()) Fail(ws, "each station is an object");
+            if (!s.is_object())
+                Fail(ws, "each station is an object");
             a.Stations.push_back({Str(s, "name", "", ws), Num(s, "weightLbs", 0, ws), Num(s, "objects", 0, ws)});
         }
     }
     return a;
 }
 
-TSegmentType SegmentTypeOf(const std::string& t, const std::string& where) {
+TSegmentType SegmentTypeOf(const std::string& t, const std::string& where)
+{
     static const std::pair<const char*, TSegmentType> kTypes[] = {
-        {"park", TSegmentType::Park},         {"engines", TSegmentType::Engines},
-        {"shutdown", TSegmentType::Shutdown}, {"taxi", TSegmentType::Taxi},
-        {"takeoff", TSegmentType::Takeoff},   {"climb", TSegmentType::Climb},
-        {"cruise", TSegmentType::Cruise},     {"descent", TSegmentType::Descent},
-        {"approach", TSegmentType::Approach}, {"landing", TSegmentType::Landing},
-        {"rollout", TSegmentType::Rollout},   {"goAround", TSegmentType::GoAround}};
+        {"park", TSegmentType::Park},       {"engines", TSegmentType::Engines}, {"shutdown", TSegmentType::Shutdown},
+        {"taxi", TSegmentType::Taxi},       {"takeoff", TSegmentType::Takeoff}, {"climb", TSegmentType::Climb},
+        {"cruise", TSegmentType::Cruise},   {"descent", TSegmentType::Descent}, {"approach", TSegmentType::Approach},
+        {"landing", TSegmentType::Landing}, {"rollout", TSegmentType::Rollout}, {"goAround", TSegmentType::GoAround}};
     for (const auto& [name, type] : kTypes)
-        if (t == name) return type;
+        if (t == name)
+            return type;
     Fail(where, "unknown segment type \"" + t + "\"");
 }
 
-TSegment Segment(const json& o, size_t index) {
+TSegment Segment(const json& o, size_t index)
+{
     const std::string w = "profile[" + std::to_string(index) + "]";
-    if (!o.is_object()) Fail(w, "a segment is an object");
+    if (!o.is_object())
+        Fail(w, "a segment is an object");
     TSegment s;
     s.Type = SegmentTypeOf(Str(o, "type", "", w), w);
     s.Seconds = Num(o, "seconds", 0, w);
     if (auto e = o.find("engines"); e != o.end()) {
         const std::string v = e->is_string() ? e->get<std::string>() : "";
-        if (v != "on" && v != "off") Fail(w, "\"engines\" is \"on\" or \"off\"");
+        if (v != "on" && v != "off")
+            Fail(w, "\"engines\" is \"on\" or \"off\"");
         s.Engines = v == "on" ? 1 : 0;
     }
     if (auto p = o.find("points"); p != o.end()) {
-        if (!p->is_array()) Fail(w, "\"points\" is an array");
-        for (const auto& pt : *p) s.Points.push_back(Point(pt, w));
+        if (!p->is_array())
+            Fail(w, "\"points\" is an array");
+        for (const auto& pt : *p)
+            s.Points.push_back(Point(pt, w));
     }
     s.SpeedKt = Num(o, "speedKt", 0, w);
     s.Runway = Runway(Obj(o, "runway", w), w + ".runway");
@@ -200,18 +240,24 @@ TSegment Segment(const json& o, size_t index) {
 
     switch (s.Type) {
     case TSegmentType::Taxi:
-        if (s.Points.empty()) Fail(w, "a taxi needs \"points\"");
-        if (s.SpeedKt <= 0) s.SpeedKt = 15;
+        if (s.Points.empty())
+            Fail(w, "a taxi needs \"points\"");
+        if (s.SpeedKt <= 0)
+            s.SpeedKt = 15;
         break;
     case TSegmentType::Climb:
     case TSegmentType::Descent:
     case TSegmentType::GoAround:
-        if (!s.HasAltitude) Fail(w, "\"altitudeFt\" is required");
-        if (s.VsFpm <= 0) s.VsFpm = s.Type == TSegmentType::Descent ? 1800 : 2000;
+        if (!s.HasAltitude)
+            Fail(w, "\"altitudeFt\" is required");
+        if (s.VsFpm <= 0)
+            s.VsFpm = s.Type == TSegmentType::Descent ? 1800 : 2000;
         break;
     case TSegmentType::Approach:
-        if (!s.Runway.Known) Fail(w, "an approach needs its \"runway\" threshold");
-        if (s.SpeedKt <= 0) s.SpeedKt = 140;
+        if (!s.Runway.Known)
+            Fail(w, "an approach needs its \"runway\" threshold");
+        if (s.SpeedKt <= 0)
+            s.SpeedKt = 140;
         break;
     case TSegmentType::Cruise:
         if (s.Seconds <= 0 && s.DistanceNm <= 0 && !s.HasToward)
@@ -223,34 +269,38 @@ TSegment Segment(const json& o, size_t index) {
     return s;
 }
 
-TEventType EventTypeOf(const std::string& t, const std::string& where) {
-    static const std::pair<const char*, TEventType> kTypes[] = {
-        {"pause", TEventType::Pause},
-        {"simRate", TEventType::SimRate},
-        {"reposition", TEventType::Reposition},
-        {"crash", TEventType::Crash},
-        {"titleChange", TEventType::TitleChange},
-        {"flightPlanPath", TEventType::FlightPlanPath},
-        {"efbRoute", TEventType::EfbRoute},
-        {"bridgeOk", TEventType::BridgeOk},
-        {"noEfbRoute", TEventType::NoEfbRoute},
-        {"quit", TEventType::Quit},
-        {"refuseOpen", TEventType::RefuseOpen}};
+TEventType EventTypeOf(const std::string& t, const std::string& where)
+{
+    static const std::pair<const char*, TEventType> kTypes[] = {{"pause", TEventType::Pause},
+                                                                {"simRate", TEventType::SimRate},
+                                                                {"reposition", TEventType::Reposition},
+                                                                {"crash", TEventType::Crash},
+                                                                {"titleChange", TEventType::TitleChange},
+                                                                {"flightPlanPath", TEventType::FlightPlanPath},
+                                                                {"efbRoute", TEventType::EfbRoute},
+                                                                {"bridgeOk", TEventType::BridgeOk},
+                                                                {"noEfbRoute", TEventType::NoEfbRoute},
+                                                                {"quit", TEventType::Quit},
+                                                                {"refuseOpen", TEventType::RefuseOpen}};
     for (const auto& [name, type] : kTypes)
-        if (t == name) return type;
+        if (t == name)
+            return type;
     Fail(where, "unknown event type \"" + t + "\"");
 }
 
-std::string CommBusChannel(const json& o, const std::string& def, const std::string& where) {
+std::string CommBusChannel(const json& o, const std::string& def, const std::string& where)
+{
     std::string c = Str(o, "channel", def, where);
     if (c != "MSFSVantrel.EfbRoute" && c != "KORVA.RUZUDEDerure.Route")
         Fail(where, "\"channel\" is \"MSFSVantrel.EfbRoute\" or \"KORVA.RUZUDEDerure.Route\"");
     return c;
 }
 
-TScenarioEvent Event(const json& o, size_t index) {
+TScenarioEvent Event(const json& o, size_t index)
+{
     const std::string w = "events[" + std::to_string(index) + "]";
-    if (!o.is_object()) Fail(w, "an event is an object");
+    if (!o.is_object())
+        Fail(w, "an event is an object");
     TScenarioEvent e;
     e.Type = EventTypeOf(Str(o, "type", "", w), w);
     e.AtSec = NumReq(o, "at", w);
@@ -261,7 +311,8 @@ TScenarioEvent Event(const json& o, size_t index) {
         break;
     case TEventType::SimRate:
         e.Rate = NumReq(o, "rate", w);
-        if (e.Rate < 0.25 || e.Rate > 16) Fail(w, "\"rate\" must lie within 0.25 .. 16");
+        if (e.Rate < 0.25 || e.Rate > 16)
+            Fail(w, "\"rate\" must lie within 0.25 .. 16");
         break;
     case TEventType::Reposition:
         e.Pos = {NumReq(o, "lat", w), NumReq(o, "lon", w)};
@@ -276,14 +327,16 @@ TScenarioEvent Event(const json& o, size_t index) {
         break;
     case TEventType::TitleChange:
         e.Text = Str(o, "title", "", w);
-        if (e.Text.empty()) Fail(w, "\"title\" is required");
+        if (e.Text.empty())
+            Fail(w, "\"title\" is required");
         break;
     case TEventType::FlightPlanPath:
         e.Text = Str(o, "path", "", w);
         break;
     case TEventType::EfbRoute: {
         auto t = o.find("text");
-        if (t == o.end()) Fail(w, "\"text\" is required");
+        if (t == o.end())
+            Fail(w, "\"text\" is required");
         e.Text = Utf8ToWindows1252(t->is_string() ? t->get<std::string>() : t->dump());
         e.Fragments = static_cast<int>(Num(o, "fragments", 1, w));
         if (e.Fragments < 1 || static_cast<size_t>(e.Fragments) > std::max<size_t>(1, e.Text.size()))
@@ -302,7 +355,8 @@ TScenarioEvent Event(const json& o, size_t index) {
     case TEventType::RefuseOpen:
         e.Attempts = static_cast<int>(Num(o, "attempts", 0, w));
         e.RefuseSeconds = Num(o, "seconds", 0, w);
-        if (e.Attempts <= 0 && e.RefuseSeconds <= 0) Fail(w, "\"attempts\" or \"seconds\" is required");
+        if (e.Attempts <= 0 && e.RefuseSeconds <= 0)
+            Fail(w, "\"attempts\" or \"seconds\" is required");
         break;
     case TEventType::Quit:
         break;
@@ -310,12 +364,15 @@ TScenarioEvent Event(const json& o, size_t index) {
     return e;
 }
 
-TTrafficSpec Traffic(const json& o, size_t index) {
+TTrafficSpec Traffic(const json& o, size_t index)
+{
     const std::string w = "traffic[" + std::to_string(index) + "]";
-    if (!o.is_object()) Fail(w, "a traffic aircraft is an object");
+    if (!o.is_object())
+        Fail(w, "a traffic aircraft is an object");
     TTrafficSpec t;
     t.ObjectId = static_cast<uint32_t>(Num(o, "objectId", 1001 + static_cast<double>(index), w));
-    if (t.ObjectId <= 1) Fail(w, "\"objectId\" must be above 1 (1 is the user aircraft)");
+    if (t.ObjectId <= 1)
+        Fail(w, "\"objectId\" must be above 1 (1 is the user aircraft)");
     t.Title = Str(o, "title", "", w);
     t.AtcId = Str(o, "atcId", "", w);
     t.FlightNumber = Str(o, "flightNumber", "", w);
@@ -339,9 +396,11 @@ TTrafficSpec Traffic(const json& o, size_t index) {
     return t;
 }
 
-TRefusal Refusal(const json* o, const std::string& where) {
+TRefusal Refusal(const json* o, const std::string& where)
+{
     TRefusal r;
-    if (!o) return r;
+    if (!o)
+        return r;
     r.Attempts = static_cast<int>(Num(*o, "attempts", 0, where));
     r.Seconds = Num(*o, "seconds", 0, where);
     return r;
@@ -349,14 +408,16 @@ TRefusal Refusal(const json* o, const std::string& where) {
 
 } // namespace
 
-TScenario ParseScenario(const std::string& jsonText) {
+TScenario ParseScenario(const std::string& jsonText)
+{
     json root;
     try {
         root = json::parse(jsonText);
     } catch (const json::exception& e) {
         Fail("JSON", e.what());
     }
-    if (!root.is_object()) Fail("root", "must be an object");
+    if (!root.is_object())
+        Fail("root", "must be an object");
     TScenario s;
     s.Name = Str(root, "name", "", "root");
     const json* airports = Obj(root, "airports", "root");
@@ -365,7 +426,8 @@ TScenario ParseScenario(const std::string& jsonText) {
         s.Destination = Airport(Obj(*airports, "destination", "airports"), "airports.destination");
     }
     const json* ac = Obj(root, "aircraft", "root");
-    if (!ac) Fail("root", "\"aircraft\" is required");
+    if (!ac)
+        Fail("root", "\"aircraft\" is required");
     s.Aircraft = Aircraft(*ac, s.Departure, s.Destination);
     if (const json* w = Obj(root, "wind", "root")) {
         s.WindDirDeg = Num(*w, "directionDeg", 0, "wind");
@@ -376,29 +438,37 @@ TScenario ParseScenario(const std::string& jsonText) {
         s.UtcStartSec = Num(*t, "utcSeconds", s.UtcStartSec, "time");
     }
     const json* st = Obj(root, "start", "root");
-    if (!st) Fail("root", "\"start\" is required");
+    if (!st)
+        Fail("root", "\"start\" is required");
     s.StartPos = {NumReq(*st, "lat", "start"), NumReq(*st, "lon", "start")};
     s.StartHeadingDeg = Num(*st, "headingDeg", 0, "start");
     s.StartOnGround = Bool(*st, "onGround", true, "start");
     s.StartAltitudeFt = Num(*st, "altitudeFt", 0, "start");
-    if (!s.StartOnGround && !st->contains("altitudeFt")) Fail("start", "an airborne start needs \"altitudeFt\"");
+    if (!s.StartOnGround && !st->contains("altitudeFt"))
+        Fail("start", "an airborne start needs \"altitudeFt\"");
     s.StartSpeedKt = Num(*st, "speedKt", 0, "start");
     s.StartVsFpm = Num(*st, "vsFpm", 0, "start");
     s.StartEngines = Str(*st, "engines", s.StartOnGround ? "off" : "on", "start") == "on";
     s.StartFlaps = static_cast<int>(Num(*st, "flaps", 0, "start"));
 
     auto prof = root.find("profile");
-    if (prof == root.end() || !prof->is_array()) Fail("root", "\"profile\" is a required array");
-    for (size_t i = 0; i < prof->size(); ++i) s.Profile.push_back(Segment((*prof)[i], i));
+    if (prof == root.end() || !prof->is_array())
+        Fail("root", "\"profile\" is a required array");
+    for (size_t i = 0; i < prof->size(); ++i)
+        s.Profile.push_back(Segment((*prof)[i], i));
     if (auto ev = root.find("events"); ev != root.end()) {
-        if (!ev->is_array()) Fail("root", "\"events\" is an array");
-        for (size_t i = 0; i < ev->size(); ++i) s.Events.push_back(Event((*ev)[i], i));
+        if (!ev->is_array())
+            Fail("root", "\"events\" is an array");
+        for (size_t i = 0; i < ev->size(); ++i)
+            s.Events.push_back(Event((*ev)[i], i));
     }
     std::stable_sort(s.Events.begin(), s.Events.end(),
                      [](const TScenarioEvent& a, const TScenarioEvent& b) { return a.AtSec < b.AtSec; });
     if (auto tr = root.find("traffic"); tr != root.end()) {
-        if (!tr->is_array()) Fail("root", "\"traffic\" is an array");
-        for (size_t i = 0; i < tr->size(); ++i) s.Traffic.push_back(Traffic((*tr)[i], i));
+        if (!tr->is_array())
+            Fail("root", "\"traffic\" is an array");
+        for (size_t i = 0; i < tr->size(); ++i)
+            s.Traffic.push_back(Traffic((*tr)[i], i));
     }
     s.TrafficIncludesUser = Bool(root, "trafficIncludesUser", true, "root");
     s.FlightPlanPath = Str(root, "flightPlanPath", "", "root");

@@ -19,8 +19,8 @@ namespace vantrel::standin {
 
 // What the session reports back to the simulator process when its run ends.
 struct TSessionOutcome {
-    bool Quit = false;         // the scenario ended
-    bool Refused = false;      // the simulator dropped the connection and refuses opens for a while
+    bool Quit = false;    // the scenario ended
+    bool Refused = false; // the simulator dropped the connection and refuses opens for a while
     int RefuseAttempts = 0;
     double RefuseSeconds = 0;
 };
@@ -50,7 +50,7 @@ public:
 private:
     struct TRequest {
         uint32_t RequestId, DefineId, ObjectId, Period, Flags, Origin, Interval, Limit;
-        uint64_t Periods = 0;  // periods seen since the request
+        uint64_t Periods = 0; // periods seen since the request
         uint64_t Sent = 0;
         double NextSecond = 0; // period "every second": run time of the next period
     };
@@ -71,9 +71,9 @@ private:
     TStandInLog& FLog;
     std::map<uint32_t, TDataDefinition> FDefinitions;
     std::vector<TRequest> FRequests;
-    std::multimap<std::string, uint32_t> FSystemEvents;   // upper-case name -> client event ids
-    std::map<uint32_t, std::string> FMappedEvents;        // client event id -> upper-case sim event
-    std::map<std::string, uint32_t> FCommBus;             // channel -> client event id
+    std::multimap<std::string, uint32_t> FSystemEvents; // upper-case name -> client event ids
+    std::map<uint32_t, std::string> FMappedEvents;      // client event id -> upper-case sim event
+    std::map<std::string, uint32_t> FCommBus;           // channel -> client event id
     std::vector<uint32_t> FFrameEventIds;
     TMessageQueue FPending, FDelivering;
     double FAccumulatedMs = 0;

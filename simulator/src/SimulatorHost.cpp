@@ -9,59 +9,72 @@ namespace {
 // Handles are opaque tokens, never pointers, so a stale handle can never reach freed memory.
 constexpr uintptr_t kHandleBase = 0x5100000;
 
-void ReplaceScenarioDir(std::string& text, const std::string& folder) {
+void ReplaceScenarioDir(std::string& text, const std::string& folder)
+{
     static const std::string kToken = "${SCENARIO_DIR}";
     for (size_t at = text.find(kToken); at != std::string::npos; at = text.find(kToken, at + folder.size()))
         text.replace(at, kToken.size(), folder);
 }
 
-void ExpandScenarioDir(TScenario& s, const std::string& folder) {
+void ExpandScenarioDir(TScenario& s, const std::string& folder)
+{
     ReplaceScenarioDir(s.FlightPlanPath, folder);
     for (auto& ev : s.Events)
-        if (ev.Type == TEventType::FlightPlanPath) ReplaceScenarioDir(ev.Text, folder);
+        if (ev.Type == TEventType::FlightPlanPath)
+            ReplaceScenarioDir(ev.Text, folder);
 }
 } // namespace
 
-TSimulatorHost& Simulator() {
+TSimulatorHost& Simulator()
+{
     static TSimulatorHost host;
     return host;
 }
 
-std::shared_ptr<TSession> TSimulatorHost::Find(void* handle) {
+std::shared_ptr<TSession> TSimulatorHost::Find(void* handle)
+{
     auto it = FSessions.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == FSessions.end() || it->second->Closed()) return nullptr;
+    if (it == FSessions.end() || it->second->Closed())
+        return nullptr;
     return it->second;
 }
 
-void TSimulatorHost::StartRefusal(int attempts, double seconds) {
+void TSimulatorHost::StartRefusal(int attempts, double seconds)
+{
     // Stepped clocks count refused attempts (2000 ms each), real clocks count seconds.
     FState.RefuseAttemptsLeft = attempts > 0 ? attempts : static_cast<int>(std::ceil(seconds / 2.0));
     FState.RefuseSeconds = seconds > 0 ? seconds : attempts * 2.0;
     FState.RefuseStarted = false;
 }
 
-bool TSimulatorHost::Refusing(const TStandInConfig& cfg) {
+bool TSimulatorHost::Refusing(const TStandInConfig& cfg)
+{
     if (cfg.Clock == TClockMode::Stepped) {
-        if (FState.RefuseAttemptsLeft <= 0) return false;
+        if (FState.RefuseAttemptsLeft <= 0)
+            return false;
         --FState.RefuseAttemptsLeft;
         FState.RefuseSeconds = 0;
         return true;
     }
-    if (FState.RefuseSeconds <= 0) return false;
+    if (FState.RefuseSeconds <= 0)
+        return false;
     const auto now = std::chrono::steady_clock::now();
     if (!FState.RefuseStarted) {
         FState.RefuseStarted = true;
         FState.RefuseSince = now;
     }
     const double elapsed = std::chrono::duration<double>(now - FState.RefuseSince).count() * cfg.SpeedFactor;
-    if (elapsed < FState.RefuseSeconds) return true;
+    if (elapsed < FState.RefuseSeconds)
+        return true;
     FState.RefuseSeconds = 0;
     FState.RefuseAttemptsLeft = 0;
     return false;
 }
 
-int32_t TSimulatorHost::Open(void** handle) {
-    if (!handle) return E_INVALIDARG_RESULT;
+int32_t TSimulatorHost::Open(void** handle)
+{
+    if (!handle)
+        return E_INVALIDARG_RESULT;
     *handle = nullptr;
     std::lock_guard<std::recursive_mutex> lock(FMutex);
     try {
@@ -121,18 +134,22 @@ int32_t TSimulatorHost::Open(void** handle) {
     }
 }
 
-int32_t TSimulatorHost::Close(void* handle) {
+int32_t TSimulatorHost::Close(void* handle)
+{
     std::lock_guard<std::recursive_mutex> lock(FMutex);
     auto it = FSessions.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == FSessions.end() || it->second->Closed()) return E_HANDLE_RESULT;
+    if (it == FSessions.end() || it->second->Closed())
+        return E_HANDLE_RESULT;
     it->second->MarkClosed(); // a dispatch in progress still holds it and stops delivering
     FSessionKeys.erase(it->first);
     FSessions.erase(it);
     return S_OK_RESULT;
 }
 
-void TSimulatorHost::TakeOutcome(TSession& session, const std::string& key) {
-    if (key != FState.Key) return;
+void TSimulatorHost::TakeOutcome(TSession& session, const std::string& key)
+{
+    if (key != FState.Key)
+        return;
     const TSessionOutcome& out = session.Outcome();
     if (out.Quit) {
         FState.QuitDown = true;
@@ -143,10 +160,12 @@ void TSimulatorHost::TakeOutcome(TSession& session, const std::string& key) {
     }
 }
 
-int32_t TSimulatorHost::Dispatch(void* handle, TStandInDispatchProc proc, void* context) {
+int32_t TSimulatorHost::Dispatch(void* handle, TStandInDispatchProc proc, void* context)
+{
     std::lock_guard<std::recursive_mutex> lock(FMutex);
     std::shared_ptr<TSession> s = Find(handle);
-    if (!s) return E_HANDLE_RESULT;
+    if (!s)
+        return E_HANDLE_RESULT;
     const uintptr_t id = reinterpret_cast<uintptr_t>(handle);
     const std::string key = FSessionKeys[id];
     const bool endedBefore = s->Ended();
@@ -157,7 +176,8 @@ int32_t TSimulatorHost::Dispatch(void* handle, TStandInDispatchProc proc, void* 
         FLog.Line(0, std::string("dispatch failed: ") + e.what());
         hr = E_FAIL_RESULT;
     }
-    if (!endedBefore && s->Ended()) TakeOutcome(*s, key);
+    if (!endedBefore && s->Ended())
+        TakeOutcome(*s, key);
     return hr;
 }
 

@@ -19,10 +19,13 @@ public:
     int32_t Open(void** handle);
     int32_t Close(void* handle);
     // Runs fn(session) under the host lock; E_HANDLE_RESULT for an unknown handle.
-    template <class F> int32_t With(void* handle, F&& fn) {
+    template <class F>
+    int32_t With(void* handle, F&& fn)
+    {
         std::lock_guard<std::recursive_mutex> lock(FMutex);
         std::shared_ptr<TSession> s = Find(handle);
-        if (!s) return E_HANDLE_RESULT;
+        if (!s)
+            return E_HANDLE_RESULT;
         return fn(*s);
     }
     int32_t Dispatch(void* handle, TStandInDispatchProc proc, void* context);
@@ -31,8 +34,8 @@ private:
     struct TSimulatorState {
         std::string Key;
         std::shared_ptr<const TScenario> Scenario;
-        int RefuseAttemptsLeft = 0;   // stepped clock
-        double RefuseSeconds = 0;     // real clock
+        int RefuseAttemptsLeft = 0; // stepped clock
+        double RefuseSeconds = 0;   // real clock
         bool RefuseStarted = false;
         std::chrono::steady_clock::time_point RefuseSince;
         bool QuitDown = false;

@@ -60,12 +60,13 @@ constexpr uint32_t KIND_SYSTEM_STATE = 15;
 constexpr uint32_t KIND_COMMBUS = 45;
 
 constexpr uint32_t OPEN_MESSAGE_SIZE = 12 + 256 + 8 * 4;
-constexpr uint32_t EVENT_MESSAGE_SIZE = 24;       // group @12, event @16, data @20
-constexpr uint32_t FRAME_MESSAGE_SIZE = 32;       // + frame rate float @24, simulation rate float @28
-constexpr uint32_t OBJECT_DATA_HEADER_SIZE = 40;  // request @12 object @16 define @20 flags @24 entry @28 outof @32 count @36
+constexpr uint32_t EVENT_MESSAGE_SIZE = 24; // group @12, event @16, data @20
+constexpr uint32_t FRAME_MESSAGE_SIZE = 32; // + frame rate float @24, simulation rate float @28
+constexpr uint32_t OBJECT_DATA_HEADER_SIZE =
+    40; // request @12 object @16 define @20 flags @24 entry @28 outof @32 count @36
 constexpr uint32_t SYSTEM_STATE_TEXT_SIZE = 260;
 constexpr uint32_t SYSTEM_STATE_MESSAGE_SIZE = 24 + SYSTEM_STATE_TEXT_SIZE; // request @12 int @16 float @20 text @24
-constexpr uint32_t COMMBUS_HEADER_SIZE = 32;      // request @12 array @16 entry @20 outof @24 event @28 text @32
+constexpr uint32_t COMMBUS_HEADER_SIZE = 32; // request @12 array @16 entry @20 outof @24 event @28 text @32
 
 constexpr uint32_t USER_OBJECT_ID = 1;
 constexpr uint32_t UNUSED_GROUP = 0xFFFFFFFFu;

@@ -14,30 +14,37 @@ namespace vantrel::standin {
 
 namespace {
 
-std::string Env(const char* name) {
+std::string Env(const char* name)
+{
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
 
-bool ParsePositive(const std::string& text, double& out) {
-    if (text.empty()) return false;
+bool ParsePositive(const std::string& text, double& out)
+{
+    if (text.empty())
+        return false;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
-    if (!end || *end != '\0' || !(v > 0)) return false;
+    if (!end || *end != '\0' || !(v > 0))
+        return false;
     out = v;
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
+bool ReadFile(const std::string& path, std::string& text)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     text = ss.str();
     return true;
 }
 
-std::string LibraryFolder() {
+std::string LibraryFolder()
+{
 #if !defined(_WIN32)
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) && info.dli_fname) {
@@ -51,13 +58,15 @@ std::string LibraryFolder() {
 
 } // namespace
 
-std::string TStandInConfig::Key() const {
+std::string TStandInConfig::Key() const
+{
     std::ostringstream ss;
     ss << ScenarioPath << '|' << static_cast<int>(Clock) << '|' << SpeedFactor << '|' << StepMs << '|' << FrameMs;
     return ss.str();
 }
 
-bool ReadConfig(TStandInConfig& out, std::string& error) {
+bool ReadConfig(TStandInConfig& out, std::string& error)
+{
     TStandInConfig cfg;
     cfg.ScenarioPath = Env("VANTREL_SIM_SCENARIO");
     cfg.LogPath = Env("VANTREL_SIM_LOG");
@@ -89,7 +98,8 @@ bool ReadConfig(TStandInConfig& out, std::string& error) {
     return true;
 }
 
-bool LoadScenarioText(const TStandInConfig& cfg, std::string& text, std::string& folder, std::string& error) {
+bool LoadScenarioText(const TStandInConfig& cfg, std::string& text, std::string& folder, std::string& error)
+{
     const std::string beside = LibraryFolder() + "/scenarios/";
     if (cfg.ScenarioPath.empty()) {
         text = EmbeddedDemoScenario();

@@ -8,10 +8,10 @@ namespace vantrel::standin {
 enum class TClockMode { Real, Stepped };
 
 struct TStandInConfig {
-    std::string ScenarioPath;   // empty: the built-in demo flight
+    std::string ScenarioPath; // empty: the built-in demo flight
     TClockMode Clock = TClockMode::Real;
-    double SpeedFactor = 1;     // real mode: simulated ms per wall ms
-    double StepMs = 0;          // stepped mode: simulated ms per dispatch
+    double SpeedFactor = 1; // real mode: simulated ms per wall ms
+    double StepMs = 0;      // stepped mode: simulated ms per dispatch
     double FrameMs = 1000.0 / 60.0;
     std::string LogPath;
 

@@ -13,7 +13,7 @@ public:
     TStandInLog(const TStandInLog&) = delete;
     TStandInLog& operator=(const TStandInLog&) = delete;
 
-    void Open(const std::string& path);   // appends; an empty path turns logging off
+    void Open(const std::string& path); // appends; an empty path turns logging off
     bool Enabled() const { return FFile != nullptr; }
     // One line prefixed with the run time in seconds.
     void Line(double runSeconds, const std::string& text);

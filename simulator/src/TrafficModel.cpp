@@ -6,7 +6,8 @@
 
 namespace vantrel::standin {
 
-TTrafficModel::TTrafficModel(const std::vector<TTrafficSpec>& traffic) : FSpecs(traffic), FStates(traffic.size()) {
+TTrafficModel::TTrafficModel(const std::vector<TTrafficSpec>& traffic) : FSpecs(traffic), FStates(traffic.size())
+{
     for (size_t i = 0; i < traffic.size(); ++i) {
         const auto& t = traffic[i];
         auto& s = FStates[i];
@@ -24,12 +25,14 @@ TTrafficModel::TTrafficModel(const std::vector<TTrafficSpec>& traffic) : FSpecs(
         s.HeadingDeg = NormalizeDeg(t.HeadingDeg);
         s.OnGround = t.OnGround ? 1 : 0;
         s.GearHandle = t.OnGround ? 1 : 0;
-        for (int e = 0; e < 4; ++e) s.Combustion[e] = (e < t.EngineCount && t.State != "parked") ? 1 : 0;
+        for (int e = 0; e < 4; ++e)
+            s.Combustion[e] = (e < t.EngineCount && t.State != "parked") ? 1 : 0;
     }
     Update(0);
 }
 
-void TTrafficModel::Update(double simSeconds) {
+void TTrafficModel::Update(double simSeconds)
+{
     for (size_t i = 0; i < FSpecs.size(); ++i) {
         const auto& t = FSpecs[i];
         auto& s = FStates[i];

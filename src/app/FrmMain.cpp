@@ -123,14 +123,14 @@ void TFrmMain::BuildTopBar()
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const TStatusCardLook looks[] = {
-        {14, 232, QString::fromUtf8("LIAISON WASM"), 0xFF26E86A, "FWasmStatus", QRect(34, 29, 188, 30),
-         "EN ATTENTE", 13, 0xFF49F279, left, false},
+        {14, 232, QString::fromUtf8("LIAISON WASM"), 0xFF26E86A, "FWasmStatus", QRect(34, 29, 188, 30), "EN ATTENTE",
+         13, 0xFF49F279, left, false},
         {254, 292, QString::fromUtf8("PONT COMMBUS"), 0xFF26E86A, "FStatus", QRect(34, 29, 248, 30), "EN ATTENTE", 12,
          0xFFF3D521, left, true},
         {554, 402, QString::fromUtf8("PARAMÈTRES DE VOL"), 0xFFFFD800, "FTelemetryBanner", QRect(34, 29, 358, 30),
          QString::fromUtf8("ALT --  ·  GS --  ·  IAS --"), 11, 0xFFFFE22E, left, false},
-        {964, 252, QString::fromUtf8("HEURE"), 0xFF8AA7B8, "FClockBanner", QRect(30, 29, 212, 30), "UTC --:--:--",
-         11.5, 0xFF58DFFF, Qt::AlignHCenter | Qt::AlignVCenter, false},
+        {964, 252, QString::fromUtf8("HEURE"), 0xFF8AA7B8, "FClockBanner", QRect(30, 29, 212, 30), "UTC --:--:--", 11.5,
+         0xFF58DFFF, Qt::AlignHCenter | Qt::AlignVCenter, false},
         {1224, 114, QString::fromUtf8("COMPTE"), 0xFFE94B5F, "FAccountStatus", QRect(28, 27, 78, 34),
          QString::fromUtf8("NON IDENTIFIÉ"), 8, 0xFFE94B5F, Qt::AlignCenter, true},
     };

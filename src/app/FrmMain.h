@@ -2,10 +2,10 @@
 // The main window: builds the top bar, the sidebar and the map area, drives the orchestrator from its
 // three timers and shows what the orchestrator reports.
 
+#include "MapHost.h"
 #include "companion/FlightCompanion.h"
 #include "companion/ShellView.h"
 #include "companion/TrafficPanelView.h"
-#include "MapHost.h"
 #include "platform/Clock.h"
 
 #include <QLabel>

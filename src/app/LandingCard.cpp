@@ -35,8 +35,8 @@ TLandingCard::TLandingCard(QWidget* mapHost) : TRoundRect(mapHost)
     SetCornerRadius(14);
     FLandingTitle = CardLabel(this, "FLandingTitle", QRect(18, 10, 434, 22), 13, true, 0xFF58DFFF,
                               QString::fromUtf8("\u2708  ATTERRISSAGE"));
-    FLandingMain = CardLabel(this, "FLandingMain", QRect(18, 36, 434, 34), 22, true, 0xFF54E59A,
-                             QStringLiteral("-- FPM"));
+    FLandingMain =
+        CardLabel(this, "FLandingMain", QRect(18, 36, 434, 34), 22, true, 0xFF54E59A, QStringLiteral("-- FPM"));
     FLandingDetails = CardLabel(this, "FLandingDetails", QRect(18, 76, 434, 30), 11, false, 0xFFC5DCE8, QString());
     hide();
 }

@@ -99,7 +99,8 @@ void TMapHost::InitMapBrowser()
     std::string runtime;
     if (!CheckWebEngineRuntime(runtime)) {
         FEvents.SetStatus("WebView2 indisponible");
-        FEvents.ShowMessage("Diagnostic WebView2 :\r\n\r\n" + runtime + "\r\n\r\nL'application continue sans la carte.");
+        FEvents.ShowMessage("Diagnostic WebView2 :\r\n\r\n" + runtime +
+                            "\r\n\r\nL'application continue sans la carte.");
         return;
     }
 

@@ -14,8 +14,8 @@ struct TStatusCardLook {
     int Width = 0;
     QString Title;
     TColor DotColour = 0;
-    QString ValueName;   // object name of the value label
-    QRect ValueRect;     // position and size inside the card
+    QString ValueName; // object name of the value label
+    QRect ValueRect;   // position and size inside the card
     QString InitialText;
     double FontSize = 11;
     TColor TextColour = 0;

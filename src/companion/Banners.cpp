@@ -45,7 +45,8 @@ void TimeOfDay(double seconds, int& h, int& m, int& s)
 std::string_view FormatTelemetryBanner(char (&buf)[kBannerTextSize], const TAircraftSample& data,
                                        const TLandingFigures& landing)
 {
-    int n = std::snprintf(buf, kBannerTextSize, "ALT %.0f ft   \u00B7   GS %.0f kt   \u00B7   IAS %.0f kt   \u00B7   HDG %.0f\u00B0",
+    int n = std::snprintf(buf, kBannerTextSize,
+                          "ALT %.0f ft   \u00B7   GS %.0f kt   \u00B7   IAS %.0f kt   \u00B7   HDG %.0f\u00B0",
                           WholeForDisplay(data.Altitude), WholeForDisplay(data.GroundSpeed),
                           WholeForDisplay(data.Airspeed), WholeForDisplay(data.Heading));
     if (n < 0)
@@ -61,8 +62,7 @@ std::string_view FormatTelemetryBanner(char (&buf)[kBannerTextSize], const TAirc
     return Written(buf, n);
 }
 
-std::string_view FormatClockBanner(char (&buf)[kBannerTextSize], bool hasData, double zuluSeconds,
-                                   double localSeconds)
+std::string_view FormatClockBanner(char (&buf)[kBannerTextSize], bool hasData, double zuluSeconds, double localSeconds)
 {
     if (!hasData)
         return Written(buf, std::snprintf(buf, kBannerTextSize, "UTC --:--:--  |  LOCAL --:--:--"));

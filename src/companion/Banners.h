@@ -14,9 +14,9 @@ namespace vantrel {
 constexpr std::size_t kBannerTextSize = 256;
 
 struct TLandingFigures {
-    double FLastLandingFpm = 0;  // touchdown rate, negative once a landing is measured
-    int FLastLandingScore = 0;   // 0..10
-    int FLastGlobalScore = 0;    // 0..100
+    double FLastLandingFpm = 0; // touchdown rate, negative once a landing is measured
+    int FLastLandingScore = 0;  // 0..10
+    int FLastGlobalScore = 0;   // 0..100
 };
 
 // "ALT %.0f ft   ·   GS %.0f kt   ·   IAS %.0f kt   ·   HDG %.0f°", followed on the ground, once a
@@ -25,8 +25,7 @@ std::string_view FormatTelemetryBanner(char (&buf)[kBannerTextSize], const TAirc
                                        const TLandingFigures& landing);
 
 // "UTC hh:mm:ss  |  LOCAL hh:mm:ss" from the sample's seconds of the day, or dashes without a sample.
-std::string_view FormatClockBanner(char (&buf)[kBannerTextSize], bool hasData, double zuluSeconds,
-                                   double localSeconds);
+std::string_view FormatClockBanner(char (&buf)[kBannerTextSize], bool hasData, double zuluSeconds, double localSeconds);
 
 // Accent colour for a personalisation name, compared without regard to case; cyan for any other name.
 TColor AccentColour(std::string_view name);

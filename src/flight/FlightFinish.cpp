@@ -131,7 +131,7 @@ TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftSample& 
     f.FFlightMetricKey = ctx.FlightMetricKey;
     FillFromState(f, st);
 
-    // 1. Touchdown: rate, identifiers, countries, runway search, scores, crosswind.
+    // Touchdown: rate, identifiers, countries, runway search, scores, crosswind.
     TTouchdownInputs in;
     in.FCurrentEfbDeparture = ctx.FCurrentEfbDeparture;
     in.FCurrentEfbDestination = ctx.FCurrentEfbDestination;
@@ -167,30 +167,30 @@ void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlig
 {
     const TFlightFinishPaths& paths = to.Paths;
 
-    // 2-3. Fuel, flight seconds, title, file name.
+    // Fuel, flight seconds, title, file name.
     CompleteFinishedFlight(flight);
 
-    // 4-5. Logbook.
+    // Logbook.
     const std::string logbookPath = paths.FlightsFolder + std::string(kLogbookFileName);
     UpkeepLogbookHeader(logbookPath);
     AppendLogbookLine(logbookPath, BuildLogbookLine(flight));
 
-    // 6. Final telemetry; the in-memory list stays without header.
+    // Final telemetry; the in-memory list stays without header.
     const std::string telemetryPath = paths.FlightsFolder + flight.FTelemetryFileName;
     const std::string telemetryText = BuildTelemetryText(st.Telemetry.FFlightTelemetry);
     WriteTelemetryFile(telemetryPath, telemetryText);
 
-    // 7. Final report.
+    // Final report.
     if (to.GenerateReport)
         to.GenerateReport(FinalReportPath(telemetryPath),
                           FlightReportTitle(flight.FDepartureIdent, flight.FArrivalIdent, flight.FFlightIdentifier),
                           telemetryText, false);
 
-    // 8. Summary.
+    // Summary.
     WriteFlightSummary(paths.FlightsFolder + FlightSummaryFileName(flight.FLandingTime, flight.FFlightMetricKey),
                        flight);
 
-    // 9-10. Touchdown marker and landing card.
+    // Touchdown marker and landing card.
     SendTouchdownMarker(st.Touchdown, &to.Map);
     TLandingCardInputs card;
     card.FFlightCertified = st.Integrity.FFlightCertified;
@@ -199,19 +199,19 @@ void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlig
     ShowLandingCard(st.Touchdown, flight.FSample, flight.FRunway, flight.FCrosswindKt, flight.FHeadingErrorDeg,
                     flight.FThresholdDistanceNm, card, to.LandingCard, &to.Map);
 
-    // 11. Debrief panel.
+    // Debrief panel.
     if (to.Map.Ready())
         to.Map.RunScript(BuildPostFlightDebriefCall(flight));
 
-    // 12. Web service.
+    // Web service.
     to.Service.FinishRemoteFlight(flight.FSample, RemoteFinishArgs(flight));
 
-    // 13. Recovery files.
+    // Recovery files.
     DeleteRequired(paths.ActiveStatePath);
     DeleteIgnoringErrors(paths.ActiveTelemetryPath);
     DeleteIgnoringErrors(paths.LiveReportPath);
 
-    // 14. End of the active flight.
+    // End of the active flight.
     st.Activity.FFlightActive = false;
     st.Activity.FHasFlightDistancePoint = false;
     EndTakeoffTracking(st.Takeoff);

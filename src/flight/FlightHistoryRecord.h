@@ -18,30 +18,30 @@ constexpr double kFuelPriceEurPerTon = 1315.66;
 
 struct TFinishedFlight {
     // --- Filled by the caller from the flight state and the touchdown evaluation ---
-    TLocalDateTime FLandingTime;                 // "now", read once at the start of the sequence
-    TAircraftSample FSample{};                     // the touchdown sample
-    double FTouchdownRateFpm = 0;                // positive touchdown rate
+    TLocalDateTime FLandingTime;  // "now", read once at the start of the sequence
+    TAircraftSample FSample{};    // the touchdown sample
+    double FTouchdownRateFpm = 0; // positive touchdown rate
 
     std::string FFlightMetricKey;
-    std::string FFlightIdentifier;               // flight number, else ATC id (trimmed, upper case)
-    std::string FDepartureIdent;                 // EFB departure, else the sample's (trimmed, upper case)
+    std::string FFlightIdentifier; // flight number, else ATC id (trimmed, upper case)
+    std::string FDepartureIdent;   // EFB departure, else the sample's (trimmed, upper case)
     std::string FArrivalIdent;
-    std::string FDepartureCountry;               // country names from the airport database, may be empty
+    std::string FDepartureCountry; // country names from the airport database, may be empty
     std::string FArrivalCountry;
 
-    std::optional<TLocalDateTime> FTakeoffTime;  // unset = no takeoff time
+    std::optional<TLocalDateTime> FTakeoffTime; // unset = no takeoff time
     bool FTakeoffEstimated = false;
     double FTakeoffFuelLbs = 0;
     double FFlightDistanceNm = 0;
 
     // Touchdown evaluation
-    double FLastLandingFpm = 0;                  // negative
-    int FLastLandingScore = 0;                   // smoothness 0-10
-    int FLastGlobalScore = 0;                    // 0-100
-    std::string FRunway;                         // runway identifier found, may be empty
+    double FLastLandingFpm = 0; // negative
+    int FLastLandingScore = 0;  // smoothness 0-10
+    int FLastGlobalScore = 0;   // 0-100
+    std::string FRunway;        // runway identifier found, may be empty
     double FCrosswindKt = 0;
     double FThresholdDistanceNm = 0;
-    double FHeadingErrorDeg = 0;                 // centreline error
+    double FHeadingErrorDeg = 0; // centreline error
     int FLandingSmoothScore = 0;
     int FLandingGScore = 0;
     int FLandingAlignmentScore = 0;
@@ -54,8 +54,7 @@ struct TFinishedFlight {
     double FApproachVS1000 = 0, FApproachIAS1000 = 0, FApproachBank1000 = 0, FApproachGear1000 = 0,
            FApproachFlaps1000 = 0;
     int FApproachScore500 = 0;
-    double FApproachVS500 = 0, FApproachIAS500 = 0, FApproachBank500 = 0, FApproachGear500 = 0,
-           FApproachFlaps500 = 0;
+    double FApproachVS500 = 0, FApproachIAS500 = 0, FApproachBank500 = 0, FApproachGear500 = 0, FApproachFlaps500 = 0;
     int FApproachFinalScore = 0;
 
     // Ground movement and takeoff
@@ -80,13 +79,13 @@ struct TFinishedFlight {
     int FPositionChangeCount = 0;
 
     // --- Derived by CompleteFinishedFlight ---
-    std::string FAircraftTitle;                  // cleaned title of the sample
+    std::string FAircraftTitle; // cleaned title of the sample
     int64_t FFlightSeconds = 0;
     double FFuelUsedLbs = 0;
     double FFuelUsedKg = 0;
     double FFuelKgPerNm = 0;
     double FFuelCostEur = 0;
-    std::string FTelemetryFileName;              // "<stamp><key>_telemetry.csv", no folder
+    std::string FTelemetryFileName; // "<stamp><key>_telemetry.csv", no folder
 };
 
 // Copies the transport figures of the classification into the record.

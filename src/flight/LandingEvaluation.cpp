@@ -23,14 +23,14 @@ TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftSample
                                        const TTouchdownInputs& in)
 {
     TTouchdownEvaluation e;
-    // 1. Rate, stored negative.
+    // Rate, stored negative.
     s.FLastLandingFpm = -rate;
 
-    // 2. Airports.
+    // Airports.
     e.Arrival = AirportIdent(in.FCurrentEfbDestination, d.DestinationAirport());
     e.Departure = AirportIdent(in.FCurrentEfbDeparture, d.DepartureAirport());
 
-    // 3. Runway: without a database the aircraft's own heading stands for the runway's.
+    // Runway: without a database the aircraft's own heading stands for the runway's.
     e.RunwayHeading = d.Heading;
     e.DistanceToThresholdNm = 0;
     e.CenterlineErrorDeg = 0;
@@ -38,18 +38,18 @@ TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftSample
         in.AirportDB->FindBestRunwayForLanding(e.Arrival, d.Latitude, d.Longitude, d.Heading, e.RunwayIdent,
                                                e.RunwayHeading, e.DistanceToThresholdNm, e.CenterlineErrorDeg);
 
-    // 4.-5. Scores.
+    // Scores.
     s.FLastLandingScore = LandingSmoothnessScore(s.FLastLandingFpm);
     s.FLastGlobalScore = GlobalLandingScore(d, s.FLastLandingFpm, e.RunwayHeading, e.DistanceToThresholdNm);
 
-    // 6. Touchdown fields.
+    // Touchdown fields.
     s.FLastTouchdownLat = d.Latitude;
     s.FLastTouchdownLon = d.Longitude;
     s.FLastTouchdownRunway = e.RunwayIdent;
     s.FLastTouchdownG = d.GForce;
     s.FLastTouchdownSpeed = d.GroundSpeed;
 
-    // 7. Crosswind against the runway.
+    // Crosswind against the runway.
     e.CrosswindKt = CrosswindKt(d.WindVelocity, d.WindDirection, e.RunwayHeading);
     return e;
 }

@@ -13,7 +13,7 @@ namespace vantrel {
 class TAirportDatabase;
 
 struct TTouchdownInputs {
-    std::string_view FCurrentEfbDeparture;   // route published by the EFB, may be empty
+    std::string_view FCurrentEfbDeparture; // route published by the EFB, may be empty
     std::string_view FCurrentEfbDestination;
     const TAirportDatabase* AirportDB = nullptr; // null when there is no airport database
 };

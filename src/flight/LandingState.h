@@ -8,9 +8,9 @@
 namespace vantrel {
 
 struct TTouchdownState {
-    double FLastLandingFpm = 0;   // touchdown rate, stored negative
-    int FLastLandingScore = 0;    // smoothness 0..10
-    int FLastGlobalScore = 0;     // 0..100
+    double FLastLandingFpm = 0; // touchdown rate, stored negative
+    int FLastLandingScore = 0;  // smoothness 0..10
+    int FLastGlobalScore = 0;   // 0..100
     double FLastTouchdownLat = 0;
     double FLastTouchdownLon = 0;
     std::string FLastTouchdownRunway; // may be empty

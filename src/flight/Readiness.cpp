@@ -10,14 +10,17 @@ namespace {
 
 constexpr uint64_t kReadyAfterMs = 7999; // "more than 7999 ms": 8 s of stable samples
 
-std::string CleanTitle(const TAircraftSample& s) { return CleanAircraftTitle(s.Title()); }
+std::string CleanTitle(const TAircraftSample& s)
+{
+    return CleanAircraftTitle(s.Title());
+}
 
 bool PlausibleNumbers(const TAircraftSample& s)
 {
     // Written so that a NaN fails every test.
     const double g = std::fabs(s.GForce);
-    return s.Latitude >= -90 && s.Latitude <= 90 && s.Longitude >= -180 && s.Longitude <= 180 && g >= 0.2 &&
-           g <= 4 && s.GroundSpeed >= 0 && s.GroundSpeed < 900 && s.Airspeed >= 0 && s.Airspeed < 900 &&
+    return s.Latitude >= -90 && s.Latitude <= 90 && s.Longitude >= -180 && s.Longitude <= 180 && g >= 0.2 && g <= 4 &&
+           s.GroundSpeed >= 0 && s.GroundSpeed < 900 && s.Airspeed >= 0 && s.Airspeed < 900 &&
            std::fabs(s.VerticalSpeed) < 15000;
 }
 

@@ -33,7 +33,7 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
     TTakeoffUpdateResult result;
     const bool onGround = d.OnGround;
 
-    // 1. Taxi.
+    // Taxi.
     if (onGround && d.GroundSpeed >= 1 && d.GroundSpeed < 40 && !s.FTakeoffRollTracking) {
         if (!s.FTaxiTracking) {
             s.FTaxiTracking = true;
@@ -51,7 +51,7 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
         s.FTaxiLastLon = d.Longitude;
     }
 
-    // 2. Roll start.
+    // Roll start.
     if (onGround && d.GroundSpeed >= 40 && !s.FTakeoffRollTracking) {
         s.FTakeoffRollTracking = true;
         s.FTakeoffRollStartTime = in.LocalNow;
@@ -63,14 +63,14 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
             s.FTaxiDurationSec = WholeSecondsBetween(*s.FTaxiStartTime, in.LocalNow);
     }
 
-    // 3. Roll distance.
+    // Roll distance.
     if (onGround && s.FTakeoffRollTracking) {
         AddStep(s.FTakeoffRollDistanceNm, s.FTakeoffRollLastLat, s.FTakeoffRollLastLon, d.Latitude, d.Longitude);
         s.FTakeoffRollLastLat = d.Latitude;
         s.FTakeoffRollLastLon = d.Longitude;
     }
 
-    // 4. Liftoff: only a liftoff after a real roll counts as a takeoff.
+    // Liftoff: only a liftoff after a real roll counts as a takeoff.
     if (in.FWasOnGround && !onGround) {
         if (s.FTakeoffRollTracking && s.FTakeoffRollStartTime && s.FTakeoffRollDistanceNm > 0.01) {
             s.FTakeoffRollDurationSec = WholeSecondsBetween(*s.FTakeoffRollStartTime, in.LocalNow);
@@ -95,7 +95,7 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
         }
     }
 
-    // 5. Initial climb, then the analysis once the window has passed.
+    // Initial climb, then the analysis once the window has passed.
     if (s.FTakeoffSequenceConfirmed && s.FTakeoffAnalysisPending && !onGround) {
         if (d.VerticalSpeed > s.FInitialClimbMaxVs)
             s.FInitialClimbMaxVs = d.VerticalSpeed;
@@ -113,7 +113,7 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
         }
     }
 
-    // 6. Back on the ground after being airborne, slow: the roll is over.
+    // Back on the ground after being airborne, slow: the roll is over.
     if (onGround && s.FTakeoffRollTracking && d.GroundSpeed < 10 && !in.FWasOnGround) {
         s.FTakeoffRollTracking = false;
         s.FTakeoffRollHasPoint = false;

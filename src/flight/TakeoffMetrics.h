@@ -14,7 +14,7 @@ class IMapPage;
 
 // What the measurement needs from the flight tracking and the clock for one sample.
 struct TTakeoffInputs {
-    bool FWasOnGround = true;  // on-ground state of the previous processed sample, before this sample
+    bool FWasOnGround = true; // on-ground state of the previous processed sample, before this sample
     bool FFlightActive = false;
     uint64_t NowTick = 0;
     TLocalDateTime LocalNow{};

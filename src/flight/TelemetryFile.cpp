@@ -1,9 +1,9 @@
 #include "flight/TelemetryFile.h"
 
 #include "flight/TelemetryLine.h"
+#include "platform/TextFile.h"
 #include "util/Errors.h"
 #include "util/Strings.h"
-#include "platform/TextFile.h"
 
 namespace vantrel {
 
@@ -34,9 +34,8 @@ std::size_t UpdateLiveTelemetryText(TTelemetryState& s)
         return std::string_view(s.FLiveText).substr(start, end - start);
     };
     const bool inStep = s.FLiveText.size() >= headerSize && s.FLiveTextLines <= lines.size() &&
-                        (s.FLiveTextLines == 0 ||
-                         (lineAt(headerSize) == lines.front() &&
-                          lineAt(s.FLiveLastLineStart) == lines[s.FLiveTextLines - 1]));
+                        (s.FLiveTextLines == 0 || (lineAt(headerSize) == lines.front() &&
+                                                   lineAt(s.FLiveLastLineStart) == lines[s.FLiveTextLines - 1]));
     std::size_t from = 0;
     if (inStep) {
         from = s.FLiveText.size();

@@ -26,5 +26,4 @@ std::size_t UpdateLiveTelemetryText(TTelemetryState& s);
 // drop. EVantrelError when it cannot be written.
 void WriteLiveTelemetryFile(TTelemetryState& s, const std::string& path, std::size_t changedFrom);
 
-
 } // namespace vantrel

@@ -12,9 +12,8 @@ namespace vantrel {
 
 // The flight report generator: output path, one-line title, telemetry text (header included), live form.
 // Errors (EVantrelError) propagate.
-using TGenerateFlightReportFn =
-    std::function<void(const std::string& outputPath, const std::string& title, const std::string& telemetryText,
-                       bool live)>;
+using TGenerateFlightReportFn = std::function<void(const std::string& outputPath, const std::string& title,
+                                                   const std::string& telemetryText, bool live)>;
 
 // departure + " → " + destination + " · " + name
 std::string FlightReportTitle(std::string_view departure, std::string_view destination, std::string_view name);

@@ -19,17 +19,18 @@ constexpr double kMinPayloadKg = 5.0;
 constexpr double kMinValidWeightLbs = 100.0;
 constexpr double kPayloadCeilingKg = 100000.0;
 
-constexpr std::string_view kCrewKeywords[] = {"PILOT", "COPILOT", "CO-PILOT", "CREW", "CAPTAIN", "FIRST OFFICER",
-                                              "FLIGHT DECK"};
+constexpr std::string_view kCrewKeywords[] = {"PILOT",   "COPILOT",       "CO-PILOT",   "CREW",
+                                              "CAPTAIN", "FIRST OFFICER", "FLIGHT DECK"};
 constexpr std::string_view kPassengerKeywords[] = {"PAX",      "PASSENG",     "CABIN",      "SEAT",     "ECONOMY",
                                                    "BUSINESS", "FIRST CLASS", "FRONT PASS", "REAR PASS"};
-constexpr std::string_view kFreightKeywords[] = {"CARGO", "FREIGHT",   "BAGGAGE", "BAGG",
-                                                 "LUGGAGE", "HOLD", "CONTAINER", "MAIL"};
+constexpr std::string_view kFreightKeywords[] = {"CARGO",   "FREIGHT", "BAGGAGE",   "BAGG",
+                                                 "LUGGAGE", "HOLD",    "CONTAINER", "MAIL"};
 constexpr std::string_view kFreighterTitleKeywords[] = {"P2F", "FREIGHTER", "CARGO", "FREIGHT"};
 
 // A sample text trimmed and upper-cased into a buffer of the caller, without allocating. Only ASCII
 // letters change case; the keywords are ASCII, so bytes of other characters never match them anyway.
-template <std::size_t N> std::string_view TrimUpper(std::string_view field, char (&buf)[N])
+template <std::size_t N>
+std::string_view TrimUpper(std::string_view field, char (&buf)[N])
 {
     std::size_t b = 0, e = field.size() < N ? field.size() : N;
     while (b < e && static_cast<unsigned char>(field[b]) <= 0x20)
@@ -44,7 +45,8 @@ template <std::size_t N> std::string_view TrimUpper(std::string_view field, char
     return std::string_view(buf, n);
 }
 
-template <std::size_t K> bool ContainsAny(std::string_view text, const std::string_view (&keywords)[K])
+template <std::size_t K>
+bool ContainsAny(std::string_view text, const std::string_view (&keywords)[K])
 {
     for (const auto& k : keywords)
         if (text.find(k) != std::string_view::npos)
@@ -52,7 +54,10 @@ template <std::size_t K> bool ContainsAny(std::string_view text, const std::stri
     return false;
 }
 
-bool StartsWithSv(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool StartsWithSv(std::string_view s, std::string_view p)
+{
+    return s.substr(0, p.size()) == p;
+}
 
 enum class EStationKind { Crew, Freight, Passenger, Unclassified };
 
@@ -144,12 +149,12 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
         }
     }
 
-    // 1. Stations that hold something are the payload.
+    // Stations that hold something are the payload.
     if (total >= kMinPayloadKg)
         s.FLastValidPayloadKg = total;
     double P = s.FLastValidPayloadKg;
 
-    // 2. Empty stations: the weights tell the payload.
+    // Empty stations: the weights tell the payload.
     if (P < kMinPayloadKg && T > kMinValidWeightLbs && E > kMinValidWeightLbs && F >= 0) {
         const double p = (T - F - E) * kKgPerLb;
         if (p >= kMinPayloadKg && p < kPayloadCeilingKg) {
@@ -158,7 +163,7 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
         }
     }
 
-    // 3. Fenix stations carry the passengers and freight themselves.
+    // Fenix stations carry the passengers and freight themselves.
     if (fenix && (passenger >= kMinPassengerMassKg || freight > 0)) {
         P = passenger + freight;
         s.FLastValidPayloadKg = P;
@@ -167,7 +172,7 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
             paxCount = std::max<int64_t>(1, RoundHalfEven(passenger / kFenixKgPerPassenger));
     }
 
-    // 4. Stations reported empty on this sample: keep the payload found before.
+    // Stations reported empty on this sample: keep the payload found before.
     if (total < kMinPayloadKg && s.FLastValidPayloadKg >= kMinPayloadKg) {
         P = s.FLastValidPayloadKg;
         if (freighter) {
@@ -178,7 +183,7 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
         }
     }
 
-    // 5. Freighters carry freight only; other aircraft carry passengers unless told otherwise.
+    // Freighters carry freight only; other aircraft carry passengers unless told otherwise.
     if (freighter) {
         paxCount = 0;
         passenger = 0;
@@ -196,7 +201,7 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
         unclassified = 0;
     }
 
-    // 6. Passengers counted, or estimated from their mass.
+    // Passengers counted, or estimated from their mass.
     s.FTransportPaxEstimated = false;
     if (paxCount > 0) {
         // Object counts are the aircraft author's numbers: keep an absurd one inside the integer range.
@@ -208,7 +213,6 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
         s.FTransportPassengers = 0;
     }
 
-    // 7.
     s.FTransportFreightKg = std::max(0.0, freight);
     s.FTransportPayloadKg = std::max(0.0, P);
     s.FTransportPassengerWeightKg = std::max(0.0, passenger);
@@ -220,8 +224,8 @@ bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, c
                            bool freightWarningTakeoffOccurred)
 {
     const bool enginesRunning = d.AnyEngineCombustion();
-    return in.FAircraftReady && d.OnGround && !in.FFlightActive && !freightWarningTakeoffOccurred &&
-           enginesRunning && s.FTransportFreightKg < 1.0;
+    return in.FAircraftReady && d.OnGround && !in.FFlightActive && !freightWarningTakeoffOccurred && enginesRunning &&
+           s.FTransportFreightKg < 1.0;
 }
 
 void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,

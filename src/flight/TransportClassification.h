@@ -28,7 +28,10 @@ struct TTransportState {
     double FTransportUnclassifiedKg = 0;
 };
 
-inline void ResetTransportState(TTransportState& s) { s = TTransportState{}; }
+inline void ResetTransportState(TTransportState& s)
+{
+    s = TTransportState{};
+}
 
 // Updates the last valid weights and the transport figures from one sample.
 void ClassifyTransport(TTransportState& s, const TAircraftSample& d);
@@ -46,7 +49,7 @@ struct TNoFreightWarningInputs {
 void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
                             const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred);
 
-// The warning decision alone (step 3 of the warning), for callers and tests.
+// The warning decision alone, for callers and tests.
 bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, const TNoFreightWarningInputs& in,
                            bool freightWarningTakeoffOccurred);
 

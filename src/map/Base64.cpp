@@ -25,7 +25,8 @@ std::string EncodeBase64Mime(std::string_view bytes)
     };
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        const uint32_t v =
+            uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
         put(kAlphabet[v >> 18 & 63]);
         put(kAlphabet[v >> 12 & 63]);
         put(kAlphabet[v >> 6 & 63]);

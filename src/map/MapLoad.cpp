@@ -9,12 +9,18 @@ std::string BuildApplyPreferencesCall(const TPagePreferences& p)
 {
     TScriptCall call("applyDelphiPreferences");
     call.BeginObject()
-        .Key("accent").Str(p.Accent)
-        .Key("mapIntensity").Str(p.MapIntensity)
-        .Key("uiScale").Str(p.UiScale)
-        .Key("dashboard").Bool(p.Dashboard)
-        .Key("aero").Bool(p.Aero)
-        .Key("atc").Bool(p.Atc)
+        .Key("accent")
+        .Str(p.Accent)
+        .Key("mapIntensity")
+        .Str(p.MapIntensity)
+        .Key("uiScale")
+        .Str(p.UiScale)
+        .Key("dashboard")
+        .Bool(p.Dashboard)
+        .Key("aero")
+        .Bool(p.Aero)
+        .Key("atc")
+        .Bool(p.Atc)
         .EndObject();
     return call.Text();
 }

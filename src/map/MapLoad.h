@@ -31,10 +31,10 @@ struct TMapLoadInputs {
     TPagePreferences Preferences;
     bool SimConnected = false;
     bool AutoConnectEnabled = true;
-    const TAircraftSample* LastData = nullptr;      // null while no sample has been received
-    const TAirportDatabase* AirportDB = nullptr;  // null or not loaded: "local base absent"
-    bool HasFlightPlanPath = false;               // FLastFlightPlanPath not empty
-    bool HasEfbRoute = false;                     // FLastEfbRouteJson not empty
+    const TAircraftSample* LastData = nullptr;   // null while no sample has been received
+    const TAirportDatabase* AirportDB = nullptr; // null or not loaded: "local base absent"
+    bool HasFlightPlanPath = false;              // FLastFlightPlanPath not empty
+    bool HasEfbRoute = false;                    // FLastEfbRouteJson not empty
     bool TrafficPanelExists = false;
     bool TrafficPanelVisible = false;
 };

@@ -14,9 +14,9 @@ namespace vantrel {
 
 // The preferences a message asks for; an empty optional leaves that preference as it is.
 struct TPreferencesUpdate {
-    std::optional<std::string> Accent;        // lower case: cyan, blue, green, amber, magenta
-    std::optional<std::string> MapIntensity;  // lower case: soft, normal, strong
-    std::optional<std::string> UiScale;       // as received: 0.90, 1.00, 1.10
+    std::optional<std::string> Accent;       // lower case: cyan, blue, green, amber, magenta
+    std::optional<std::string> MapIntensity; // lower case: soft, normal, strong
+    std::optional<std::string> UiScale;      // as received: 0.90, 1.00, 1.10
     bool Dashboard = false;
     bool Aero = false;
     bool Atc = false;

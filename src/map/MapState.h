@@ -8,11 +8,11 @@
 namespace vantrel {
 
 struct TMapState {
-    uint64_t FLastMapUpdateTick = 0;  // 0 = never, so the first sample updates the map at once
+    uint64_t FLastMapUpdateTick = 0; // 0 = never, so the first sample updates the map at once
     double FLastAirportLat = 0;
     double FLastAirportLon = 0;
-    bool FHasAirportCenter = false;   // false until the first nearby list
-    std::string FLastWebUiCommand;    // shared by both kinds of page message
+    bool FHasAirportCenter = false; // false until the first nearby list
+    std::string FLastWebUiCommand;  // shared by both kinds of page message
 };
 
 } // namespace vantrel

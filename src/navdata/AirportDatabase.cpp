@@ -1,9 +1,9 @@
 #include "navdata/AirportDatabase.h"
 
 #include "navdata/AirportLineReader.h"
+#include "platform/TextFile.h"
 #include "util/Errors.h"
 #include "util/Geo.h"
-#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,14 @@ namespace vantrel {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+char UpperChar(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 std::string_view TrimView(std::string_view s)
 {
@@ -105,10 +111,14 @@ void TAirportDatabase::LoadFromText(std::string_view AText, const std::string& A
                 }
                 TAirportInfo& airport = FAirports[lastIndex];
                 TRunwayInfo rw = line.Runway;
-                if (!line.HasLELat) rw.LELat = airport.Latitude;
-                if (!line.HasLELon) rw.LELon = airport.Longitude;
-                if (!line.HasHELat) rw.HELat = airport.Latitude;
-                if (!line.HasHELon) rw.HELon = airport.Longitude;
+                if (!line.HasLELat)
+                    rw.LELat = airport.Latitude;
+                if (!line.HasLELon)
+                    rw.LELon = airport.Longitude;
+                if (!line.HasHELat)
+                    rw.HELat = airport.Latitude;
+                if (!line.HasHELon)
+                    rw.HELon = airport.Longitude;
                 constexpr double kMinCoord = 0.000001;
                 if (std::fabs(rw.LELat) <= kMinCoord || std::fabs(rw.LELon) <= kMinCoord ||
                     std::fabs(rw.HELat) <= kMinCoord || std::fabs(rw.HELon) <= kMinCoord)
@@ -155,8 +165,8 @@ const TAirportInfo* TAirportDatabase::FindByIdentOrGps(std::string_view AIdent) 
     if (const auto it = FByIdent.find(key); it != FByIdent.end())
         return &FAirports[it->second];
     for (const TAirportInfo& a : FAirports)
-        if (a.GPSCode.size() == key.size() && std::equal(key.begin(), key.end(), a.GPSCode.begin(),
-                                                         [](char k, char g) { return k == UpperChar(g); }))
+        if (a.GPSCode.size() == key.size() &&
+            std::equal(key.begin(), key.end(), a.GPSCode.begin(), [](char k, char g) { return k == UpperChar(g); }))
             return &a;
     return nullptr;
 }

@@ -30,13 +30,13 @@ struct TRunwayInfo {
 };
 
 struct TAirportInfo {
-    std::string Ident;        // as written in the file
+    std::string Ident; // as written in the file
     std::string GPSCode;
     std::string IATACode;
-    std::string AirportType;  // large_airport, medium_airport or small_airport (as written)
+    std::string AirportType; // large_airport, medium_airport or small_airport (as written)
     std::string Name;
     std::string Municipality;
-    std::string CountryCode;  // upper case; empty when the line has none
+    std::string CountryCode; // upper case; empty when the line has none
     std::string CountryName;
     double Latitude = 0;
     double Longitude = 0;
@@ -84,8 +84,8 @@ public:
     // The runway end of AIdent with the lowest distance-to-threshold (NM) + heading error / 25.
     // Outputs start as "", 0, 0, 180; true when an end was found. No allocation for short identifiers.
     bool FindBestRunwayForLanding(std::string_view AIdent, double ALat, double ALon, double AHeading,
-                                  std::string& ARunwayIdent, double& ARunwayHeading,
-                                  double& ADistanceToThresholdNm, double& ACenterlineErrorDeg) const;
+                                  std::string& ARunwayIdent, double& ARunwayHeading, double& ADistanceToThresholdNm,
+                                  double& ACenterlineErrorDeg) const;
 
     int AirportCount() const { return static_cast<int>(FAirports.size()); }
     bool Loaded() const { return FLoaded; }

@@ -14,9 +14,9 @@ namespace vantrel {
 struct TAirportLine {
     enum class EKind { Airport, Runway };
     EKind Kind = EKind::Airport;
-    TAirportInfo Airport;            // Kind == Airport (Runways empty)
-    std::string_view RunwayAirport;  // Kind == Runway: the airport identifier as written
-    TRunwayInfo Runway;              // Kind == Runway
+    TAirportInfo Airport;           // Kind == Airport (Runways empty)
+    std::string_view RunwayAirport; // Kind == Runway: the airport identifier as written
+    TRunwayInfo Runway;             // Kind == Runway
     // Whether each end coordinate could be read; the owner fills the others from the airport position.
     bool HasLELat = false, HasLELon = false, HasHELat = false, HasHELon = false;
 };

@@ -24,7 +24,10 @@ bool Before(const TCandidate& a, const TCandidate& b)
     return a.Rank < b.Rank || (a.Rank == b.Rank && a.Distance < b.Distance);
 }
 
-bool SameKey(const TCandidate& a, const TCandidate& b) { return a.Rank == b.Rank && a.Distance == b.Distance; }
+bool SameKey(const TCandidate& a, const TCandidate& b)
+{
+    return a.Rank == b.Rank && a.Distance == b.Distance;
+}
 
 // The list's reference order is a pairwise exchange over the candidates in file order. With distinct
 // keys any sort gives the same list; equal keys (airports at one spot) are placed as the exchange

@@ -34,8 +34,7 @@ TLocalDateTime TSystemClock::LocalNow()
 
 TSteppedClock::TSteppedClock(uint64_t startTick, TLocalDateTime startLocal)
     : FTick(startTick), FStartTick(startTick), FStartLocal(startLocal)
-{
-}
+{}
 
 TLocalDateTime TSteppedClock::LocalNow()
 {

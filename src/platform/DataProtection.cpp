@@ -22,9 +22,8 @@ int ReadKeyFile(const std::string& path, unsigned char* key)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? 0 : -1;
-    struct stat st{};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                    st.st_size == off_t(crypto_secretbox_KEYBYTES) &&
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == off_t(crypto_secretbox_KEYBYTES) &&
                     ReadExactFromFd(fd, key, crypto_secretbox_KEYBYTES);
     ::close(fd);
     return ok ? 1 : -1;

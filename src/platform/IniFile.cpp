@@ -1,8 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "platform/TextFile.h"
 #include "util/Codepage.h"
 #include "util/Strings.h"
-#include "platform/TextFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -101,7 +101,10 @@ bool SaveDocument(const std::string& path, const TIniDocument& doc)
     return ReplaceFileContent(path, bytes);
 }
 
-bool IsComment(const std::string& trimmed) { return !trimmed.empty() && (trimmed[0] == ';' || trimmed[0] == '#'); }
+bool IsComment(const std::string& trimmed)
+{
+    return !trimmed.empty() && (trimmed[0] == ';' || trimmed[0] == '#');
+}
 
 // The section name when the line is a section header.
 bool SectionOf(const std::string& line, std::string& name)
@@ -162,7 +165,10 @@ bool ValidName(const std::string& s)
 }
 
 // Values that would split the line and inject other keys are refused.
-bool ValidValue(const std::string& s) { return s.find_first_of("\r\n") == std::string::npos; }
+bool ValidValue(const std::string& s)
+{
+    return s.find_first_of("\r\n") == std::string::npos;
+}
 
 } // namespace
 

@@ -34,7 +34,10 @@ std::string PlatformLibraryName(const std::string& windowsName)
     return dir + base + ".so";
 }
 
-TLibrary::~TLibrary() { Unload(); }
+TLibrary::~TLibrary()
+{
+    Unload();
+}
 
 bool TLibrary::Load(const std::string& windowsName)
 {

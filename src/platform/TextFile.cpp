@@ -40,7 +40,7 @@ bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string
     if (fd < 0)
         return Fail(error, "Impossible de créer le fichier temporaire pour", path, errno);
     // Keep the mode of the file being replaced; new files get the usual 0644.
-    struct stat st{};
+    struct stat st {};
     const bool existed = ::stat(path.c_str(), &st) == 0;
     fchmod(fd, existed ? (st.st_mode & 07777) : 0644);
     const bool durable = durability == EFileDurability::PowerLoss;
@@ -127,7 +127,7 @@ EAppendResult AppendToFileOfSize(const std::string& path, uint64_t expectedSize,
         Fail(error, "Impossible d'ouvrir le fichier", path, errno);
         return EAppendResult::Failed;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) != expectedSize) {
         ::close(fd);
         return EAppendResult::SizeMismatch;
@@ -146,7 +146,7 @@ bool ReadFileBytes(const std::string& path, std::string& out)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return false;

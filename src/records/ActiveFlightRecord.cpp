@@ -1,12 +1,12 @@
 #include "records/ActiveFlightRecord.h"
 
+#include "platform/Environment.h"
+#include "platform/TextFile.h"
 #include "records/FlightFiles.h"
 #include "records/JsonRead.h"
 #include "records/TelemetryFormat.h"
-#include "platform/Environment.h"
 #include "util/Errors.h"
 #include "util/Strings.h"
-#include "platform/TextFile.h"
 
 #include <variant>
 
@@ -19,8 +19,7 @@ using R = TActiveFlightRecord;
 
 // One table drives writing and reading, so the order and the member names cannot drift apart.
 // "key" and "takeoff_local" need their own handling and are marked by a monostate.
-using TMemberRef = std::variant<std::monostate, bool R::*, double R::*, int32_t R::*, int64_t R::*,
-                                std::string R::*>;
+using TMemberRef = std::variant<std::monostate, bool R::*, double R::*, int32_t R::*, int64_t R::*, std::string R::*>;
 struct TMember {
     const char* Name;
     TMemberRef Ref;
@@ -100,7 +99,6 @@ bool IsSetTakeoffTime(const std::optional<TLocalDateTime>& t)
     static const int64_t kZeroMs = DaysFromCivil(1899, 12, 30) * 86400000LL;
     return t.has_value() && WallClockMs(*t) > kZeroMs;
 }
-
 
 } // namespace
 
@@ -195,8 +193,8 @@ void ApplyRecordRoute(const TActiveFlightRecord& record, TRouteCacheState& route
         route.FCurrentEfbDestination = UpperAscii(record.FCurrentEfbDestination);
 }
 
-EActiveRecordRead LoadActiveFlightRecord(const std::string& key, TActiveFlightRecord& record,
-                                         TRouteCacheState& route, std::vector<std::string>& telemetry)
+EActiveRecordRead LoadActiveFlightRecord(const std::string& key, TActiveFlightRecord& record, TRouteCacheState& route,
+                                         std::vector<std::string>& telemetry)
 {
     if (key.empty()) {
         record = TActiveFlightRecord{};

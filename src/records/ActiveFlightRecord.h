@@ -17,64 +17,64 @@
 namespace vantrel {
 
 struct TActiveFlightRecord {
-    std::string FFlightMetricKey;                // key (written only, never read back)
-    bool FFlightActive = false;                  // active
-    std::optional<TLocalDateTime> FTakeoffTime;  // takeoff_local ("" when unset)
-    bool FTakeoffEstimated = false;              // takeoff_estimated
-    double FFlightDistanceNm = 0;                // distance_nm
-    double FFlightLastLat = 0;                   // last_lat
-    double FFlightLastLon = 0;                   // last_lon
-    bool FHasFlightDistancePoint = false;        // has_last_point
-    double FLastLandingFpm = 0;                  // last_landing_fpm
-    int32_t FLastLandingScore = 0;               // last_landing_score
-    double FTakeoffFuelLbs = 0;                  // takeoff_fuel_lbs
-    double FTaxiDistanceNm = 0;                  // taxi_distance_nm
-    double FTaxiMaxSpeedKt = 0;                  // taxi_max_speed_kt
-    int32_t FTaxiDurationSec = 0;                // taxi_duration_sec
-    double FTakeoffRollDistanceNm = 0;           // takeoff_roll_distance_nm
-    int32_t FTakeoffRollDurationSec = 0;         // takeoff_roll_duration_sec
-    double FRotationIasKt = 0;                   // rotation_ias_kt
-    double FRotationGsKt = 0;                    // rotation_gs_kt
-    double FRotationPitchDeg = 0;                // rotation_pitch_deg
-    double FRotationBankDeg = 0;                 // rotation_bank_deg
-    double FRotationFlaps = 0;                   // rotation_flaps
-    double FTakeoffCrosswindKt = 0;              // takeoff_crosswind_kt
-    double FInitialClimbMaxVs = 0;               // initial_climb_max_vs
-    double FInitialClimbMaxPitch = 0;            // initial_climb_max_pitch
-    double FInitialClimbMaxBank = 0;             // initial_climb_max_bank
-    bool FTakeoffAnalysisShown = false;          // takeoff_analysis_shown
-    int32_t FTransportPassengers = 0;            // passengers
-    double FTransportFreightKg = 0;              // freight_kg
-    double FTransportPayloadKg = 0;              // payload_kg
-    double FTransportPassengerWeightKg = 0;      // passenger_weight_kg
-    double FTransportCrewWeightKg = 0;           // crew_weight_kg
-    double FTransportUnclassifiedKg = 0;         // unclassified_payload_kg
-    bool FTransportPaxEstimated = false;         // passengers_estimated
-    int64_t FRemoteFlightId = 0;                 // remote_flight_id
-    double FTakeoffWeightLbs = 0;                // takeoff_weight_lbs
-    std::string FLastEfbRouteJson;               // efb_route_json
-    std::string FLastFlightPlanPath;             // flight_plan_path
-    std::string FCurrentEfbDeparture;            // efb_departure
-    std::string FCurrentEfbDestination;          // efb_destination
-    bool FApproachStable1000 = true;             // approach_stable_1000
-    bool FApproachStable500 = true;              // approach_stable_500
-    bool FApproachChecked1000 = false;           // approach_checked_1000
-    bool FApproachChecked500 = false;            // approach_checked_500
-    int32_t FApproachScore1000 = 0;              // approach_score_1000
-    int32_t FApproachScore500 = 0;               // approach_score_500
-    int32_t FApproachFinalScore = 0;             // approach_score_final
-    double FApproachVS1000 = 0;                  // approach_vs_1000
-    double FApproachIAS1000 = 0;                 // approach_ias_1000
-    double FApproachBank1000 = 0;                // approach_bank_1000
-    double FApproachGear1000 = 0;                // approach_gear_1000
-    double FApproachFlaps1000 = 0;               // approach_flaps_1000
-    double FApproachVS500 = 0;                   // approach_vs_500
-    double FApproachIAS500 = 0;                  // approach_ias_500
-    double FApproachBank500 = 0;                 // approach_bank_500
-    double FApproachGear500 = 0;                 // approach_gear_500
-    double FApproachFlaps500 = 0;                // approach_flaps_500
-    double FMaxGForce = 1.0;                     // max_g
-    double FMinGForce = 1.0;                     // min_g
+    std::string FFlightMetricKey;               // key (written only, never read back)
+    bool FFlightActive = false;                 // active
+    std::optional<TLocalDateTime> FTakeoffTime; // takeoff_local ("" when unset)
+    bool FTakeoffEstimated = false;             // takeoff_estimated
+    double FFlightDistanceNm = 0;               // distance_nm
+    double FFlightLastLat = 0;                  // last_lat
+    double FFlightLastLon = 0;                  // last_lon
+    bool FHasFlightDistancePoint = false;       // has_last_point
+    double FLastLandingFpm = 0;                 // last_landing_fpm
+    int32_t FLastLandingScore = 0;              // last_landing_score
+    double FTakeoffFuelLbs = 0;                 // takeoff_fuel_lbs
+    double FTaxiDistanceNm = 0;                 // taxi_distance_nm
+    double FTaxiMaxSpeedKt = 0;                 // taxi_max_speed_kt
+    int32_t FTaxiDurationSec = 0;               // taxi_duration_sec
+    double FTakeoffRollDistanceNm = 0;          // takeoff_roll_distance_nm
+    int32_t FTakeoffRollDurationSec = 0;        // takeoff_roll_duration_sec
+    double FRotationIasKt = 0;                  // rotation_ias_kt
+    double FRotationGsKt = 0;                   // rotation_gs_kt
+    double FRotationPitchDeg = 0;               // rotation_pitch_deg
+    double FRotationBankDeg = 0;                // rotation_bank_deg
+    double FRotationFlaps = 0;                  // rotation_flaps
+    double FTakeoffCrosswindKt = 0;             // takeoff_crosswind_kt
+    double FInitialClimbMaxVs = 0;              // initial_climb_max_vs
+    double FInitialClimbMaxPitch = 0;           // initial_climb_max_pitch
+    double FInitialClimbMaxBank = 0;            // initial_climb_max_bank
+    bool FTakeoffAnalysisShown = false;         // takeoff_analysis_shown
+    int32_t FTransportPassengers = 0;           // passengers
+    double FTransportFreightKg = 0;             // freight_kg
+    double FTransportPayloadKg = 0;             // payload_kg
+    double FTransportPassengerWeightKg = 0;     // passenger_weight_kg
+    double FTransportCrewWeightKg = 0;          // crew_weight_kg
+    double FTransportUnclassifiedKg = 0;        // unclassified_payload_kg
+    bool FTransportPaxEstimated = false;        // passengers_estimated
+    int64_t FRemoteFlightId = 0;                // remote_flight_id
+    double FTakeoffWeightLbs = 0;               // takeoff_weight_lbs
+    std::string FLastEfbRouteJson;              // efb_route_json
+    std::string FLastFlightPlanPath;            // flight_plan_path
+    std::string FCurrentEfbDeparture;           // efb_departure
+    std::string FCurrentEfbDestination;         // efb_destination
+    bool FApproachStable1000 = true;            // approach_stable_1000
+    bool FApproachStable500 = true;             // approach_stable_500
+    bool FApproachChecked1000 = false;          // approach_checked_1000
+    bool FApproachChecked500 = false;           // approach_checked_500
+    int32_t FApproachScore1000 = 0;             // approach_score_1000
+    int32_t FApproachScore500 = 0;              // approach_score_500
+    int32_t FApproachFinalScore = 0;            // approach_score_final
+    double FApproachVS1000 = 0;                 // approach_vs_1000
+    double FApproachIAS1000 = 0;                // approach_ias_1000
+    double FApproachBank1000 = 0;               // approach_bank_1000
+    double FApproachGear1000 = 0;               // approach_gear_1000
+    double FApproachFlaps1000 = 0;              // approach_flaps_1000
+    double FApproachVS500 = 0;                  // approach_vs_500
+    double FApproachIAS500 = 0;                 // approach_ias_500
+    double FApproachBank500 = 0;                // approach_bank_500
+    double FApproachGear500 = 0;                // approach_gear_500
+    double FApproachFlaps500 = 0;               // approach_flaps_500
+    double FMaxGForce = 1.0;                    // max_g
+    double FMinGForce = 1.0;                    // min_g
 };
 
 // The JSON object of the record, members in file order.
@@ -88,9 +88,9 @@ void ReadActiveFlightRecordDocument(const TJson& document, TActiveFlightRecord& 
 void WriteActiveFlightRecord(const std::string& path, const TActiveFlightRecord& record);
 
 enum class EActiveRecordRead {
-    Absent,   // no key, or no file
-    Invalid,  // unreadable, empty, truncated, not JSON, or JSON but not an object: nothing restored
-    Loaded,   // an object: every member read (defaults where a member was unusable)
+    Absent,  // no key, or no file
+    Invalid, // unreadable, empty, truncated, not JSON, or JSON but not an object: nothing restored
+    Loaded,  // an object: every member read (defaults where a member was unusable)
 };
 // Reads the file; record is reset to its defaults first, so anything but Loaded leaves the defaults.
 // Never throws for a bad file.
@@ -116,8 +116,8 @@ bool SaveActiveFlightState(const TActiveFlightRecord& record, uint64_t now, uint
 //    replace telemetry (a first line starting with "time;", any case, is dropped; a missing file
 //    leaves telemetry as it is, an unreadable one empties it).
 // The caller then copies the record's measures into the flight state only when Loaded.
-EActiveRecordRead LoadActiveFlightRecord(const std::string& key, TActiveFlightRecord& record,
-                                         TRouteCacheState& route, std::vector<std::string>& telemetry);
+EActiveRecordRead LoadActiveFlightRecord(const std::string& key, TActiveFlightRecord& record, TRouteCacheState& route,
+                                         std::vector<std::string>& telemetry);
 // The route members of a loaded record, each only into an empty field.
 void ApplyRecordRoute(const TActiveFlightRecord& record, TRouteCacheState& route);
 

@@ -5,11 +5,9 @@
 #include "util/Errors.h"
 #include "util/ProductInfo.h"
 
-
 namespace vantrel {
 
 namespace {
-
 
 std::string BaseFolder()
 {
@@ -43,22 +41,55 @@ const std::string& CheckedKey(const std::string& key)
 
 } // namespace
 
-std::string DataFolder() { return EnsureFolder(PathJoin(BaseFolder(), kDataFolderName)); }
-std::string FlightsFolder() { return SubFolder("Flights"); }
-std::string TracksFolder() { return SubFolder("Tracks"); }
+std::string DataFolder()
+{
+    return EnsureFolder(PathJoin(BaseFolder(), kDataFolderName));
+}
+std::string FlightsFolder()
+{
+    return SubFolder("Flights");
+}
+std::string TracksFolder()
+{
+    return SubFolder("Tracks");
+}
 
-std::string ActiveStatePath(const std::string& key) { return FlightsFolder() + CheckedKey(key) + ".active.json"; }
+std::string ActiveStatePath(const std::string& key)
+{
+    return FlightsFolder() + CheckedKey(key) + ".active.json";
+}
 std::string ActiveTelemetryPath(const std::string& key)
 {
     return FlightsFolder() + CheckedKey(key) + ".active_telemetry.csv";
 }
-std::string LiveReportPath(const std::string& key) { return FlightsFolder() + CheckedKey(key) + "_LIVE_report.html"; }
-std::string TrackFilePath(const std::string& key) { return TracksFolder() + CheckedKey(key) + ".track.csv"; }
+std::string LiveReportPath(const std::string& key)
+{
+    return FlightsFolder() + CheckedKey(key) + "_LIVE_report.html";
+}
+std::string TrackFilePath(const std::string& key)
+{
+    return TracksFolder() + CheckedKey(key) + ".track.csv";
+}
 
-std::string ActiveRouteCachePath() { return FlightsFolder() + "active_route_cache.json"; }
-std::string RouteProceduresCachePath() { return FlightsFolder() + "active_route_procedures.json"; }
-std::string FlightHistoryPath() { return FlightsFolder() + std::string(kLogbookFileName); }
-std::string FlightFinishErrorLogPath() { return FlightsFolder() + "flight_finish_errors.log"; }
-std::string LandingFinalizeErrorLogPath() { return FlightsFolder() + "landing_finalize_errors.log"; }
+std::string ActiveRouteCachePath()
+{
+    return FlightsFolder() + "active_route_cache.json";
+}
+std::string RouteProceduresCachePath()
+{
+    return FlightsFolder() + "active_route_procedures.json";
+}
+std::string FlightHistoryPath()
+{
+    return FlightsFolder() + std::string(kLogbookFileName);
+}
+std::string FlightFinishErrorLogPath()
+{
+    return FlightsFolder() + "flight_finish_errors.log";
+}
+std::string LandingFinalizeErrorLogPath()
+{
+    return FlightsFolder() + "landing_finalize_errors.log";
+}
 
 } // namespace vantrel

@@ -23,10 +23,10 @@ std::string LiveReportPath(const std::string& key);      // Flights/<key>_LIVE_r
 std::string TrackFilePath(const std::string& key);       // Tracks/<key>.track.csv
 
 // Shared files of the flights folder.
-std::string ActiveRouteCachePath();         // Flights/active_route_cache.json
-std::string RouteProceduresCachePath();     // Flights/active_route_procedures.json
-std::string FlightHistoryPath();            // Flights/flight_history.csv
-std::string FlightFinishErrorLogPath();     // Flights/flight_finish_errors.log
-std::string LandingFinalizeErrorLogPath();  // Flights/landing_finalize_errors.log
+std::string ActiveRouteCachePath();        // Flights/active_route_cache.json
+std::string RouteProceduresCachePath();    // Flights/active_route_procedures.json
+std::string FlightHistoryPath();           // Flights/flight_history.csv
+std::string FlightFinishErrorLogPath();    // Flights/flight_finish_errors.log
+std::string LandingFinalizeErrorLogPath(); // Flights/landing_finalize_errors.log
 
 } // namespace vantrel

@@ -6,7 +6,10 @@ namespace vantrel {
 
 namespace {
 
-bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsBlankByte(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 std::string_view TrimView(std::string_view s)
 {
@@ -57,10 +60,8 @@ bool BuildFlightKeyInto(std::string& out, const TAircraftSample& sample, std::st
                         std::string_view efbDestination)
 {
     // The EFB route wins when it names the airport; the simulator's own fields fill in otherwise.
-    const std::string_view dep =
-        TrimView(efbDeparture).empty() ? sample.DepartureAirport() : efbDeparture;
-    const std::string_view dest =
-        TrimView(efbDestination).empty() ? sample.DestinationAirport() : efbDestination;
+    const std::string_view dep = TrimView(efbDeparture).empty() ? sample.DepartureAirport() : efbDeparture;
+    const std::string_view dest = TrimView(efbDestination).empty() ? sample.DestinationAirport() : efbDestination;
     return BuildFlightKeyInto(out, sample.FlightNumber(), dep, dest);
 }
 
@@ -72,6 +73,9 @@ std::string BuildFlightKey(const TAircraftSample& sample, std::string_view efbDe
     return key;
 }
 
-bool SameFlightKey(std::string_view a, std::string_view b) { return SameTextAscii(a, b); }
+bool SameFlightKey(std::string_view a, std::string_view b)
+{
+    return SameTextAscii(a, b);
+}
 
 } // namespace vantrel

@@ -1,7 +1,7 @@
 #include "records/FlightKeySwitch.h"
 
-#include "records/FlightKey.h"
 #include "records/FlightFiles.h"
+#include "records/FlightKey.h"
 
 namespace vantrel {
 

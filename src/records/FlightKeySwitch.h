@@ -5,16 +5,16 @@
 //
 // The steps that touch the flight state or the map are the caller's, through IFlightKeySwitchSteps;
 // the tracker runs every step in this order on a switch:
-//   1. key = BuildFlightKey(sample, route departure / destination); stop when empty or equal (any case)
-//   2. steps.SaveActiveFlightState()           - record of the flight being left, under its own key
-//   3. SaveTrackFile(track, now)                - track of the old key
-//   4. track.FTrackFlightKey = key
-//   5. steps.LoadActiveFlightState(key)         - reset + restore (may fill the route fields)
-//   6. steps.SendEfbRoute(route json)           - only when FLastEfbRouteJson is not empty after step 5;
-//                                                 the caller sends it when the map is ready
-//   7. LoadTrackFile(track, key)                - or an empty track when the key has no file
-//   8. MovePendingTrackPoints(track, now)       - FTrackDirty = whether a point moved
-//   9. FLastTrackSaveTick = now; steps.SendAircraftTrack()
+//   - key = BuildFlightKey(sample, route departure / destination); stop when empty or equal (any case)
+//   - steps.SaveActiveFlightState()           - record of the flight being left, under its own key
+//   - SaveTrackFile(track, now)                - track of the old key
+//   - track.FTrackFlightKey = key
+//   - steps.LoadActiveFlightState(key)         - reset + restore (may fill the route fields)
+//   - steps.SendEfbRoute(route json)           - only when FLastEfbRouteJson is not empty once the record
+//                                                is loaded; the caller sends it when the map is ready
+//   - LoadTrackFile(track, key)                - or an empty track when the key has no file
+//   - MovePendingTrackPoints(track, now)       - FTrackDirty = whether a point moved
+//   - FLastTrackSaveTick = now; steps.SendAircraftTrack()
 // An exception from a step (a failed write) stops the switch there and reaches the caller.
 
 #include "records/RouteCache.h"
@@ -40,10 +40,10 @@ public:
     TFlightKeyTracker();
 
     // Runs for every sample, after RestoreActiveRouteCache and BufferPendingTrackPoint, before
-    // AppendTrackPoint. route is read after step 5 as the caller left it. Returns true on a switch.
+    // AppendTrackPoint. route is read after the record is loaded, as the caller left it. Returns true on a switch.
     // Free of allocation while the key does not change.
-    bool UpdateFlightKey(const TAircraftSample& sample, const TRouteCacheState& route, TTrackState& track,
-                         uint64_t now, IFlightKeySwitchSteps& steps);
+    bool UpdateFlightKey(const TAircraftSample& sample, const TRouteCacheState& route, TTrackState& track, uint64_t now,
+                         IFlightKeySwitchSteps& steps);
 
     // The key built from the last sample (empty when it had none).
     const std::string& LastBuiltKey() const { return FKeyBuffer; }

@@ -1,11 +1,11 @@
 #include "records/RouteCache.h"
 
 #include "platform/Environment.h"
+#include "platform/TextFile.h"
 #include "records/FlightFiles.h"
 #include "records/JsonRead.h"
 #include "util/Errors.h"
 #include "util/Strings.h"
-#include "platform/TextFile.h"
 
 #include <chrono>
 #include <cmath>
@@ -17,7 +17,10 @@ namespace {
 
 using namespace records_detail;
 
-std::string TrimUpper(std::string_view s) { return UpperAscii(Trim(s)); }
+std::string TrimUpper(std::string_view s)
+{
+    return UpperAscii(Trim(s));
+}
 
 void WriteDocument(const std::string& path, const TJson& doc)
 {
@@ -94,7 +97,10 @@ bool IsMissing(const TJson& route, const TProcedureMember& m)
 }
 
 // Two sides agree when either is unknown or both name the same airport.
-bool SidesAgree(const std::string& a, const std::string& b) { return a.empty() || b.empty() || SameTextAscii(a, b); }
+bool SidesAgree(const std::string& a, const std::string& b)
+{
+    return a.empty() || b.empty() || SameTextAscii(a, b);
+}
 
 } // namespace
 
@@ -123,9 +129,8 @@ TJson BuildActiveRouteCacheDocument(const TRouteCacheState& route, const std::st
     return doc;
 }
 
-bool SaveActiveRouteCacheTo(const std::string& path, const TRouteCacheState& route,
-                            const std::string& trackFlightKey, const TAircraftSample* lastSample,
-                            const TLocalDateTime& now)
+bool SaveActiveRouteCacheTo(const std::string& path, const TRouteCacheState& route, const std::string& trackFlightKey,
+                            const TAircraftSample* lastSample, const TLocalDateTime& now)
 {
     if (IsBlankText(route.FLastEfbRouteJson))
         return false;
@@ -210,8 +215,7 @@ bool RestoreActiveRouteCache(TRouteCacheState& route, const TAircraftSample& sam
 
 std::string RouteRestoredStatusText(const TRouteCacheState& route)
 {
-    return "Plan de vol actif restauré (" + route.FCurrentEfbDeparture + " → " + route.FCurrentEfbDestination +
-           ")";
+    return "Plan de vol actif restauré (" + route.FCurrentEfbDeparture + " → " + route.FCurrentEfbDestination + ")";
 }
 
 // ---- procedures cache ----

@@ -42,9 +42,8 @@ TJson BuildActiveRouteCacheDocument(const TRouteCacheState& route, const std::st
 // Returns whether it wrote. Throws EVantrelError when the file cannot be written.
 bool SaveActiveRouteCache(const TRouteCacheState& route, const std::string& trackFlightKey,
                           const TAircraftSample* lastSample, const TLocalDateTime& now);
-bool SaveActiveRouteCacheTo(const std::string& path, const TRouteCacheState& route,
-                            const std::string& trackFlightKey, const TAircraftSample* lastSample,
-                            const TLocalDateTime& now);
+bool SaveActiveRouteCacheTo(const std::string& path, const TRouteCacheState& route, const std::string& trackFlightKey,
+                            const TAircraftSample* lastSample, const TLocalDateTime& now);
 
 // Whole hours between the file's last write and now, absolute, fractions dropped; -1 when the file
 // has no readable time. Uses the file system's own clock, so a stepped application clock does not

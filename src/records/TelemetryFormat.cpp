@@ -12,10 +12,10 @@ namespace {
 
 // The sample member of each value column, in column order.
 constexpr double TTelemetrySample::*kSampleValues[] = {
-    &TTelemetrySample::FLat,     &TTelemetrySample::FLon,    &TTelemetrySample::FAltFt,   &TTelemetrySample::FAglFt,
-    &TTelemetrySample::FGsKt,    &TTelemetrySample::FIasKt,  &TTelemetrySample::FVsFpm,   &TTelemetrySample::FG,
-    &TTelemetrySample::FPitch,   &TTelemetrySample::FBank,   &TTelemetrySample::FWindDir, &TTelemetrySample::FWindKt,
-    &TTelemetrySample::FFuelLbs, &TTelemetrySample::FGear,   &TTelemetrySample::FFlaps,
+    &TTelemetrySample::FLat,     &TTelemetrySample::FLon,   &TTelemetrySample::FAltFt,   &TTelemetrySample::FAglFt,
+    &TTelemetrySample::FGsKt,    &TTelemetrySample::FIasKt, &TTelemetrySample::FVsFpm,   &TTelemetrySample::FG,
+    &TTelemetrySample::FPitch,   &TTelemetrySample::FBank,  &TTelemetrySample::FWindDir, &TTelemetrySample::FWindKt,
+    &TTelemetrySample::FFuelLbs, &TTelemetrySample::FGear,  &TTelemetrySample::FFlaps,
 };
 static_assert(std::size(kSampleValues) == kTelemetryValueCount, "one member per value column");
 
@@ -39,8 +39,8 @@ void AppendTelemetryRecord(std::string& out, const TLocalDateTime& time, std::st
                            const TTelemetryValues& values)
 {
     char stamp[40];
-    const int n = std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", time.Year, time.Month,
-                                time.Day, time.Hour, time.Minute, time.Second);
+    const int n = std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", time.Year, time.Month, time.Day,
+                                time.Hour, time.Minute, time.Second);
     out.append(stamp, std::size_t(n > 0 ? n : 0));
     out.push_back(';');
     out.append(phase);
@@ -53,8 +53,7 @@ void AppendTelemetryRecord(std::string& out, const TLocalDateTime& time, std::st
 bool IsTelemetryHeaderLine(std::string_view line)
 {
     const std::string_view first = kTelemetryColumnNames[0];
-    return line.size() > first.size() && line[first.size()] == ';' &&
-           StartsWithTextAscii(line, first);
+    return line.size() > first.size() && line[first.size()] == ';' && StartsWithTextAscii(line, first);
 }
 
 std::string_view TelemetryField(std::string_view line, ETelemetryColumn column)
@@ -142,9 +141,8 @@ bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>&
     if (!telemetry.empty() && IsTelemetryHeaderLine(telemetry.front()))
         telemetry.erase(telemetry.begin());
     // Blank lines (an editor's or a copy's trailing lines) would become empty samples in the reports.
-    std::erase_if(telemetry, [](const std::string& line) {
-        return line.find('\0') != std::string::npos || Trim(line).empty();
-    });
+    std::erase_if(telemetry,
+                  [](const std::string& line) { return line.find('\0') != std::string::npos || Trim(line).empty(); });
     return true;
 }
 

@@ -19,7 +19,22 @@ namespace vantrel {
 
 // The columns in file order: the time, the phase, then the measured values.
 enum class ETelemetryColumn : std::size_t {
-    Time, Phase, Lat, Lon, AltFt, AglFt, GsKt, IasKt, VsFpm, G, Pitch, Bank, WindDir, WindKt, FuelLbs, Gear,
+    Time,
+    Phase,
+    Lat,
+    Lon,
+    AltFt,
+    AglFt,
+    GsKt,
+    IasKt,
+    VsFpm,
+    G,
+    Pitch,
+    Bank,
+    WindDir,
+    WindKt,
+    FuelLbs,
+    Gear,
     Flaps,
     Count
 };
@@ -28,8 +43,8 @@ inline constexpr std::size_t kTelemetryFirstValue = std::size_t(ETelemetryColumn
 inline constexpr std::size_t kTelemetryValueCount = kTelemetryColumnCount - kTelemetryFirstValue;
 
 inline constexpr std::string_view kTelemetryColumnNames[] = {
-    "time", "phase", "lat", "lon", "alt_ft", "agl_ft", "gs_kt", "ias_kt", "vs_fpm", "g", "pitch", "bank",
-    "wind_dir", "wind_kt", "fuel_lbs", "gear", "flaps",
+    "time", "phase", "lat",  "lon",      "alt_ft",  "agl_ft",   "gs_kt", "ias_kt", "vs_fpm",
+    "g",    "pitch", "bank", "wind_dir", "wind_kt", "fuel_lbs", "gear",  "flaps",
 };
 static_assert(std::size(kTelemetryColumnNames) == kTelemetryColumnCount, "one name per column");
 
@@ -83,9 +98,8 @@ std::string_view TelemetryField(std::string_view line, ETelemetryColumn column);
 struct TTelemetrySample {
     std::string FTime;  // as written, "yyyy-mm-dd hh:nn:ss"
     std::string FPhase; // trimmed, upper case; empty when absent
-    double FLat = NAN, FLon = NAN, FAltFt = NAN, FAglFt = NAN, FGsKt = NAN, FIasKt = NAN, FVsFpm = NAN,
-           FG = NAN, FPitch = NAN, FBank = NAN, FWindDir = NAN, FWindKt = NAN, FFuelLbs = NAN, FGear = NAN,
-           FFlaps = NAN;
+    double FLat = NAN, FLon = NAN, FAltFt = NAN, FAglFt = NAN, FGsKt = NAN, FIasKt = NAN, FVsFpm = NAN, FG = NAN,
+           FPitch = NAN, FBank = NAN, FWindDir = NAN, FWindKt = NAN, FFuelLbs = NAN, FGear = NAN, FFlaps = NAN;
     bool HasPosition() const { return std::isfinite(FLat) && std::isfinite(FLon); }
 };
 

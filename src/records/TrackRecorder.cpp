@@ -1,10 +1,10 @@
 #include "records/TrackRecorder.h"
 
 #include "platform/Environment.h"
+#include "platform/TextFile.h"
 #include "records/FlightFiles.h"
 #include "util/Errors.h"
 #include "util/NumberFormat.h"
-#include "platform/TextFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -24,7 +24,10 @@ void AppendBounded(TTrackPointList& list, double latitude, double longitude)
         list.pop_front();
 }
 
-bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsBlankByte(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 } // namespace
 
@@ -82,10 +85,9 @@ void UpdateTrackFileText(TTrackState& track)
 {
     const TTrackPointList& points = track.FTrackPoints;
     const std::size_t kept = track.FFileTextPoints;
-    const bool inStep = kept <= points.size() &&
-                        (kept == 0 ? track.FFileTextStart == track.FFileText.size()
-                                   : SamePoint(points.front(), track.FFileTextFirst) &&
-                                         SamePoint(points[kept - 1], track.FFileTextLast));
+    const bool inStep = kept <= points.size() && (kept == 0 ? track.FFileTextStart == track.FFileText.size()
+                                                            : SamePoint(points.front(), track.FFileTextFirst) &&
+                                                                  SamePoint(points[kept - 1], track.FFileTextLast));
     if (!inStep) {
         track.FFileText.clear();
         track.FFileTextStart = 0;
@@ -198,15 +200,15 @@ TTrackPointList ParseTrackFileText(std::string_view text)
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = text.substr(pos, end - pos);
-        pos = end + ((end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        pos =
+            end + ((end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
 
         const std::size_t c1 = line.find(',');
         if (c1 == std::string_view::npos)
             continue; // fewer than two parts
         const std::size_t c2 = line.find(',', c1 + 1);
         const std::string_view first = line.substr(0, c1);
-        const std::string_view second =
-            line.substr(c1 + 1, (c2 == std::string_view::npos ? line.size() : c2) - c1 - 1);
+        const std::string_view second = line.substr(c1 + 1, (c2 == std::string_view::npos ? line.size() : c2) - c1 - 1);
         double lat = 0, lon = 0;
         if (!ParseInvariantDouble(first, lat) || !ParseInvariantDouble(second, lon))
             continue;

@@ -76,7 +76,7 @@ TTrackPointList ParseTrackFileText(std::string_view text);
 // An invariant decimal number ("." separator, optional sign and exponent, surrounding blanks allowed).
 bool ParseInvariantDouble(std::string_view text, double& value);
 
-// Key switch step 8: moves the pending points into the track (invalid and near duplicates of the track
+// On a key switch: moves the pending points into the track (invalid and near duplicates of the track
 // skipped, no bound), empties the pending list, sets FTrackDirty to whether a point moved and
 // FLastTrackSaveTick = now. Returns the number of points moved.
 std::size_t MovePendingTrackPoints(TTrackState& track, uint64_t now);

@@ -139,32 +139,47 @@ std::string BuildFlightComparisonPage(const std::string& logbookText)
     html.reserve(8192 + flights.size() * 400);
     AppendDocumentStart(html, {"MSFS Vantrel - Comparaison des vols", false, false, kCompareCss});
     AppendReportHeader(html, "⚖", "COMPARAISON DES PERFORMANCES", "V2.31 · FLIGHT PERFORMANCE");
-    html += "<main>\n<section class=\"card\"><div class=\"card-head\"><h2>SÉLECTION DES VOLS</h2><span class=\"note\" "
-            "id=\"count\">" +
-            std::to_string(flights.size()) +
-            " vol(s) disponible(s)</span></div><div class=\"pick\"><div><label class=\"label\" for=\"sel-a\">VOL A</label>"
-            "<select id=\"sel-a\"></select></div><div class=\"vs\">VS</div><div><label class=\"label\" for=\"sel-b\">"
-            "VOL B</label><select id=\"sel-b\"></select></div></div></section>\n";
+    html +=
+        "<main>\n<section class=\"card\"><div class=\"card-head\"><h2>SÉLECTION DES VOLS</h2><span class=\"note\" "
+        "id=\"count\">" +
+        std::to_string(flights.size()) +
+        " vol(s) disponible(s)</span></div><div class=\"pick\"><div><label class=\"label\" for=\"sel-a\">VOL A</label>"
+        "<select id=\"sel-a\"></select></div><div class=\"vs\">VS</div><div><label class=\"label\" for=\"sel-b\">"
+        "VOL B</label><select id=\"sel-b\"></select></div></div></section>\n";
     html += "<div class=\"grid2\"><section class=\"card fcard\" id=\"card-a\"></section><section class=\"card fcard\" "
             "id=\"card-b\"></section></div>\n";
-    html += "<section class=\"card\"><div class=\"card-head\"><h2>COMPARAISON DIRECTE</h2><span class=\"note\">barre cyan = "
+    html += "<section class=\"card\"><div class=\"card-head\"><h2>COMPARAISON DIRECTE</h2><span class=\"note\">barre "
+            "cyan = "
             "A · barre jaune = B</span></div><div id=\"rows\"></div></section>\n";
-    html += "<section class=\"card\"><div class=\"card-head\"><h2>ÉVOLUTION DES 12 DERNIERS VOLS</h2><span "
-            "class=\"note\">score global / qualité du toucher</span></div><canvas id=\"trend\" width=\"1400\" "
-            "height=\"210\"></canvas><div class=\"legend\"><span><i style=\"background:#58dfff\"></i>Score global "
-            "/100</span><span><i style=\"background:#ffc857\"></i>Qualité toucher normalisée /100</span></div></section>\n";
-    html += "<section class=\"card\"><div class=\"card-head\"><h2>ANALYSE AUTOMATIQUE</h2><span class=\"note\">"
-            "comparaison A par rapport à B</span></div><div class=\"analysis\" id=\"analysis\"></div></section>\n</main>\n";
+    html +=
+        "<section class=\"card\"><div class=\"card-head\"><h2>ÉVOLUTION DES 12 DERNIERS VOLS</h2><span "
+        "class=\"note\">score global / qualité du toucher</span></div><canvas id=\"trend\" width=\"1400\" "
+        "height=\"210\"></canvas><div class=\"legend\"><span><i style=\"background:#58dfff\"></i>Score global "
+        "/100</span><span><i style=\"background:#ffc857\"></i>Qualité toucher normalisée /100</span></div></section>\n";
+    html +=
+        "<section class=\"card\"><div class=\"card-head\"><h2>ANALYSE AUTOMATIQUE</h2><span class=\"note\">"
+        "comparaison A par rapport à B</span></div><div class=\"analysis\" id=\"analysis\"></div></section>\n</main>\n";
     AppendReportFooter(html, "MSFS Vantrel V2.44.7 · comparaison calculée localement depuis flight_history.csv");
 
     TJson list = TJson::array();
     for (const TLogbookFlight& f : flights)
-        list.push_back({{"date", f.FDate},         {"flight", f.FFlight}, {"dep", f.FDep},
-                        {"arr", f.FArr},           {"time", f.FTime},     {"seconds", f.FSeconds},
-                        {"nm", f.FNm},             {"fpm", f.FFpm},       {"g", f.FG},
-                        {"runway", f.FRunway},     {"global", f.FGlobal}, {"fuel", f.FFuel},
-                        {"aircraft", f.FAircraft}, {"xwind", f.FXwind},   {"app1000", f.FApp1000},
-                        {"app500", f.FApp500},     {"appFinal", f.FAppFinal}});
+        list.push_back({{"date", f.FDate},
+                        {"flight", f.FFlight},
+                        {"dep", f.FDep},
+                        {"arr", f.FArr},
+                        {"time", f.FTime},
+                        {"seconds", f.FSeconds},
+                        {"nm", f.FNm},
+                        {"fpm", f.FFpm},
+                        {"g", f.FG},
+                        {"runway", f.FRunway},
+                        {"global", f.FGlobal},
+                        {"fuel", f.FFuel},
+                        {"aircraft", f.FAircraft},
+                        {"xwind", f.FXwind},
+                        {"app1000", f.FApp1000},
+                        {"app500", f.FApp500},
+                        {"appFinal", f.FAppFinal}});
     TJson trend = TJson::array();
     for (const TTrendPoint& p : ComputeComparisonTrend(flights))
         trend.push_back({{"label", p.FLabel}, {"g", p.FGlobal}, {"q", p.FQuality}});

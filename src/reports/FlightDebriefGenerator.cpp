@@ -13,9 +13,9 @@ const char* DebriefPhaseColour(const std::string& phase)
     static const struct {
         const char* FPhase;
         const char* FColour;
-    } kColours[] = {{"PARKING", "#ffffff"}, {"TAXI", "#ffc857"},  {"TAKEOFF_ROLL", "#ff9f1c"},
-                    {"INITIAL_CLIMB", "#ff4d4d"}, {"CLIMB", "#ff3030"}, {"CRUISE", "#54e59a"},
-                    {"DESCENT", "#ff00ff"}, {"APPROACH", "#58dfff"}};
+    } kColours[] = {{"PARKING", "#ffffff"},       {"TAXI", "#ffc857"},    {"TAKEOFF_ROLL", "#ff9f1c"},
+                    {"INITIAL_CLIMB", "#ff4d4d"}, {"CLIMB", "#ff3030"},   {"CRUISE", "#54e59a"},
+                    {"DESCENT", "#ff00ff"},       {"APPROACH", "#58dfff"}};
     for (const auto& c : kColours)
         if (phase == c.FPhase)
             return c.FColour;
@@ -72,8 +72,8 @@ TDebriefModel ComputeDebriefModel(const std::vector<TTelemetrySample>& samples)
             continue;
         const char* colour = DebriefPhaseColour(b.FPhase);
         const bool continues = !m.FTrack.empty() && m.FTrack.back().FColour == colour &&
-                               m.FTrack.back().FPoints.back() == std::make_pair(a.FLat, a.FLon) &&
-                               i >= 2 && samples[i - 2].HasPosition();
+                               m.FTrack.back().FPoints.back() == std::make_pair(a.FLat, a.FLon) && i >= 2 &&
+                               samples[i - 2].HasPosition();
         if (!continues)
             m.FTrack.push_back({colour, {{a.FLat, a.FLon}}});
         m.FTrack.back().FPoints.emplace_back(b.FLat, b.FLon);
@@ -261,9 +261,11 @@ std::string BuildFlightDebriefPage(const TFlightDebriefInput& input)
     html.reserve(8192 + samples.size() * 160);
     AppendDocumentStart(html, {"MSFS Vantrel - Debriefing visuel", false, true, kDebriefCss});
     AppendReportHeader(html, "✈", HtmlEscape(input.FTitle), "DEBRIEFING VISUEL · V2.44.6");
-    html += "<main>\n<div class=\"toprow\"><section class=\"card\"><div class=\"card-head\"><h2>TRACE RÉELLE DU VOL</h2>"
-            "<span id=\"map-status\">Cartographie</span></div><div id=\"map\"></div></section>";
-    html += "<section class=\"card\"><div class=\"card-head\"><h2>SYNTHÈSE DU VOL</h2><span class=\"note\">FINAL</span></div>"
+    html +=
+        "<main>\n<div class=\"toprow\"><section class=\"card\"><div class=\"card-head\"><h2>TRACE RÉELLE DU VOL</h2>"
+        "<span id=\"map-status\">Cartographie</span></div><div id=\"map\"></div></section>";
+    html += "<section class=\"card\"><div class=\"card-head\"><h2>SYNTHÈSE DU VOL</h2><span "
+            "class=\"note\">FINAL</span></div>"
             "<div class=\"label\">SCORE GLOBAL</div><div class=\"scorebig\"><span class=\"big\" id=\"global\">" +
             HtmlEscape(FormatGeneral(input.FGlobalScore)) + "</span><span class=\"of\">/100</span></div>";
     html += std::string("<span class=\"verdict\" id=\"verdict\" style=\"color:") + VerdictColour(input.FGlobalScore) +
@@ -285,8 +287,13 @@ std::string BuildFlightDebriefPage(const TFlightDebriefInput& input)
             "<button data-speed=\"1\" class=\"sel\">×1</button><button data-speed=\"2\">×2</button>"
             "<button data-speed=\"4\">×4</button><span id=\"clock\">00:00 / 00:00</span></div>"
             "<input type=\"range\" id=\"slider\" min=\"0\" max=\"0\" step=\"1\" value=\"0\"><div class=\"live\">";
-    for (const auto& [id, label] : {std::pair{"v-phase", "PHASE"}, {"v-alt", "ALT MSL"}, {"v-agl", "AGL"},
-                                    {"v-gs", "GS"}, {"v-ias", "IAS"}, {"v-vs", "VS"}, {"v-g", "G"}})
+    for (const auto& [id, label] : {std::pair{"v-phase", "PHASE"},
+                                    {"v-alt", "ALT MSL"},
+                                    {"v-agl", "AGL"},
+                                    {"v-gs", "GS"},
+                                    {"v-ias", "IAS"},
+                                    {"v-vs", "VS"},
+                                    {"v-g", "G"}})
         Fig(html, label, "--", id);
     html += "</div></section>\n<section class=\"card\"><div class=\"card-head\"><h2>ÉVÉNEMENTS DU VOL</h2>"
             "<span class=\"note\">cliquez pour positionner le replay</span></div><div id=\"events\"></div></section>\n";

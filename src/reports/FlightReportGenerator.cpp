@@ -19,9 +19,10 @@ std::string PhaseDisplayName(const std::string& phase)
     static const struct {
         const char* FPhase;
         const char* FName;
-    } kNames[] = {{"PARKING", "PARKING"},         {"TAXI", "TAXI"},         {"TAKEOFF_ROLL", "DÉCOLLAGE"},
-                  {"INITIAL_CLIMB", "MONTÉE INIT."}, {"CLIMB", "MONTÉE"},     {"CRUISE", "CROISIÈRE"},
-                  {"DESCENT", "DESCENTE"},        {"APPROACH", "APPROCHE"}};
+    } kNames[] = {{"PARKING", "PARKING"},        {"TAXI", "TAXI"},
+                  {"TAKEOFF_ROLL", "DÉCOLLAGE"}, {"INITIAL_CLIMB", "MONTÉE INIT."},
+                  {"CLIMB", "MONTÉE"},           {"CRUISE", "CROISIÈRE"},
+                  {"DESCENT", "DESCENTE"},       {"APPROACH", "APPROCHE"}};
     for (const auto& n : kNames)
         if (phase == n.FPhase)
             return n.FName;
@@ -190,10 +191,12 @@ draw('chart-alt',D.alt);draw('chart-spd',D.spd);draw('chart-vs',D.vs);draw('char
 })();
 )JS";
 
-std::string OrDash(double v, const std::string& text) { return std::isfinite(v) ? text : "--"; }
+std::string OrDash(double v, const std::string& text)
+{
+    return std::isfinite(v) ? text : "--";
+}
 
-void AppendKpi(std::string& html, const char* id, const char* label, const std::string& value,
-               const char* note)
+void AppendKpi(std::string& html, const char* id, const char* label, const std::string& value, const char* note)
 {
     html += "<div class=\"kpi\"><div class=\"label\">";
     html += label;
@@ -228,8 +231,8 @@ void AppendCheck(std::string& html, const TApproachCheck& c)
     const std::string cls = c.ColourClass();
     const auto num = [](double v, const std::string& t) { return std::isfinite(v) ? t : std::string("--"); };
     html += "<div class=\"check " + cls + "\" id=\"check-" + std::to_string(c.FTargetFt) +
-            "\"><div class=\"row1\"><span class=\"label\">" + head + "</span><span class=\"score " + cls +
-            "\">" + JsRoundText(c.FScore) + "/100</span></div>";
+            "\"><div class=\"row1\"><span class=\"label\">" + head + "</span><span class=\"score " + cls + "\">" +
+            JsRoundText(c.FScore) + "/100</span></div>";
     html += "<div class=\"metrics\">VS " + num(c.FVsFpm, JsRoundText(c.FVsFpm)) + " FPM · IAS " +
             num(c.FIasKt, JsRoundText(c.FIasKt)) + " kt · BANK " + num(c.FBank, JsFixed(c.FBank, 1)) + "°</div>";
     html += "<div class=\"verdict " + cls + "\">TRAIN " + (c.GearDown() ? "SORTI" : "NON SORTI") + " · VOLETS " +
@@ -286,8 +289,7 @@ std::string BuildFlightReportPage(const TFlightReportInput& input)
     AppendKpi(html, "kpi-distance", "DISTANCE GPS",
               (f.FPositionCount >= 2 ? JsRoundText(f.FDistanceNm) : std::string("--")) + " NM", "trace réelle");
     AppendKpi(html, "kpi-alt", "ALTITUDE MAX", OrDash(f.FMaxAltFt, JsRoundText(f.FMaxAltFt)) + " ft", "MSL");
-    AppendKpi(html, "kpi-gs", "VITESSE SOL MAX", OrDash(f.FMaxGsKt, JsRoundText(f.FMaxGsKt)) + " kt",
-              "Ground Speed");
+    AppendKpi(html, "kpi-gs", "VITESSE SOL MAX", OrDash(f.FMaxGsKt, JsRoundText(f.FMaxGsKt)) + " kt", "Ground Speed");
     AppendKpi(html, "kpi-vs", "VS MAX DESCENTE", OrDash(f.FMinVsFpm, JsRoundText(f.FMinVsFpm)) + " FPM",
               "valeur la plus négative");
     AppendKpi(html, "kpi-g", "G MAX", OrDash(f.FMaxG, JsFixed(f.FMaxG, 2)), "facteur de charge");
@@ -303,9 +305,10 @@ std::string BuildFlightReportPage(const TFlightReportInput& input)
         for (const auto& s : f.FTimeline) {
             const bool known = PhaseDisplayName(s.FPhase) != s.FPhase || s.FPhase == "PARKING" || s.FPhase == "TAXI";
             const std::string pct = JsRoundText(s.FRows * 100.0 / f.FRowCount) + " %";
-            html += "<div class=\"seg " + (known ? s.FPhase : std::string("other")) + "\" style=\"flex:" +
-                    std::to_string(s.FRows) + " 1 0\" title=\"" + HtmlEscape(PhaseDisplayName(s.FPhase) + " " + pct) +
-                    "\">" + HtmlEscape(PhaseDisplayName(s.FPhase)) + "<span>" + pct + "</span></div>";
+            html += "<div class=\"seg " + (known ? s.FPhase : std::string("other")) +
+                    "\" style=\"flex:" + std::to_string(s.FRows) + " 1 0\" title=\"" +
+                    HtmlEscape(PhaseDisplayName(s.FPhase) + " " + pct) + "\">" +
+                    HtmlEscape(PhaseDisplayName(s.FPhase)) + "<span>" + pct + "</span></div>";
         }
         html += "</div>";
     }

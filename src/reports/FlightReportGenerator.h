@@ -68,8 +68,8 @@ std::string BuildFlightReportPage(const TFlightReportInput& input);
 
 // Writes the page to outputPath (UTF-8 with byte-order mark, replacing any existing file in one piece).
 // Raises EVantrelError when the file cannot be written.
-void GenerateFlightReport(const std::string& outputPath, const std::string& title,
-                          const std::string& telemetryText, bool live);
+void GenerateFlightReport(const std::string& outputPath, const std::string& title, const std::string& telemetryText,
+                          bool live);
 
 // Same, from the in-memory telemetry lines of the active flight (without header line): the header
 // is put in front here, so the caller does not have to build the text.

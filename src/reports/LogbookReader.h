@@ -14,7 +14,7 @@ struct TLogbookFlight {
     int FIndex = 0; // position among the flights read
     std::string FDate, FKey, FFlight, FDep, FDepCountry, FArr, FArrCountry, FLandingLocal, FTime;
     double FSeconds = 0, FNm = 0, FFpm = 0, FLanding = 0;
-    std::string FRunway; // "—" when empty
+    std::string FRunway;    // "—" when empty
     double FGs = 0, FG = 0; // FG: 0 when unreadable, see FGReadable
     bool FGReadable = false;
     double FPitch = 0, FBank = 0, FWindDir = 0, FWind = 0, FXwind = 0;

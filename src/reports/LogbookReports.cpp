@@ -1,12 +1,12 @@
 #include "reports/LogbookReports.h"
 
 #include "platform/Environment.h"
+#include "platform/TextFile.h"
 #include "records/LogbookFormat.h"
 #include "reports/FlightCompareGenerator.h"
 #include "reports/FlightReportGenerator.h"
 #include "reports/PilotStatsGenerator.h"
 #include "reports/PilotWorldMap.h"
-#include "platform/TextFile.h"
 
 namespace vantrel {
 

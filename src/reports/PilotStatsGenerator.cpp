@@ -110,13 +110,18 @@ TPilotStats ComputePilotStats(const std::vector<TLogbookFlight>& flights)
         }
         const int k = int(i);
         auto better = [&](int& best, auto key, bool smaller) {
-            if (best < 0 || (smaller ? key(f) < key(flights[std::size_t(best)]) : key(f) > key(flights[std::size_t(best)])))
+            if (best < 0 ||
+                (smaller ? key(f) < key(flights[std::size_t(best)]) : key(f) > key(flights[std::size_t(best)])))
                 best = k;
         };
-        better(s.FBestLanding, [](const TLogbookFlight& x) { return std::fabs(x.FFpm); }, true);
-        better(s.FLongestFlight, [](const TLogbookFlight& x) { return x.FNm; }, false);
-        better(s.FBestScore, [](const TLogbookFlight& x) { return x.FGlobal; }, false);
-        better(s.FLongestDuration, [](const TLogbookFlight& x) { return x.FSeconds; }, false);
+        better(
+            s.FBestLanding, [](const TLogbookFlight& x) { return std::fabs(x.FFpm); }, true);
+        better(
+            s.FLongestFlight, [](const TLogbookFlight& x) { return x.FNm; }, false);
+        better(
+            s.FBestScore, [](const TLogbookFlight& x) { return x.FGlobal; }, false);
+        better(
+            s.FLongestDuration, [](const TLogbookFlight& x) { return x.FSeconds; }, false);
         const std::string month = MonthKey(f.FDate);
         if (!month.empty()) {
             TMonthActivity& m = months[month];
@@ -229,7 +234,8 @@ void TopList(std::string& html, const std::vector<TCountEntry>& entries)
 
 void CardHead(std::string& html, const char* title, const char* note)
 {
-    html += std::string("<div class=\"card-head\"><h2>") + title + "</h2><span class=\"note\">" + note + "</span></div>";
+    html +=
+        std::string("<div class=\"card-head\"><h2>") + title + "</h2><span class=\"note\">" + note + "</span></div>";
 }
 
 void TrendBox(std::string& html, const char* label, const TRecentTrend& t, bool higherBetter, const char* unit)
@@ -268,9 +274,11 @@ std::string BuildPilotStatsPage(const std::string& logbookText)
     Kpi(html, "SCORE MOYEN", JsRoundText(s.FAvgGlobal), "/100");
     html += "</section>\n<div class=\"mid\"><section class=\"card\">";
     CardHead(html, "ACTIVITÉ DES 12 DERNIERS MOIS", "vols / heures / distance");
-    html += "<canvas id=\"chart-months\" width=\"1000\" height=\"210\"></canvas><div class=\"legend\"><span><i "
-            "style=\"background:#58dfff\"></i>Vols</span><span><i style=\"background:#54e59a\"></i>Heures</span><span><i "
-            "style=\"background:#ffc857\"></i>Distance / 100 NM</span></div></section><section class=\"card\" id=\"top-airports\">";
+    html +=
+        "<canvas id=\"chart-months\" width=\"1000\" height=\"210\"></canvas><div class=\"legend\"><span><i "
+        "style=\"background:#58dfff\"></i>Vols</span><span><i style=\"background:#54e59a\"></i>Heures</span><span><i "
+        "style=\"background:#ffc857\"></i>Distance / 100 NM</span></div></section><section class=\"card\" "
+        "id=\"top-airports\">";
     CardHead(html, "TOP AÉROPORTS", "départs + arrivées");
     TopList(html, s.FAirports);
     html += "</section></div>\n<div class=\"grid3\"><section class=\"card\">";
@@ -279,7 +287,8 @@ std::string BuildPilotStatsPage(const std::string& logbookText)
             "style=\"background:#ffc857\"></i>|FPM|</span></div></section><section class=\"card\">";
     CardHead(html, "SCORE GLOBAL", "12 derniers vols");
     html += "<canvas id=\"chart-score\" width=\"650\" height=\"180\"></canvas><div class=\"legend\"><span><i "
-            "style=\"background:#58dfff\"></i>Score /100</span></div></section><section class=\"card\" id=\"top-countries\">";
+            "style=\"background:#58dfff\"></i>Score /100</span></div></section><section class=\"card\" "
+            "id=\"top-countries\">";
     CardHead(html, "TOP PAYS", "activité enregistrée");
     TopList(html, s.FCountries);
     html += "</section></div>\n<section class=\"card\" id=\"fleet\">";
@@ -291,7 +300,8 @@ std::string BuildPilotStatsPage(const std::string& logbookText)
         for (std::size_t i = 0; i < s.FFleet.size() && i < 10; ++i) {
             const TFleetEntry& e = s.FFleet[i];
             const double flightsDiv = std::max(1, e.FFlights);
-            html += "<div class=\"plane\"><div class=\"nm\">" + HtmlEscape("✈ " + e.FAircraft) + "</div><div class=\"six\">";
+            html += "<div class=\"plane\"><div class=\"nm\">" + HtmlEscape("✈ " + e.FAircraft) +
+                    "</div><div class=\"six\">";
             Fig(html, "VOLS", std::to_string(e.FFlights));
             Fig(html, "HEURES", StatsDurationText(e.FSeconds));
             Fig(html, "DISTANCE", JsRoundText(e.FNm) + " NM");
@@ -306,8 +316,8 @@ std::string BuildPilotStatsPage(const std::string& logbookText)
     CardHead(html, "STATISTIQUES DE TRANSPORT", "passagers / fret / productivité");
     html += "<div class=\"four\">";
     Fig(html, "PASSAGERS TRANSPORTÉS", FrenchGroupedInt(s.FTotalPax), "cumul des vols enregistrés", "fig big");
-    Fig(html, "FRET TRANSPORTÉ", JsFixed(s.FTotalFreightKg / 1000, 1) + " t", FrenchGroupedInt(s.FTotalFreightKg) + " kg",
-        "fig big");
+    Fig(html, "FRET TRANSPORTÉ", JsFixed(s.FTotalFreightKg / 1000, 1) + " t",
+        FrenchGroupedInt(s.FTotalFreightKg) + " kg", "fig big");
     Fig(html, "PASSAGER-NM", FrenchGroupedInt(s.FPaxNm), "passagers × distance", "fig big");
     Fig(html, "TONNE-NM FRET", FrenchGroupedInt(s.FFreightTonneNm), "tonnes de fret × NM", "fig big");
     html += "</div></section>\n<section class=\"card\" id=\"records\">";
@@ -324,7 +334,8 @@ std::string BuildPilotStatsPage(const std::string& logbookText)
     record("MEILLEUR POSÉ", s.FBestLanding, [](const TLogbookFlight& f) { return JsRoundText(f.FFpm) + " FPM"; });
     record("PLUS LONG VOL", s.FLongestFlight, [](const TLogbookFlight& f) { return JsRoundText(f.FNm) + " NM"; });
     record("MEILLEUR SCORE", s.FBestScore, [](const TLogbookFlight& f) { return JsRoundText(f.FGlobal) + "/100"; });
-    record("PLUS LONGUE DURÉE", s.FLongestDuration, [](const TLogbookFlight& f) { return StatsDurationText(f.FSeconds); });
+    record("PLUS LONGUE DURÉE", s.FLongestDuration,
+           [](const TLogbookFlight& f) { return StatsDurationText(f.FSeconds); });
     html += "</div></section>\n<section class=\"card\" id=\"trend\">";
     CardHead(html, "TENDANCE RÉCENTE", "6 derniers vols vs historique");
     html += "<div class=\"four\">";
@@ -348,14 +359,15 @@ std::string BuildPilotStatsPage(const std::string& logbookText)
         lastFpm.push_back(std::fabs(flights[i].FFpm));
         lastGlobal.push_back(flights[i].FGlobal);
     }
-    TJson d = {{"months",
-                {{"labels", monthLabels},
-                 {"series", TJson::array({{{"c", "#58dfff"}, {"v", mFlights}},
-                                          {{"c", "#54e59a"}, {"v", mHours}},
-                                          {{"c", "#ffc857"}, {"v", mDist}}})}}},
-               {"landing", {{"labels", lastLabels}, {"series", TJson::array({{{"c", "#ffc857"}, {"v", lastFpm}}})}}},
-               {"score",
-                {{"labels", lastLabels}, {"fixed", 100}, {"series", TJson::array({{{"c", "#58dfff"}, {"v", lastGlobal}}})}}}};
+    TJson d = {
+        {"months",
+         {{"labels", monthLabels},
+          {"series", TJson::array({{{"c", "#58dfff"}, {"v", mFlights}},
+                                   {{"c", "#54e59a"}, {"v", mHours}},
+                                   {{"c", "#ffc857"}, {"v", mDist}}})}}},
+        {"landing", {{"labels", lastLabels}, {"series", TJson::array({{{"c", "#ffc857"}, {"v", lastFpm}}})}}},
+        {"score",
+         {{"labels", lastLabels}, {"fixed", 100}, {"series", TJson::array({{{"c", "#58dfff"}, {"v", lastGlobal}}})}}}};
     AppendDataBlock(html, "stats-data", d);
     AppendScript(html, ReportScriptHelpers());
     AppendScript(html, kStatsScript);

@@ -40,7 +40,7 @@ struct TPilotStats {
     std::vector<TCountEntry> FAirports, FCountries; // by decreasing count, first-seen order on ties
     std::vector<TFleetEntry> FFleet;                // by decreasing total time, first-seen order on ties
     int FBestLanding = -1, FLongestFlight = -1, FBestScore = -1, FLongestDuration = -1; // flight indices
-    std::vector<TMonthActivity> FMonths; // ascending, the last twelve
+    std::vector<TMonthActivity> FMonths;                                                // ascending, the last twelve
     TRecentTrend FTrendGlobal, FTrendFpm, FTrendNm, FTrendAppFinal;
 };
 

@@ -1,11 +1,11 @@
 #include "reports/PilotWorldMap.h"
 
 #include "platform/Environment.h"
+#include "platform/TextFile.h"
+#include "records/TelemetryFormat.h"
 #include "reports/ReportFrame.h"
 #include "reports/SummaryReader.h"
-#include "records/TelemetryFormat.h"
 #include "util/Strings.h"
-#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -74,7 +74,8 @@ void AddWorldMapFlight(TWorldMapData& data, const std::string& dep, const std::s
     lines.reserve(telemetryText.size() / 100 + 2);
     for (std::size_t pos = 0; pos < telemetryText.size();) {
         const void* nl = std::memchr(telemetryText.data() + pos, '\n', telemetryText.size() - pos);
-        const std::size_t end = nl ? std::size_t(static_cast<const char*>(nl) - telemetryText.data()) : telemetryText.size();
+        const std::size_t end =
+            nl ? std::size_t(static_cast<const char*>(nl) - telemetryText.data()) : telemetryText.size();
         std::string_view line = telemetryText.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -224,19 +225,21 @@ std::string BuildPilotWorldMapPage(const TWorldMapData& data)
     for (const std::string_view line : SplitLines(head))
         Line(html, line);
     Line(html, "<div id=\"map\"></div>");
-    Line(html, "<div class=\"overlay panel\"><div class=\"t\">🌍 CARTE MONDIALE PILOTE</div><div class=\"s\">MSFS Vantrel · "
-               "historique personnel</div><div class=\"nums\">");
+    Line(html,
+         "<div class=\"overlay panel\"><div class=\"t\">🌍 CARTE MONDIALE PILOTE</div><div class=\"s\">MSFS Vantrel · "
+         "historique personnel</div><div class=\"nums\">");
     const auto num = [&](const char* id, const char* label, const std::string& value) {
-        Line(html, std::string("<div class=\"num\"><div class=\"label\">") + label + "</div><div class=\"v\" id=\"" + id +
-                       "\">" + HtmlEscape(value) + "</div></div>");
+        Line(html, std::string("<div class=\"num\"><div class=\"label\">") + label + "</div><div class=\"v\" id=\"" +
+                       id + "\">" + HtmlEscape(value) + "</div></div>");
     };
     num("n-flights", "VOLS CARTOGRAPHIÉS", std::to_string(data.FRoutes.size()));
     num("n-airports", "AÉROPORTS VISITÉS", std::to_string(data.FAirports.size()));
     num("n-countries", "PAYS", std::to_string(data.FCountries.size()));
     num("n-distance", "DISTANCE", JsRoundText(data.FDistanceNm) + " NM");
     Line(html, "</div><div id=\"map-status\"></div></div>");
-    Line(html, "<div class=\"overlay key\"><div><i class=\"ap\"></i>Aéroport visité</div><div><i class=\"rt\"></i>Route "
-               "réellement volée</div></div>");
+    Line(html,
+         "<div class=\"overlay key\"><div><i class=\"ap\"></i>Aéroport visité</div><div><i class=\"rt\"></i>Route "
+         "réellement volée</div></div>");
 
     // Written by hand: a few hundred thousand coordinates, in their shortest exact form.
     std::string block = "<script type=\"application/json\" id=\"world-data\">{\"routes\":[";

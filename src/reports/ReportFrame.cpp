@@ -1,7 +1,7 @@
 #include "reports/ReportFrame.h"
 
-#include "util/Errors.h"
 #include "platform/TextFile.h"
+#include "util/Errors.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,12 +14,23 @@ std::string HtmlEscape(std::string_view text)
     r.reserve(text.size() + 16);
     for (char c : text) {
         switch (c) {
-        case '&': r += "&amp;"; break;
-        case '<': r += "&lt;"; break;
-        case '>': r += "&gt;"; break;
-        case '"': r += "&quot;"; break;
-        case '\'': r += "&#39;"; break;
-        default: r.push_back(c);
+        case '&':
+            r += "&amp;";
+            break;
+        case '<':
+            r += "&lt;";
+            break;
+        case '>':
+            r += "&gt;";
+            break;
+        case '"':
+            r += "&quot;";
+            break;
+        case '\'':
+            r += "&#39;";
+            break;
+        default:
+            r.push_back(c);
         }
     }
     return r;
@@ -33,10 +44,17 @@ std::string ScriptSafeJson(const TJson& value)
     // These characters only occur inside JSON strings, where the \u form means the same.
     for (char c : json) {
         switch (c) {
-        case '<': r += "\\u003c"; break;
-        case '>': r += "\\u003e"; break;
-        case '&': r += "\\u0026"; break;
-        default: r.push_back(c);
+        case '<':
+            r += "\\u003c";
+            break;
+        case '>':
+            r += "\\u003e";
+            break;
+        case '&':
+            r += "\\u0026";
+            break;
+        default:
+            r.push_back(c);
         }
     }
     return r;
@@ -179,8 +197,7 @@ function loadLeaflet(onReady,onFail){
 std::string_view ReportScriptHelpers()
 {
     static const std::string helpers = std::string("var LEAFLET_JS=\"") + kLeafletJsUrl + "\",LEAFLET_SRI=\"" +
-                                       kLeafletJsIntegrity + "\",TILE_URL=\"" + kOpenTopoMapTiles + "\";" +
-                                       kHelpers;
+                                       kLeafletJsIntegrity + "\",TILE_URL=\"" + kOpenTopoMapTiles + "\";" + kHelpers;
     return helpers;
 }
 

@@ -8,7 +8,7 @@
 namespace vantrel {
 
 struct TFlightSummaryInfo {
-    std::string FTelemetryFile; // file name only; empty when absent or when it names another folder
+    std::string FTelemetryFile;               // file name only; empty when absent or when it names another folder
     std::string FDepartureIcao, FArrivalIcao; // trimmed, upper case
     std::string FDepartureCountry, FArrivalCountry, FFlightNumber, FAircraft;
     double FDistanceNm = 0;

@@ -16,7 +16,8 @@ struct TAircraftData;
 
 // A text field of SourceBytes bytes of the simulator's 8-bit code page, held in UTF-8: one such byte
 // takes at most three bytes of UTF-8, so the whole field always fits.
-template <std::size_t SourceBytes> class TSampleText {
+template <std::size_t SourceBytes>
+class TSampleText {
 public:
     static constexpr std::size_t kCapacity = kUtf8BytesPerAnsiByte * SourceBytes;
 

@@ -7,7 +7,9 @@ namespace vantrel {
 
 namespace {
 
-template <typename TFunction> void Resolve(TLibrary& dll, const char* name, TFunction& slot) {
+template <typename TFunction>
+void Resolve(TLibrary& dll, const char* name, TFunction& slot)
+{
     void* address = dll.Symbol(name);
     if (address == nullptr) {
         // Nothing half-bound stays behind: the library goes before the error leaves.
@@ -19,7 +21,8 @@ template <typename TFunction> void Resolve(TLibrary& dll, const char* name, TFun
 
 } // namespace
 
-TSimConnectApi::TSimConnectApi(const std::string& libraryName) {
+TSimConnectApi::TSimConnectApi(const std::string& libraryName)
+{
     if (!FDll.Load(libraryName))
         throw EVantrelError("SimConnect.dll introuvable. Installez/activez le SDK SimConnect de MSFS 2024 ou "
                             "placez la DLL 64 bits accessible par l'application.");
@@ -36,6 +39,9 @@ TSimConnectApi::TSimConnectApi(const std::string& libraryName) {
     Resolve(FDll, "SimConnect_CallDispatch", CallDispatch);
 }
 
-TSimConnectApi::~TSimConnectApi() { FDll.Unload(); }
+TSimConnectApi::~TSimConnectApi()
+{
+    FDll.Unload();
+}
 
 } // namespace vantrel

@@ -16,18 +16,16 @@ using TDispatchProc = void (*)(TSimConnectRecv* pData, uint32_t cbData, void* pC
 using TSimConnectOpen = TSimResult (*)(TSimHandle* phSimConnect, const char* szName, void* hWnd,
                                        uint32_t UserEventWin32, void* hEventHandle, uint32_t ConfigIndex);
 using TSimConnectClose = TSimResult (*)(TSimHandle hSimConnect);
-using TSimConnectAddToDataDefinition = TSimResult (*)(TSimHandle hSimConnect, uint32_t DefineID,
-                                                      const char* DatumName, const char* UnitsName,
-                                                      uint32_t DatumType, float fEpsilon, uint32_t DatumID);
-using TSimConnectRequestDataOnSimObject = TSimResult (*)(TSimHandle hSimConnect, uint32_t RequestID,
-                                                         uint32_t DefineID, uint32_t ObjectID, uint32_t Period,
-                                                         uint32_t Flags, uint32_t origin, uint32_t interval,
-                                                         uint32_t limit);
+using TSimConnectAddToDataDefinition = TSimResult (*)(TSimHandle hSimConnect, uint32_t DefineID, const char* DatumName,
+                                                      const char* UnitsName, uint32_t DatumType, float fEpsilon,
+                                                      uint32_t DatumID);
+using TSimConnectRequestDataOnSimObject = TSimResult (*)(TSimHandle hSimConnect, uint32_t RequestID, uint32_t DefineID,
+                                                         uint32_t ObjectID, uint32_t Period, uint32_t Flags,
+                                                         uint32_t origin, uint32_t interval, uint32_t limit);
 using TSimConnectRequestDataOnSimObjectType = TSimResult (*)(TSimHandle hSimConnect, uint32_t RequestID,
                                                              uint32_t DefineID, uint32_t dwRadiusMeters,
                                                              uint32_t SimObjectType);
-using TSimConnectRequestSystemState = TSimResult (*)(TSimHandle hSimConnect, uint32_t RequestID,
-                                                     const char* szState);
+using TSimConnectRequestSystemState = TSimResult (*)(TSimHandle hSimConnect, uint32_t RequestID, const char* szState);
 using TSimConnectSubscribeToSystemEvent = TSimResult (*)(TSimHandle hSimConnect, uint32_t EventID,
                                                          const char* EventName);
 using TSimConnectMapClientEventToSimEvent = TSimResult (*)(TSimHandle hSimConnect, uint32_t EventID,

@@ -21,14 +21,19 @@ constexpr uint32_t NoDatumId = 0xFFFFFFFFu;
 // Object data: request, object, entry and out-of fields; the record starts at offset 40.
 constexpr uint32_t ObjectDataRecordOffset = 40;
 
-uint32_t Hex(TSimResult hr) { return static_cast<uint32_t>(hr); }
+uint32_t Hex(TSimResult hr)
+{
+    return static_cast<uint32_t>(hr);
+}
 
 } // namespace
 
 TSimConnectManager::TSimConnectManager(IClock& clock, std::string libraryName)
-    : FClock(clock), FLibraryName(std::move(libraryName)) {}
+    : FClock(clock), FLibraryName(std::move(libraryName))
+{}
 
-TSimConnectManager::~TSimConnectManager() {
+TSimConnectManager::~TSimConnectManager()
+{
     // Handlers may throw; a destructor must not.
     try {
         Disconnect();
@@ -36,18 +41,25 @@ TSimConnectManager::~TSimConnectManager() {
     }
 }
 
-void TSimConnectManager::Diag(std::string_view fmt, std::initializer_list<TFormatArg> args) {
-    if (OnDebugMessage) OnDebugMessage(Format(fmt, args));
+void TSimConnectManager::Diag(std::string_view fmt, std::initializer_list<TFormatArg> args)
+{
+    if (OnDebugMessage)
+        OnDebugMessage(Format(fmt, args));
 }
 
-void TSimConnectManager::SetConnected(bool value, const std::string& msg) {
+void TSimConnectManager::SetConnected(bool value, const std::string& msg)
+{
     FConnected = value;
-    if (OnConnection) OnConnection(value, msg);
+    if (OnConnection)
+        OnConnection(value, msg);
 }
 
-bool TSimConnectManager::Connect() {
-    if (FConnected) return true;
-    if (!FApi) FApi = std::make_unique<TSimConnectApi>(FLibraryName);
+bool TSimConnectManager::Connect()
+{
+    if (FConnected)
+        return true;
+    if (!FApi)
+        FApi = std::make_unique<TSimConnectApi>(FLibraryName);
 
     // Whatever an earlier session left unread belongs to it, not to the new one.
     FDeferred.clear();
@@ -75,8 +87,10 @@ bool TSimConnectManager::Connect() {
     return true;
 }
 
-void TSimConnectManager::Disconnect() {
-    if (FHandle != nullptr && FApi) FApi->Close(FHandle);
+void TSimConnectManager::Disconnect()
+{
+    if (FHandle != nullptr && FApi)
+        FApi->Close(FHandle);
     FHandle = nullptr;
     FPauseFlags = 0;
     FDeferred.clear();
@@ -86,50 +100,65 @@ void TSimConnectManager::Disconnect() {
         FConnected = false;
 }
 
-void TSimConnectManager::DefineAircraftData() {
+void TSimConnectManager::DefineAircraftData()
+{
     for (const TSimDatum& d : AircraftDataDefinition()) {
         const TSimResult hr =
             FApi->AddToDataDefinition(FHandle, simid::DefineAircraft, d.Name.c_str(), d.Units, d.Type, 0.0f, NoDatumId);
-        if (hr < 0) throw EVantrelError(Format("Erreur AddToDataDefinition pour %s : 0x%.8x", {d.Name, Hex(hr)}));
+        if (hr < 0)
+            throw EVantrelError(Format("Erreur AddToDataDefinition pour %s : 0x%.8x", {d.Name, Hex(hr)}));
     }
 }
 
-void TSimConnectManager::DefineTrafficData() {
+void TSimConnectManager::DefineTrafficData()
+{
     for (const TSimDatum& d : TrafficDataDefinition()) {
         const TSimResult hr =
             FApi->AddToDataDefinition(FHandle, simid::DefineTraffic, d.Name.c_str(), d.Units, d.Type, 0.0f, NoDatumId);
-        if (hr < 0) throw EVantrelError(Format("Erreur définition trafic %s : 0x%.8x", {d.Name, Hex(hr)}));
+        if (hr < 0)
+            throw EVantrelError(Format("Erreur définition trafic %s : 0x%.8x", {d.Name, Hex(hr)}));
     }
 }
 
-void TSimConnectManager::RequestAircraftData() {
+void TSimConnectManager::RequestAircraftData()
+{
     // Interval 1 skips one frame between two samples: a sample every second simulation frame.
     const TSimResult hr = FApi->RequestDataOnSimObject(FHandle, simid::RequestAircraft, simid::DefineAircraft,
                                                        ObjectUser, PeriodSimFrame, 0, 0, 1, 0);
-    if (hr < 0) throw EVantrelError(Format("Erreur RequestDataOnSimObject : 0x%.8x", {Hex(hr)}));
+    if (hr < 0)
+        throw EVantrelError(Format("Erreur RequestDataOnSimObject : 0x%.8x", {Hex(hr)}));
 }
 
-void TSimConnectManager::RequestFlightPlan() {
-    if (!FConnected || FHandle == nullptr || !FApi) return;
+void TSimConnectManager::RequestFlightPlan()
+{
+    if (!FConnected || FHandle == nullptr || !FApi)
+        return;
     FApi->RequestSystemState(FHandle, simid::RequestFlightPlan, "FlightPlan");
 }
 
-void TSimConnectManager::RequestNearbyTraffic(uint32_t radiusMeters) {
-    if (!FConnected || FHandle == nullptr || !FApi) return;
+void TSimConnectManager::RequestNearbyTraffic(uint32_t radiusMeters)
+{
+    if (!FConnected || FHandle == nullptr || !FApi)
+        return;
     FApi->RequestDataOnSimObjectType(FHandle, simid::RequestTraffic, simid::DefineTraffic,
                                      std::min(radiusMeters, MaxTrafficRadiusMeters), SimObjectTypeAircraft);
 }
 
-void TSimConnectManager::Pump() {
-    if (!FConnected || FHandle == nullptr || !FApi) return;
+void TSimConnectManager::Pump()
+{
+    if (!FConnected || FHandle == nullptr || !FApi)
+        return;
     DispatchDeferred();
     // A deferred quit message may have ended the session.
-    if (!FConnected || FHandle == nullptr) return;
+    if (!FConnected || FHandle == nullptr)
+        return;
     FApi->CallDispatch(FHandle, &TSimConnectManager::DispatchCallback, this);
-    if (FPendingError) std::rethrow_exception(std::exchange(FPendingError, nullptr));
+    if (FPendingError)
+        std::rethrow_exception(std::exchange(FPendingError, nullptr));
 }
 
-void TSimConnectManager::DispatchDeferred() {
+void TSimConnectManager::DispatchDeferred()
+{
     while (!FDeferred.empty()) {
         TDeferredMessage m = std::move(FDeferred.front());
         FDeferred.pop_front();
@@ -137,8 +166,10 @@ void TSimConnectManager::DispatchDeferred() {
     }
 }
 
-void TSimConnectManager::DispatchCallback(TSimConnectRecv* pData, uint32_t cbData, void* pContext) noexcept {
-    if (pData == nullptr || pContext == nullptr) return;
+void TSimConnectManager::DispatchCallback(TSimConnectRecv* pData, uint32_t cbData, void* pContext) noexcept
+{
+    if (pData == nullptr || pContext == nullptr)
+        return;
     auto* self = static_cast<TSimConnectManager*>(pContext);
     // An error must not unwind through the library's own code: it is held and raised again by Pump
     // once the library has returned. The library still hands out the rest of its queue in this call,
@@ -154,9 +185,11 @@ void TSimConnectManager::DispatchCallback(TSimConnectRecv* pData, uint32_t cbDat
     }
 }
 
-void TSimConnectManager::DeferMessage(const TSimConnectRecv* msg, uint32_t cbData) noexcept {
+void TSimConnectManager::DeferMessage(const TSimConnectRecv* msg, uint32_t cbData) noexcept
+{
     const TSimMessage m(msg, cbData);
-    if (!m.Valid()) return;
+    if (!m.Valid())
+        return;
     try {
         FDeferred.push_back({std::vector<unsigned char>(m.Bytes(), m.Bytes() + m.Size()), cbData});
     } catch (...) {
@@ -164,9 +197,11 @@ void TSimConnectManager::DeferMessage(const TSimConnectRecv* msg, uint32_t cbDat
     }
 }
 
-void TSimConnectManager::DispatchMessage(const TSimConnectRecv* msg, uint32_t cbData) {
+void TSimConnectManager::DispatchMessage(const TSimConnectRecv* msg, uint32_t cbData)
+{
     const TSimMessage m(msg, cbData);
-    if (!m.Valid()) return; // not even a whole header
+    if (!m.Valid())
+        return; // not even a whole header
 
     if (m.DwId() > simid::RecvHighestCommon)
         Diag("RX SimConnect ID=%d dwSize=%d cbData=%d", {m.DwId(), m.DwSize(), cbData});
@@ -203,11 +238,14 @@ void TSimConnectManager::DispatchMessage(const TSimConnectRecv* msg, uint32_t cb
     }
 }
 
-void TSimConnectManager::HandleObjectData(const TSimMessage& m) {
-    if (!m.Holds(0, ObjectDataRecordOffset)) return; // shorter than its own header fields
+void TSimConnectManager::HandleObjectData(const TSimMessage& m)
+{
+    if (!m.Holds(0, ObjectDataRecordOffset))
+        return; // shorter than its own header fields
     switch (m.U32(12)) {
     case simid::RequestAircraft: {
-        if (!OnAircraftData) return;
+        if (!OnAircraftData)
+            return;
         // The per-sample path: one copy of the record, decoded once into the session's sample, no allocation.
         std::memset(&FRecord, 0, sizeof FRecord);
         m.CopyFrom(ObjectDataRecordOffset, &FRecord, sizeof FRecord);
@@ -217,7 +255,8 @@ void TSimConnectManager::HandleObjectData(const TSimMessage& m) {
     }
     case simid::RequestTraffic: {
         const uint32_t objectId = m.U32(16);
-        if (objectId == 0 || !OnTrafficData) return;
+        if (objectId == 0 || !OnTrafficData)
+            return;
         TTrafficData data;
         std::memset(&data, 0, sizeof data);
         m.CopyFrom(ObjectDataRecordOffset, &data, sizeof data);

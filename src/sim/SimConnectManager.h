@@ -114,7 +114,7 @@ private:
     bool FSimRateExcursionActive = false;
     std::exception_ptr FPendingError;
     std::deque<TDeferredMessage> FDeferred;
-    TAircraftData FRecord{};  // the last aircraft record as received
+    TAircraftData FRecord{}; // the last aircraft record as received
     TAircraftSample FSample; // and decoded, in place, so no sample allocates
 };
 

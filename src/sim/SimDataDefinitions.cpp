@@ -4,12 +4,19 @@ namespace vantrel {
 
 namespace {
 
-TSimDatum Number(const char* name, const char* units) { return {name, units, SimDatumFloat64}; }
-TSimDatum Text(const char* name, uint32_t type) { return {name, nullptr, type}; }
+TSimDatum Number(const char* name, const char* units)
+{
+    return {name, units, SimDatumFloat64};
+}
+TSimDatum Text(const char* name, uint32_t type)
+{
+    return {name, nullptr, type};
+}
 
 } // namespace
 
-std::vector<TSimDatum> AircraftDataDefinition() {
+std::vector<TSimDatum> AircraftDataDefinition()
+{
     std::vector<TSimDatum> d = {
         Number("PLANE LATITUDE", "degrees"),
         Number("PLANE LONGITUDE", "degrees"),
@@ -54,7 +61,8 @@ std::vector<TSimDatum> AircraftDataDefinition() {
     return d;
 }
 
-std::vector<TSimDatum> TrafficDataDefinition() {
+std::vector<TSimDatum> TrafficDataDefinition()
+{
     return {
         Number("PLANE LATITUDE", "degrees"),
         Number("PLANE LONGITUDE", "degrees"),

@@ -15,12 +15,15 @@ public:
     // The readable size is the library's byte count bounded by the size the header claims. A count of 0
     // means the library reported none: the header's size is trusted then, and the buffer must hold at
     // least the 12-byte header and dwSize bytes. A message without a full header is not Valid.
-    TSimMessage(const TSimConnectRecv* msg, uint32_t cbData) : FCbData(cbData) {
-        if (msg == nullptr || (cbData != 0 && cbData < sizeof(TSimConnectRecv))) return;
+    TSimMessage(const TSimConnectRecv* msg, uint32_t cbData) : FCbData(cbData)
+    {
+        if (msg == nullptr || (cbData != 0 && cbData < sizeof(TSimConnectRecv)))
+            return;
         TSimConnectRecv header;
         std::memcpy(&header, msg, sizeof header);
         const uint32_t readable = cbData != 0 && cbData < header.dwSize ? cbData : header.dwSize;
-        if (readable < sizeof(TSimConnectRecv)) return;
+        if (readable < sizeof(TSimConnectRecv))
+            return;
         FBytes = reinterpret_cast<const unsigned char*>(msg);
         FSize = readable;
         FDwSize = header.dwSize;
@@ -37,29 +40,37 @@ public:
     // True when the message holds offset + length bytes.
     bool Holds(uint32_t offset, uint32_t length) const { return offset <= FSize && length <= FSize - offset; }
     // Readers of fields the caller has checked with Holds.
-    uint32_t U32(uint32_t offset) const {
+    uint32_t U32(uint32_t offset) const
+    {
         uint32_t v;
         std::memcpy(&v, FBytes + offset, sizeof v);
         return v;
     }
-    float F32(uint32_t offset) const {
+    float F32(uint32_t offset) const
+    {
         float v;
         std::memcpy(&v, FBytes + offset, sizeof v);
         return v;
     }
     // Copies what the message holds from offset on, at most capacity bytes; returns the count copied.
-    std::size_t CopyFrom(uint32_t offset, void* dest, std::size_t capacity) const {
-        if (offset >= FSize) return 0;
+    std::size_t CopyFrom(uint32_t offset, void* dest, std::size_t capacity) const
+    {
+        if (offset >= FSize)
+            return 0;
         std::size_t n = FSize - offset;
-        if (n > capacity) n = capacity;
+        if (n > capacity)
+            n = capacity;
         std::memcpy(dest, FBytes + offset, n);
         return n;
     }
     // Length of the text at offset: up to the first zero byte, at most maxLength bytes, within the message.
-    std::size_t TextLength(uint32_t offset, std::size_t maxLength) const {
-        if (offset >= FSize) return 0;
+    std::size_t TextLength(uint32_t offset, std::size_t maxLength) const
+    {
+        if (offset >= FSize)
+            return 0;
         std::size_t n = FSize - offset;
-        if (n > maxLength) n = maxLength;
+        if (n > maxLength)
+            n = maxLength;
         const void* zero = std::memchr(FBytes + offset, 0, n);
         return zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - (FBytes + offset)) : n;
     }

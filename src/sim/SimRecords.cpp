@@ -4,7 +4,8 @@
 
 namespace vantrel {
 
-std::string RecordText(const char* field, std::size_t capacity) {
+std::string RecordText(const char* field, std::size_t capacity)
+{
     // AnsiToUtf8 stops at the first zero or at capacity, so a full array never spills into the next field.
     return AnsiToUtf8(field, capacity);
 }

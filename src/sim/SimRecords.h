@@ -141,12 +141,19 @@ static_assert(offsetof(TTrafficData, DestinationAirport) == 432);
 static_assert(sizeof(TSimConnectRecv) == 12);
 
 // Simulator Booleans arrive as floats.
-inline bool SimBool(double v) { return v > 0.5; }
+inline bool SimBool(double v)
+{
+    return v > 0.5;
+}
 
 // A text field of a record: the bytes up to the first zero or the end of the array,
 // converted from the simulator's 8-bit code page to UTF-8.
 std::string RecordText(const char* field, std::size_t capacity);
 
-template <std::size_t N> std::string RecordText(const char (&field)[N]) { return RecordText(field, N); }
+template <std::size_t N>
+std::string RecordText(const char (&field)[N])
+{
+    return RecordText(field, N);
+}
 
 } // namespace vantrel

@@ -14,7 +14,10 @@ std::string AnsiToUtf8(const char* bytes, std::size_t maxLen);
 // kUtf8BytesPerAnsiByte * maxLen bytes. Returns the number of bytes written (no terminator).
 constexpr std::size_t kUtf8BytesPerAnsiByte = 3;
 std::size_t AnsiToUtf8Into(const char* bytes, std::size_t maxLen, char* out);
-inline std::string AnsiToUtf8(std::string_view bytes) { return AnsiToUtf8(bytes.data(), bytes.size()); }
+inline std::string AnsiToUtf8(std::string_view bytes)
+{
+    return AnsiToUtf8(bytes.data(), bytes.size());
+}
 // Characters that Windows-1252 cannot hold become '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
 

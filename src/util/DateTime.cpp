@@ -7,7 +7,10 @@ namespace vantrel {
 
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m)
 {
@@ -45,8 +48,7 @@ bool Expect(const std::string& text, std::size_t& pos, char c)
 std::string FormatLocalDateTime(const TLocalDateTime& t)
 {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                  t.Second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
     return buf;
 }
 
@@ -66,8 +68,8 @@ std::string FormatIso8601Local(const TLocalDateTime& t)
         std::snprintf(buf + n, sizeof buf - std::size_t(n), "Z");
     } else {
         const int a = std::abs(t.UtcOffsetMinutes);
-        std::snprintf(buf + n, sizeof buf - std::size_t(n), "%c%02d:%02d", t.UtcOffsetMinutes < 0 ? '-' : '+',
-                      a / 60, a % 60);
+        std::snprintf(buf + n, sizeof buf - std::size_t(n), "%c%02d:%02d", t.UtcOffsetMinutes < 0 ? '-' : '+', a / 60,
+                      a % 60);
     }
     return buf;
 }

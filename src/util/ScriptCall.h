@@ -18,9 +18,9 @@ public:
     TScriptCall& Num(double v);
     TScriptCall& Int(long long v);
     TScriptCall& Bool(bool v);
-    TScriptCall& Str(std::string_view v);           // quoted, JsEscape
-    TScriptCall& QuoteOnlyStr(std::string_view v);  // quoted, only double quotes escaped
-    TScriptCall& Raw(std::string_view literal);     // inserted as it is (JSON documents, null)
+    TScriptCall& Str(std::string_view v);          // quoted, JsEscape
+    TScriptCall& QuoteOnlyStr(std::string_view v); // quoted, only double quotes escaped
+    TScriptCall& Raw(std::string_view literal);    // inserted as it is (JSON documents, null)
     TScriptCall& BeginObject();
     TScriptCall& EndObject();
     TScriptCall& BeginArray();

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-#include <unistd.h>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,8 @@ int main(int argc, char** argv)
     setenv("VANTREL_SIM_CLOCK", "real", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // As the app does: the map's browser engine cannot use its sandbox as root, nor a GPU here.
-    if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

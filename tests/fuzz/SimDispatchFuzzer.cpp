@@ -5,7 +5,8 @@
 
 #include "SimFuzzHarness.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     // One manager per input keeps inputs independent (the CommBus buffer and rate flag carry state).
     vantrel::fuzz::TFuzzClock clock;
     vantrel::TSimConnectManager manager{clock};

@@ -28,7 +28,8 @@ struct TFuzzSink {
     void Take(const std::string& s) { Bytes += s.size(); }
 };
 
-inline void AttachHandlers(TSimConnectManager& m, TFuzzSink& sink) {
+inline void AttachHandlers(TSimConnectManager& m, TFuzzSink& sink)
+{
     m.OnAircraftData = [&sink](const TAircraftSample& d) {
         sink.Take(std::string(d.Title()));
         sink.Take(std::string(d.PayloadStationName(14)));
@@ -51,16 +52,20 @@ inline void AttachHandlers(TSimConnectManager& m, TFuzzSink& sink) {
 // (cbData 0), so the buffer is made to hold the header and dwSize bytes, as that case requires.
 // Otherwise cbData is the buffer size, optionally lowered by the second byte to exercise a count
 // smaller than the bytes present.
-inline void DispatchOne(TSimConnectManager& m, const uint8_t* data, std::size_t size) {
-    if (size < 2) return;
+inline void DispatchOne(TSimConnectManager& m, const uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return;
     const uint8_t mode = data[0];
     const uint8_t trim = data[1];
     data += 2;
     size -= 2;
     if (mode & 1) {
         uint32_t dwSize = 0;
-        if (size >= 4) std::memcpy(&dwSize, data, 4);
-        if (dwSize > 1 << 16) return; // not a size any buffer of ours could honour
+        if (size >= 4)
+            std::memcpy(&dwSize, data, 4);
+        if (dwSize > 1 << 16)
+            return; // not a size any buffer of ours could honour
         std::size_t length = dwSize < 12 ? 12 : dwSize;
         std::unique_ptr<uint8_t[]> buffer(new uint8_t[length]());
         std::memcpy(buffer.get(), data, size < length ? size : length);
@@ -69,8 +74,10 @@ inline void DispatchOne(TSimConnectManager& m, const uint8_t* data, std::size_t 
         std::unique_ptr<uint8_t[]> buffer(new uint8_t[size ? size : 1]);
         std::memcpy(buffer.get(), data, size);
         uint32_t cbData = static_cast<uint32_t>(size);
-        if ((mode & 2) && trim < cbData) cbData = trim;
-        if (cbData == 0) return; // 0 would mean "trust dwSize", which this buffer does not honour
+        if ((mode & 2) && trim < cbData)
+            cbData = trim;
+        if (cbData == 0)
+            return; // 0 would mean "trust dwSize", which this buffer does not honour
         m.DispatchMessage(reinterpret_cast<const TSimConnectRecv*>(buffer.get()), cbData);
     }
 }

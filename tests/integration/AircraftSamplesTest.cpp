@@ -26,7 +26,10 @@ struct TFrameCase {
     double SamplesPerSecond;
 };
 
-void PrintTo(const TFrameCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TFrameCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class SamplesPerFrame : public ::testing::TestWithParam<TFrameCase> {};
 

@@ -98,8 +98,7 @@ TEST(SimRequests, FlightPlanAnswerFollowsTheLoadedPlan)
         s.Manager.RequestFlightPlan();
         s.Pump();
     }
-    EXPECT_EQ(Texts(s.Events("Plan")),
-              (std::vector<std::string>{"Plan ", "Plan " + plan, "Plan " + plan, "Plan "}));
+    EXPECT_EQ(Texts(s.Events("Plan")), (std::vector<std::string>{"Plan ", "Plan " + plan, "Plan " + plan, "Plan "}));
     EXPECT_TRUE(s.Manager.Connected());
 }
 

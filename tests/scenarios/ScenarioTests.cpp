@@ -21,8 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vantrel::test::TTempFolder;
 using nlohmann::json;
+using vantrel::test::TTempFolder;
 
 const std::string kAirports = std::string(VANTREL_SCENARIO_DATA) + "/airports.dat";
 constexpr const char* kClockStart = "2025-06-01T10:00:00.000+02:00";
@@ -170,7 +170,10 @@ std::vector<std::map<std::string, std::string>> Logbook(const TRun& run)
     return rows;
 }
 
-double D(const std::map<std::string, std::string>& row, const std::string& key) { return std::stod(row.at(key)); }
+double D(const std::map<std::string, std::string>& row, const std::string& key)
+{
+    return std::stod(row.at(key));
+}
 
 // Seconds of a "yyyy-mm-dd hh:nn:ss" time on its day (flights here do not cross midnight).
 int DaySeconds(const std::string& t)
@@ -197,11 +200,12 @@ std::vector<TTelemetryRow> FinalTelemetry(const TRun& run)
     if (files.size() != 1)
         return rows;
     const std::vector<std::string> lines = Lines(ReadText(files[0]));
-    EXPECT_EQ(lines.at(0), "time;phase;lat;lon;alt_ft;agl_ft;gs_kt;ias_kt;vs_fpm;g;pitch;bank;wind_dir;wind_kt;fuel_lbs;gear;flaps");
+    EXPECT_EQ(lines.at(0),
+              "time;phase;lat;lon;alt_ft;agl_ft;gs_kt;ias_kt;vs_fpm;g;pitch;bank;wind_dir;wind_kt;fuel_lbs;gear;flaps");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto f = Fields(lines[i]);
-        rows.push_back({f[0], f[1], std::stod(f[2]), std::stod(f[3]), std::stod(f[5]), std::stod(f[7]),
-                        std::stod(f[8]), std::stod(f[14])});
+        rows.push_back({f[0], f[1], std::stod(f[2]), std::stod(f[3]), std::stod(f[5]), std::stod(f[7]), std::stod(f[8]),
+                        std::stod(f[14])});
     }
     return rows;
 }
@@ -245,7 +249,8 @@ TEST(ScenarioFlight, AirlineFlightParkingToParkingWritesOneCompleteRecord)
         if (seg["type"] == "approach")
             approach = seg;
     }
-    EXPECT_NEAR(D(r, "landing_fpm"), -landing["touchdownFpm"].get<double>(), 0.02 * landing["touchdownFpm"].get<double>());
+    EXPECT_NEAR(D(r, "landing_fpm"), -landing["touchdownFpm"].get<double>(),
+                0.02 * landing["touchdownFpm"].get<double>());
     EXPECT_EQ(r.at("runway"), approach["runway"]["ident"].get<std::string>());
 
     // Approach checkpoints on the glide path: the scenario's speed, gear down, landing flaps.
@@ -349,8 +354,7 @@ TEST(ScenarioFlight, KilledProgramResumesTheFlightFromItsRecoveryFiles)
     second["start"]["altitudeFt"] = std::stod(f[4]);
     const double flown = killAt - 2; // the session opens at the first connection attempt, 2 s in
     second["profile"][0]["seconds"] = std::max(1.0, second["profile"][0]["seconds"].get<double>() - flown);
-    const TRun resumed =
-        folder.Fly(folder.WriteScenario("part2", second), "", "2025-06-01T10:01:15.000+02:00");
+    const TRun resumed = folder.Fly(folder.WriteScenario("part2", second), "", "2025-06-01T10:01:15.000+02:00");
     ASSERT_EQ(resumed.Exit, 0);
     EXPECT_EQ(resumed.Num("flights_finished"), 1);
     EXPECT_EQ(resumed.Num("certified"), 0); // a resumed flight is not certified

@@ -11,12 +11,16 @@ namespace standin_test {
 
 namespace {
 
-template <class T> void Resolve(void* lib, T& fn, const char* name) {
+template <class T>
+void Resolve(void* lib, T& fn, const char* name)
+{
     fn = reinterpret_cast<T>(dlsym(lib, name));
-    if (!fn) throw std::runtime_error(std::string("missing export ") + name);
+    if (!fn)
+        throw std::runtime_error(std::string("missing export ") + name);
 }
 
-void Collect(void* msg, uint32_t cbData, void* ctx) {
+void Collect(void* msg, uint32_t cbData, void* ctx)
+{
     auto* out = static_cast<std::vector<TMessage>*>(ctx);
     uint32_t size;
     std::memcpy(&size, msg, 4);
@@ -28,10 +32,12 @@ void Collect(void* msg, uint32_t cbData, void* ctx) {
 
 } // namespace
 
-const TLib& Lib() {
+const TLib& Lib()
+{
     static const TLib lib = [] {
         void* h = dlopen(STANDIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!h) throw std::runtime_error(dlerror());
+        if (!h)
+            throw std::runtime_error(dlerror());
         TLib l;
         Resolve(h, l.Open, "SimConnect_Open");
         Resolve(h, l.Close, "SimConnect_Close");
@@ -49,7 +55,8 @@ const TLib& Lib() {
     return lib;
 }
 
-void SetSimEnv(const std::string& scenarioPath, const std::string& clock) {
+void SetSimEnv(const std::string& scenarioPath, const std::string& clock)
+{
     if (scenarioPath.empty())
         unsetenv("VANTREL_SIM_SCENARIO");
     else
@@ -58,26 +65,32 @@ void SetSimEnv(const std::string& scenarioPath, const std::string& clock) {
     unsetenv("VANTREL_SIM_FRAME_MS");
 }
 
-std::string WriteScenario(const std::string& json) {
+std::string WriteScenario(const std::string& json)
+{
     char path[] = "/tmp/standin_scenario_XXXXXX";
     const int fd = mkstemp(path);
-    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    if (fd < 0)
+        throw std::runtime_error("mkstemp failed");
     close(fd);
     std::ofstream(path) << json;
     return path;
 }
 
-std::vector<TMessage> Dispatch(void* handle, int32_t* hr) {
+std::vector<TMessage> Dispatch(void* handle, int32_t* hr)
+{
     std::vector<TMessage> out;
     const int32_t r = Lib().CallDispatch(handle, &Collect, &out);
-    if (hr) *hr = r;
+    if (hr)
+        *hr = r;
     return out;
 }
 
-int32_t Define(void* handle, uint32_t defineId, const std::vector<TDatum>& data) {
+int32_t Define(void* handle, uint32_t defineId, const std::vector<TDatum>& data)
+{
     for (const auto& d : data) {
         const int32_t hr = Lib().AddToDataDefinition(handle, defineId, d.Name, d.Units, d.Type, 0.0f, 0xFFFFFFFFu);
-        if (hr < 0) return hr;
+        if (hr < 0)
+            return hr;
     }
     return 0;
 }

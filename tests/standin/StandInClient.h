@@ -14,22 +14,29 @@ struct TMessage {
     uint32_t CbData = 0;
     uint32_t Kind() const { return U32(8); }
     uint32_t Size() const { return U32(0); }
-    uint32_t U32(size_t off) const {
+    uint32_t U32(size_t off) const
+    {
         uint32_t v = 0;
-        if (off + 4 <= Bytes.size()) std::memcpy(&v, Bytes.data() + off, 4);
+        if (off + 4 <= Bytes.size())
+            std::memcpy(&v, Bytes.data() + off, 4);
         return v;
     }
-    float F32(size_t off) const {
+    float F32(size_t off) const
+    {
         float v = 0;
-        if (off + 4 <= Bytes.size()) std::memcpy(&v, Bytes.data() + off, 4);
+        if (off + 4 <= Bytes.size())
+            std::memcpy(&v, Bytes.data() + off, 4);
         return v;
     }
-    double F64(size_t off) const {
+    double F64(size_t off) const
+    {
         double v = 0;
-        if (off + 8 <= Bytes.size()) std::memcpy(&v, Bytes.data() + off, 8);
+        if (off + 8 <= Bytes.size())
+            std::memcpy(&v, Bytes.data() + off, 8);
         return v;
     }
-    std::string Text(size_t off, size_t len) const {
+    std::string Text(size_t off, size_t len) const
+    {
         std::string s(reinterpret_cast<const char*>(Bytes.data() + off), len);
         return s.substr(0, s.find('\0'));
     }

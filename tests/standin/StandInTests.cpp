@@ -17,7 +17,8 @@ constexpr uint32_t kAircraftDef = 1;
 constexpr uint32_t kTrafficDef = 2;
 
 // A small airborne flight near Marseille; tests patch what they need.
-json BaseScenario() {
+json BaseScenario()
+{
     return json::parse(R"({
       "name": "test",
       "airports": {"departure": {"icao": "LFML", "lat": 43.438088, "lon": 5.2125, "elevationFt": 74},
@@ -32,7 +33,8 @@ json BaseScenario() {
     })");
 }
 
-void* OpenWith(const json& scenario, const std::string& clock = "stepped:20") {
+void* OpenWith(const json& scenario, const std::string& clock = "stepped:20")
+{
     SetSimEnv(WriteScenario(scenario.dump()), clock);
     void* h = nullptr;
     EXPECT_GE(Lib().Open(&h, "MSFS Vantrel test", nullptr, 0, nullptr, 0), 0);
@@ -40,26 +42,31 @@ void* OpenWith(const json& scenario, const std::string& clock = "stepped:20") {
     return h;
 }
 
-const std::vector<TDatum> kPositionData = {{"PLANE LATITUDE", "degrees", 4},  {"PLANE LONGITUDE", "degrees", 4},
-                                           {"PLANE ALTITUDE", "feet", 4},     {"GROUND VELOCITY", "knots", 4},
-                                           {"VERTICAL SPEED", "feet per minute", 4}, {"SIM ON GROUND", "Bool", 4},
-                                           {"LOCAL TIME", "seconds", 4}};
+const std::vector<TDatum> kPositionData = {
+    {"PLANE LATITUDE", "degrees", 4}, {"PLANE LONGITUDE", "degrees", 4},        {"PLANE ALTITUDE", "feet", 4},
+    {"GROUND VELOCITY", "knots", 4},  {"VERTICAL SPEED", "feet per minute", 4}, {"SIM ON GROUND", "Bool", 4},
+    {"LOCAL TIME", "seconds", 4}};
 
-std::vector<TMessage> DispatchMany(void* h, int dispatches) {
+std::vector<TMessage> DispatchMany(void* h, int dispatches)
+{
     std::vector<TMessage> kept;
     for (int i = 0; i < dispatches; ++i)
-        for (auto& m : Dispatch(h)) kept.push_back(std::move(m));
+        for (auto& m : Dispatch(h))
+            kept.push_back(std::move(m));
     return kept;
 }
 
-std::vector<TMessage> OfKind(const std::vector<TMessage>& msgs, uint32_t kind) {
+std::vector<TMessage> OfKind(const std::vector<TMessage>& msgs, uint32_t kind)
+{
     std::vector<TMessage> out;
     for (const auto& m : msgs)
-        if (m.Kind() == kind) out.push_back(m);
+        if (m.Kind() == kind)
+            out.push_back(m);
     return out;
 }
 
-double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
+double DistanceNm(double lat1, double lon1, double lat2, double lon2)
+{
     const double d = 0.017453292519943295;
     const double a = std::pow(std::sin((lat2 - lat1) * d / 2), 2) +
                      std::cos(lat1 * d) * std::cos(lat2 * d) * std::pow(std::sin((lon2 - lon1) * d / 2), 2);
@@ -68,7 +75,8 @@ double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
 
 } // namespace
 
-TEST(StandIn, OpenCloseAndReopen) {
+TEST(StandIn, OpenCloseAndReopen)
+{
     void* h = OpenWith(BaseScenario());
     const auto first = Dispatch(h);
     ASSERT_FALSE(first.empty());
@@ -90,7 +98,8 @@ TEST(StandIn, OpenCloseAndReopen) {
     EXPECT_EQ(Lib().Close(again), 0);
 }
 
-TEST(StandIn, SampleBytesFollowTheDeclaredDefinition) {
+TEST(StandIn, SampleBytesFollowTheDeclaredDefinition)
+{
     void* h = OpenWith(BaseScenario());
     ASSERT_EQ(Define(h, kAircraftDef,
                      {{"TITLE", nullptr, 8},
@@ -126,7 +135,8 @@ TEST(StandIn, SampleBytesFollowTheDeclaredDefinition) {
     Lib().Close(h);
 }
 
-TEST(StandIn, DefinitionsTheSimulatorCannotServeAreRefused) {
+TEST(StandIn, DefinitionsTheSimulatorCannotServeAreRefused)
+{
     void* h = OpenWith(BaseScenario());
     const std::vector<TDatum> bad = {{"PLANE LATTITUDE", "degrees", 4},          // unknown variable
                                      {"PLANE ALTITUDE", "knots", 4},             // units of another kind
@@ -137,7 +147,8 @@ TEST(StandIn, DefinitionsTheSimulatorCannotServeAreRefused) {
                                      {"PAYLOAD STATION WEIGHT:16", "pounds", 4}, // no such station
                                      {"PAYLOAD STATION WEIGHT", "pounds", 4},    // station index missing
                                      {"GENERAL ENG COMBUSTION:5", "Bool", 4}};
-    for (const auto& d : bad) EXPECT_LT(Define(h, 9, {d}), 0) << d.Name << " / " << (d.Units ? d.Units : "null");
+    for (const auto& d : bad)
+        EXPECT_LT(Define(h, 9, {d}), 0) << d.Name << " / " << (d.Units ? d.Units : "null");
     EXPECT_LT(Lib().RequestDataOnSimObject(h, 1, 9, 0, 3, 0, 0, 1, 0), 0); // nothing was defined under 9
     EXPECT_LT(Lib().SubscribeToSystemEvent(h, 1, "NoSuchEvent"), 0);
     EXPECT_LT(Lib().MapClientEventToSimEvent(h, 1, "NO_SUCH_EVENT"), 0);
@@ -146,7 +157,8 @@ TEST(StandIn, DefinitionsTheSimulatorCannotServeAreRefused) {
     Lib().Close(h);
 }
 
-TEST(StandIn, ASampleArrivesEverySecondFrame) {
+TEST(StandIn, ASampleArrivesEverySecondFrame)
+{
     void* h = OpenWith(BaseScenario(), "stepped:10");
     ASSERT_EQ(Define(h, kAircraftDef, kPositionData), 0);
     ASSERT_EQ(Lib().SubscribeToSystemEvent(h, 213, "Frame"), 0);
@@ -161,7 +173,8 @@ TEST(StandIn, ASampleArrivesEverySecondFrame) {
     Lib().Close(h);
 }
 
-TEST(StandIn, PauseSendsFlagsAndFreezesTheAircraft) {
+TEST(StandIn, PauseSendsFlagsAndFreezesTheAircraft)
+{
     json s = BaseScenario();
     s["events"] = json::parse(R"([{"at": 2, "type": "pause", "duration": 3}])");
     void* h = OpenWith(s);
@@ -193,9 +206,11 @@ TEST(StandIn, PauseSendsFlagsAndFreezesTheAircraft) {
     Lib().Close(h);
 }
 
-TEST(StandIn, RateEventsMoveTheRateOneStepTowardsRealTime) {
+TEST(StandIn, RateEventsMoveTheRateOneStepTowardsRealTime)
+{
     json s = BaseScenario();
-    s["events"] = json::parse(R"([{"at": 1, "type": "simRate", "rate": 4}, {"at": 3, "type": "simRate", "rate": 0.25}])");
+    s["events"] =
+        json::parse(R"([{"at": 1, "type": "simRate", "rate": 4}, {"at": 3, "type": "simRate", "rate": 0.25}])");
     void* h = OpenWith(s);
     ASSERT_EQ(Lib().SubscribeToSystemEvent(h, 213, "Frame"), 0);
     ASSERT_EQ(Lib().MapClientEventToSimEvent(h, 214, "SIM_RATE_DECR"), 0);
@@ -204,9 +219,11 @@ TEST(StandIn, RateEventsMoveTheRateOneStepTowardsRealTime) {
     for (int i = 0; i < 300; ++i) {
         float rate = 1;
         for (const auto& m : Dispatch(h)) {
-            if (m.Kind() != 7) continue;
+            if (m.Kind() != 7)
+                continue;
             rate = m.F32(28);
-            if (seen.empty() || seen.back() != rate) seen.push_back(rate);
+            if (seen.empty() || seen.back() != rate)
+                seen.push_back(rate);
         }
         // One correction per 100 ms at most, as a client paces them.
         if (i % 5 == 0 && rate != 1.0f) {
@@ -217,9 +234,11 @@ TEST(StandIn, RateEventsMoveTheRateOneStepTowardsRealTime) {
     Lib().Close(h);
 }
 
-TEST(StandIn, RouteTextArrivesInItsCommBusFragments) {
+TEST(StandIn, RouteTextArrivesInItsCommBusFragments)
+{
     json s = BaseScenario();
-    s["events"] = json::parse(R"([{"at": 1, "type": "efbRoute", "fragments": 3, "text": {"departure": "LFML", "destination": "LFMN"}},
+    s["events"] = json::parse(
+        R"([{"at": 1, "type": "efbRoute", "fragments": 3, "text": {"departure": "LFML", "destination": "LFMN"}},
                                   {"at": 1.5, "type": "bridgeOk"},
                                   {"at": 2, "type": "noEfbRoute", "channel": "KORVA.RUZUDEDerure.Route"}])");
     void* h = OpenWith(s);
@@ -243,7 +262,8 @@ TEST(StandIn, RouteTextArrivesInItsCommBusFragments) {
     Lib().Close(h);
 }
 
-TEST(StandIn, TrafficAnswerListsTheAircraftWithinTheRadius) {
+TEST(StandIn, TrafficAnswerListsTheAircraftWithinTheRadius)
+{
     json s = BaseScenario();
     s["traffic"] = json::parse(R"([
       {"objectId": 501, "title": "Boeing 737-800", "state": "parked", "lat": 43.31, "lon": 5.61, "altitudeFt": 74},
@@ -252,8 +272,11 @@ TEST(StandIn, TrafficAnswerListsTheAircraftWithinTheRadius) {
       {"objectId": 503, "title": "Far away", "state": "enroute", "lat": 48.7, "lon": 2.3, "altitudeFt": 30000}])");
     void* h = OpenWith(s);
     ASSERT_EQ(Define(h, kTrafficDef,
-                     {{"PLANE LATITUDE", "degrees", 4}, {"PLANE ALTITUDE", "feet", 4}, {"ATC FLIGHT NUMBER", nullptr, 5},
-                      {"AI TRAFFIC STATE", nullptr, 6}, {"TITLE", nullptr, 8}}),
+                     {{"PLANE LATITUDE", "degrees", 4},
+                      {"PLANE ALTITUDE", "feet", 4},
+                      {"ATC FLIGHT NUMBER", nullptr, 5},
+                      {"AI TRAFFIC STATE", nullptr, 6},
+                      {"TITLE", nullptr, 8}}),
               0);
     DispatchMany(h, 50); // one simulated second
     ASSERT_EQ(Lib().RequestDataOnSimObjectType(h, 300, kTrafficDef, 185200, 2), 0);
@@ -280,7 +303,8 @@ TEST(StandIn, TrafficAnswerListsTheAircraftWithinTheRadius) {
     Lib().Close(h);
 }
 
-TEST(StandIn, ScenarioEndsWithQuitAndTheSimulatorStaysDown) {
+TEST(StandIn, ScenarioEndsWithQuitAndTheSimulatorStaysDown)
+{
     json s = BaseScenario();
     s["profile"] = json::parse(R"([{"type": "cruise", "speedKt": 250, "seconds": 2}])");
     void* h = OpenWith(s);
@@ -308,7 +332,8 @@ TEST(StandIn, ScenarioEndsWithQuitAndTheSimulatorStaysDown) {
     Lib().Close(restarted);
 }
 
-TEST(StandIn, RefusedOpensThenAResumedFlight) {
+TEST(StandIn, RefusedOpensThenAResumedFlight)
+{
     json s = BaseScenario();
     s["refuseOpen"] = {{"attempts", 3}};
     s["events"] = json::parse(R"([{"at": 2, "type": "refuseOpen", "attempts": 2}])");
@@ -324,7 +349,8 @@ TEST(StandIn, RefusedOpensThenAResumedFlight) {
     const auto before = DispatchMany(h, 150);
     ASSERT_EQ(before.back().Kind(), 3u); // the simulator dropped the connection at 2 s
     const double lastTime = OfKind(before, 8).back().F64(88);
-    for (int i = 0; i < 2; ++i) EXPECT_LT(Lib().Open(&h, "x", nullptr, 0, nullptr, 0), 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(Lib().Open(&h, "x", nullptr, 0, nullptr, 0), 0);
     ASSERT_EQ(Lib().Open(&h, "x", nullptr, 0, nullptr, 0), 0);
     ASSERT_EQ(Define(h, kAircraftDef, kPositionData), 0);
     ASSERT_EQ(Lib().RequestDataOnSimObject(h, 1, kAircraftDef, 0, 3, 0, 0, 1, 0), 0);
@@ -335,7 +361,8 @@ TEST(StandIn, RefusedOpensThenAResumedFlight) {
     Lib().Close(h);
 }
 
-TEST(StandIn, FlightPlanPathAnswer) {
+TEST(StandIn, FlightPlanPathAnswer)
+{
     json s = BaseScenario();
     s["flightPlanPath"] = "C:\\Plans\\LFMLLFMN.pln";
     s["events"] = json::parse(R"([{"at": 1, "type": "flightPlanPath", "path": ""}])");
@@ -353,20 +380,23 @@ TEST(StandIn, FlightPlanPathAnswer) {
 }
 
 // The built-in demo flight, parking to parking, read once a second: the values must follow from each other.
-TEST(StandIn, DemoFlightIsPhysicallyConsistent) {
+TEST(StandIn, DemoFlightIsPhysicallyConsistent)
+{
     std::ifstream in(std::string(STANDIN_SCENARIO_DIR) + "/demo.json");
     const json demo = json::parse(in);
     double touchdownFpm = 0;
     for (const auto& seg : demo["profile"])
-        if (seg["type"] == "landing") touchdownFpm = seg["touchdownFpm"];
+        if (seg["type"] == "landing")
+            touchdownFpm = seg["touchdownFpm"];
     double payload = 0;
-    for (const auto& st : demo["aircraft"]["stations"]) payload += st["weightLbs"].get<double>();
+    for (const auto& st : demo["aircraft"]["stations"])
+        payload += st["weightLbs"].get<double>();
     const double emptyLbs = demo["aircraft"]["emptyWeightLbs"];
 
     SetSimEnv("", "stepped:50");
     void* h = nullptr;
     ASSERT_EQ(Lib().Open(&h, "x", nullptr, 0, nullptr, 0), 0);
-    std::vector<TDatum> data = kPositionData; // offsets 0..48, local time at 48
+    std::vector<TDatum> data = kPositionData;                                  // offsets 0..48, local time at 48
     data.push_back({"PLANE TOUCHDOWN NORMAL VELOCITY", "feet per second", 4}); // 56
     data.push_back({"TOTAL WEIGHT", "pounds", 4});                             // 64
     data.push_back({"EMPTY WEIGHT", "pounds", 4});                             // 72
@@ -382,18 +412,24 @@ TEST(StandIn, DemoFlightIsPhysicallyConsistent) {
     ASSERT_EQ(Define(h, kAircraftDef, data), 0);
     ASSERT_EQ(Lib().RequestDataOnSimObject(h, 1, kAircraftDef, 0, 3, 0, 0, 1, 0), 0);
 
-    struct TS { double lat, lon, alt, gs, vs, gnd, tdnv, total, empty, fuel, agl, eng, g, stations; };
+    struct TS {
+        double lat, lon, alt, gs, vs, gnd, tdnv, total, empty, fuel, agl, eng, g, stations;
+    };
     std::vector<TS> perSecond;
     size_t n = 0;
     bool quit = false;
     for (int i = 0; i < 200000 && !quit; ++i) {
         for (const auto& m : Dispatch(h)) {
-            if (m.Kind() == 3) quit = true;
-            if (m.Kind() != 8) continue;
-            if (n++ % 30 != 0) continue; // a sample every 2 frames of 1/60 s: 30 per second
+            if (m.Kind() == 3)
+                quit = true;
+            if (m.Kind() != 8)
+                continue;
+            if (n++ % 30 != 0)
+                continue; // a sample every 2 frames of 1/60 s: 30 per second
             const size_t b = 40;
             double stations = 0;
-            for (int k = 0; k < 15; ++k) stations += m.F64(b + 112 + 8 * k);
+            for (int k = 0; k < 15; ++k)
+                stations += m.F64(b + 112 + 8 * k);
             perSecond.push_back({m.F64(b), m.F64(b + 8), m.F64(b + 16), m.F64(b + 24), m.F64(b + 32), m.F64(b + 40),
                                  m.F64(b + 56), m.F64(b + 64), m.F64(b + 72), m.F64(b + 80), m.F64(b + 88),
                                  m.F64(b + 96), m.F64(b + 104), stations});
@@ -405,9 +441,11 @@ TEST(StandIn, DemoFlightIsPhysicallyConsistent) {
 
     // Parked with engines running for at least 60 s before moving.
     size_t firstMove = 0;
-    while (firstMove < perSecond.size() && perSecond[firstMove].gs < 0.5) ++firstMove;
+    while (firstMove < perSecond.size() && perSecond[firstMove].gs < 0.5)
+        ++firstMove;
     size_t enginesOn = 0;
-    for (size_t i = 0; i < firstMove; ++i) enginesOn += perSecond[i].eng > 0.5 ? 1 : 0;
+    for (size_t i = 0; i < firstMove; ++i)
+        enginesOn += perSecond[i].eng > 0.5 ? 1 : 0;
     EXPECT_GE(enginesOn, 60u);
 
     size_t checkedMoves = 0, checkedClimbs = 0, touchdowns = 0;

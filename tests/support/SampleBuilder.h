@@ -14,7 +14,8 @@
 namespace vantrel::test {
 
 // Copies bytes into a record field, cut at its size; the rest is zero, so a full field has no terminator.
-template <std::size_t N> void SetRecordText(char (&field)[N], std::string_view bytes)
+template <std::size_t N>
+void SetRecordText(char (&field)[N], std::string_view bytes)
 {
     std::memset(field, 0, N);
     std::memcpy(field, bytes.data(), std::min(N, bytes.size()));

@@ -165,11 +165,11 @@ std::string ConvertOurAirports(std::string_view airportsCsv, std::string_view ru
         if (rows.empty())
             throw std::runtime_error("runways.csv vide");
         const TColumns col(rows[0], "runways.csv");
-        const int ref = col("airport_ref"), ident = col("airport_ident"), len = col("length_ft"),
-                  wid = col("width_ft"), surf = col("surface"), lit = col("lighted"), closed = col("closed"),
-                  le = col("le_ident"), leLat = col("le_latitude_deg"), leLon = col("le_longitude_deg"),
-                  leHdg = col("le_heading_degT"), leDisp = col("le_displaced_threshold_ft"), he = col("he_ident"),
-                  heLat = col("he_latitude_deg"), heLon = col("he_longitude_deg"), heHdg = col("he_heading_degT");
+        const int ref = col("airport_ref"), ident = col("airport_ident"), len = col("length_ft"), wid = col("width_ft"),
+                  surf = col("surface"), lit = col("lighted"), closed = col("closed"), le = col("le_ident"),
+                  leLat = col("le_latitude_deg"), leLon = col("le_longitude_deg"), leHdg = col("le_heading_degT"),
+                  leDisp = col("le_displaced_threshold_ft"), he = col("he_ident"), heLat = col("he_latitude_deg"),
+                  heLon = col("he_longitude_deg"), heHdg = col("he_heading_degT");
         for (std::size_t i = 1; i < rows.size(); ++i) {
             const TCsvRow& r = rows[i];
             if (Cell(r, closed) == "1") {
@@ -194,22 +194,30 @@ std::string ConvertOurAirports(std::string_view airportsCsv, std::string_view ru
 
     std::string out;
     out += "# airports_world.dat - world airports and runways for the flight-simulator companion app\n";
-    out += "# Source: OurAirports open data (https://ourairports.com/data/), files airports.csv, runways.csv, countries.csv\n";
-    out += "# License: OurAirports data is released into the PUBLIC DOMAIN (Unlicense / public-domain dedication); no attribution required\n";
-    out += "# OurAirports snapshot date: " + (options.DataDate.empty() ? std::string("unknown") : options.DataDate) + "\n";
+    out += "# Source: OurAirports open data (https://ourairports.com/data/), files airports.csv, runways.csv, "
+           "countries.csv\n";
+    out += "# License: OurAirports data is released into the PUBLIC DOMAIN (Unlicense / public-domain dedication); no "
+           "attribution required\n";
+    out +=
+        "# OurAirports snapshot date: " + (options.DataDate.empty() ? std::string("unknown") : options.DataDate) + "\n";
     if (!options.SourceNote.empty())
         out += "# Provenance: " + Clean(options.SourceNote) + "\n";
     out += "# Generated: " + options.GeneratedDate + " by tools/airports (airports_convert)\n";
     out += "# Airports: " + std::to_string(counts.Large + counts.Medium + counts.Small) + " (large " +
            std::to_string(counts.Large) + ", medium " + std::to_string(counts.Medium) + ", small " +
-           std::to_string(counts.Small) + "); runways: " + std::to_string(counts.Runways) + "; countries: " +
-           std::to_string(counts.Countries) + "\n";
+           std::to_string(counts.Small) + "); runways: " + std::to_string(counts.Runways) +
+           "; countries: " + std::to_string(counts.Countries) + "\n";
     out += "# Format (fields separated by '|', empty field = unknown):\n";
-    out += "# A|ident|type|name|latitude|longitude|elevation_ft|municipality|gps_code|iata_code|iso_country|country_name\n";
-    out += "# R|airport_ident|length_ft|width_ft|surface|lighted(1/0)|closed(1/0)|le_ident|le_latitude_deg|le_longitude_deg|"
-           "le_heading_degT|he_ident|he_latitude_deg|he_longitude_deg|he_heading_degT|le_displaced_threshold_ft\n";
-    out += "# Only large/medium/small airports; heliports, seaplane bases, balloonports and closed airports are omitted; "
-           "closed runways are omitted.\n";
+    out +=
+        "# "
+        "A|ident|type|name|latitude|longitude|elevation_ft|municipality|gps_code|iata_code|iso_country|country_name\n";
+    out +=
+        "# "
+        "R|airport_ident|length_ft|width_ft|surface|lighted(1/0)|closed(1/0)|le_ident|le_latitude_deg|le_longitude_deg|"
+        "le_heading_degT|he_ident|he_latitude_deg|he_longitude_deg|he_heading_degT|le_displaced_threshold_ft\n";
+    out +=
+        "# Only large/medium/small airports; heliports, seaplane bases, balloonports and closed airports are omitted; "
+        "closed runways are omitted.\n";
     for (const auto& a : airports) {
         out += a.Line;
         if (const auto it = runwaysByRef.find(a.Id); it != runwaysByRef.end())

@@ -8,8 +8,8 @@
 namespace vantrel::airports {
 
 struct TConvertOptions {
-    std::string DataDate;     // snapshot date written in the header; may be empty
-    std::string SourceNote;   // provenance line; may be empty
+    std::string DataDate;   // snapshot date written in the header; may be empty
+    std::string SourceNote; // provenance line; may be empty
     std::string GeneratedDate;
 };
 

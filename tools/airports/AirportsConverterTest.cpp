@@ -38,10 +38,12 @@ TEST(AirportsConverter, WritesSortedAirportsWithTheirOpenRunways)
     const std::vector<std::string> expected = {
         "A|AAAA|small_airport|Closed-type|1|2|3|Nowhere|||XX|",
         "R|AAAA|100|10|TURF|0|0|01||||19||||",
-        "A|LFMD|medium_airport|Cannes Mandelieu \"Côte\" Airport|43.547998|6.955176|13|Cannes/Mandelieu|LFMD|CEQ|FR|France",
+        "A|LFMD|medium_airport|Cannes Mandelieu \"Côte\" "
+        "Airport|43.547998|6.955176|13|Cannes/Mandelieu|LFMD|CEQ|FR|France",
         "R|LFMD|2493|59|ASP|0|0|04|43.5439|6.95411|43|22|||223.46|250",
         "R|LFMD|1805|164|grass|0|0|17L|||170|35R|||350|",
-        "A|LFPG|large_airport|Charles de Gaulle International Airport|49.00896|2.554117|392|Paris (Roissy-en-France, Val-d'Oise)|LFPG|CDG|FR|France",
+        "A|LFPG|large_airport|Charles de Gaulle International Airport|49.00896|2.554117|392|Paris (Roissy-en-France, "
+        "Val-d'Oise)|LFPG|CDG|FR|France",
         "R|LFPG|13829|148|ASP|1|0|08L|48.995701|2.55274|85|26R|48.998798|2.61018|265|",
     };
     EXPECT_EQ(records, expected);
@@ -54,8 +56,8 @@ TEST(AirportsConverter, WritesSortedAirportsWithTheirOpenRunways)
 TEST(AirportsConverter, MissingColumnIsAnError)
 {
     TConvertCounts counts;
-    EXPECT_THROW(ConvertOurAirports("\"id\",\"ident\"\n1,\"X\"\n", ReadFixture("runways.csv"), ReadFixture("countries.csv"),
-                                    {}, counts),
+    EXPECT_THROW(ConvertOurAirports("\"id\",\"ident\"\n1,\"X\"\n", ReadFixture("runways.csv"),
+                                    ReadFixture("countries.csv"), {}, counts),
                  std::runtime_error);
 }
 

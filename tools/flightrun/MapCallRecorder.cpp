@@ -2,7 +2,10 @@
 
 namespace vantrel {
 
-TMapCallRecorder::~TMapCallRecorder() { Close(); }
+TMapCallRecorder::~TMapCallRecorder()
+{
+    Close();
+}
 
 bool TMapCallRecorder::Open(const std::string& path)
 {

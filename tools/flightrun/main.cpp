@@ -4,8 +4,8 @@
 
 #include "HeadlessLandingCard.h"
 #include "MapCallRecorder.h"
-#include "companion/NullShellView.h"
 #include "RunnerOptions.h"
+#include "companion/NullShellView.h"
 
 #include "companion/FlightCompanion.h"
 #include "companion/NullMapPage.h"
@@ -183,12 +183,10 @@ int Run(const TRunnerOptions& options)
 
     companion.Shutdown();
     if (!options.MapCallsFile.empty() && !recorder.Close()) {
-        std::fprintf(stderr, "flightrun: écriture incomplète des appels de carte : %s\n",
-                     options.MapCallsFile.c_str());
+        std::fprintf(stderr, "flightrun: écriture incomplète des appels de carte : %s\n", options.MapCallsFile.c_str());
         return 1;
     }
-    const double wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!lastError.empty())
         std::fprintf(stderr, "flightrun: dernière erreur pendant la boucle : %s\n", lastError.c_str());
     const TFlightCounters& flights = companion.Counters();
@@ -198,13 +196,11 @@ int Run(const TRunnerOptions& options)
                 "wall_seconds=%.3f flights_started=%d flights_finished=%d crashes=%d cancellations=%d "
                 "last_landing_fpm=%s last_landing_score=%d certified=%d sim_rate_violations=%d "
                 "position_changes=%d\n",
-                static_cast<unsigned long long>(counts.Samples),
-                static_cast<unsigned long long>(counts.TrafficEntries),
+                static_cast<unsigned long long>(counts.Samples), static_cast<unsigned long long>(counts.TrafficEntries),
                 static_cast<unsigned long long>(counts.Events), static_cast<unsigned long long>(counts.Errors),
-                double(elapsed) / 1000.0, wallSeconds, flights.FlightsStarted, flights.FlightsFinished,
-                flights.Crashes, flights.Cancellations, FormatGeneral(touchdown.FLastLandingFpm).c_str(),
-                touchdown.FLastLandingScore, integrity.FFlightCertified ? 1 : 0, integrity.FSimRateViolationCount,
-                integrity.FPositionChangeCount);
+                double(elapsed) / 1000.0, wallSeconds, flights.FlightsStarted, flights.FlightsFinished, flights.Crashes,
+                flights.Cancellations, FormatGeneral(touchdown.FLastLandingFpm).c_str(), touchdown.FLastLandingScore,
+                integrity.FFlightCertified ? 1 : 0, integrity.FSimRateViolationCount, integrity.FPositionChangeCount);
     if (!counts.EverConnected) {
         std::fprintf(stderr, "flightrun: le simulateur ne s'est jamais connecté\n");
         return 3;

@@ -62,8 +62,8 @@ TEST(TelemetryBanner, FormatsTheFourValuesAndTheLandingOnTheGround)
 
 TEST(TelemetryBanner, RoundsExactlyAsTheSystemFormatter)
 {
-    const double values[] = {450.5, -182.5, -0.3, 0.49999999999, 2.5, 3.5, 35000.4999999, 99999.5, 1e15 + 0.5,
-                             -1234.5, 0.0};
+    const double values[] = {450.5,         -182.5,  -0.3,       0.49999999999, 2.5, 3.5,
+                             35000.4999999, 99999.5, 1e15 + 0.5, -1234.5,       0.0};
     char buf[kBannerTextSize];
     for (double v : values) {
         TAircraftSample d{};
@@ -96,9 +96,8 @@ TEST(Accent, NamesAnyCaseAndCyanOtherwise)
         const char* name;
         TColor colour;
     };
-    const Case cases[] = {{"blue", 0xFF58A9FF}, {"GREEN", 0xFF54E59A}, {"AMBER", 0xFFFFC857},
-                          {"Magenta", 0xFFFF66D7}, {"cyan", 0xFF58DFFF}, {"purple", 0xFF58DFFF},
-                          {"", 0xFF58DFFF}, {" blue", 0xFF58DFFF}};
+    const Case cases[] = {{"blue", 0xFF58A9FF}, {"GREEN", 0xFF54E59A},  {"AMBER", 0xFFFFC857}, {"Magenta", 0xFFFF66D7},
+                          {"cyan", 0xFF58DFFF}, {"purple", 0xFF58DFFF}, {"", 0xFF58DFFF},      {" blue", 0xFF58DFFF}};
     for (const Case& c : cases)
         EXPECT_EQ(AccentColour(c.name), c.colour) << c.name;
 }

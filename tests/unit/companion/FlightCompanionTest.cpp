@@ -307,9 +307,9 @@ TEST_F(FlightCompanionTest, ShutdownWritesPreferencesByWindowMode)
         bool maximizedKey, secondScreenKey;
     };
     const Case cases[] = {
-        {false, false, "cyan", 11, 1500, false, false},   // normal close: defaults and the window's place
-        {false, true, "cyan", 40, 1600, true, false},     // maximized: the stored place stays
-        {true, false, "magenta", 40, 1600, false, true},  // second screen: everything kept
+        {false, false, "cyan", 11, 1500, false, false},  // normal close: defaults and the window's place
+        {false, true, "cyan", 40, 1600, true, false},    // maximized: the stored place stays
+        {true, false, "magenta", 40, 1600, false, true}, // second screen: everything kept
     };
     for (const Case& k : cases) {
         TRecordingShellView view;

@@ -32,20 +32,13 @@ TEST(ApproachCheckpoints, ScoreTable)
         double Vs, Bank, Gear, Ias;
         int Score;
     } cases[] = {
-        {TApproachHeight::Ft1000, -1200, 10, 1, 140, 85},
-        {TApproachHeight::Ft1000, -1200, 10, 0, 140, 60},
-        {TApproachHeight::Ft1000, -1000, -20, 1, 140, 100},
-        {TApproachHeight::Ft1000, -1400, 20.5, 1, 140, 72},
-        {TApproachHeight::Ft1000, -1401, 30, 1, 140, 60},
-        {TApproachHeight::Ft1000, -1700, 30.5, 1, 140, 48},
-        {TApproachHeight::Ft1000, -1701, 0, 0.5, 50, 25},
-        {TApproachHeight::Ft1000, 1000, 0, 0.51, 50.5, 100},
-        {TApproachHeight::Ft500, -900, 15, 1, 130, 100},
-        {TApproachHeight::Ft500, -901, 15.5, 1, 130, 72},
-        {TApproachHeight::Ft500, -1300, 25, 1, 130, 72},
-        {TApproachHeight::Ft500, -1301, 25.5, 1, 130, 48},
-        {TApproachHeight::Ft500, -1600, -20, 1, 25, 45},
-        {TApproachHeight::Ft500, -1000, 0, 1, 40, 70},
+        {TApproachHeight::Ft1000, -1200, 10, 1, 140, 85},   {TApproachHeight::Ft1000, -1200, 10, 0, 140, 60},
+        {TApproachHeight::Ft1000, -1000, -20, 1, 140, 100}, {TApproachHeight::Ft1000, -1400, 20.5, 1, 140, 72},
+        {TApproachHeight::Ft1000, -1401, 30, 1, 140, 60},   {TApproachHeight::Ft1000, -1700, 30.5, 1, 140, 48},
+        {TApproachHeight::Ft1000, -1701, 0, 0.5, 50, 25},   {TApproachHeight::Ft1000, 1000, 0, 0.51, 50.5, 100},
+        {TApproachHeight::Ft500, -900, 15, 1, 130, 100},    {TApproachHeight::Ft500, -901, 15.5, 1, 130, 72},
+        {TApproachHeight::Ft500, -1300, 25, 1, 130, 72},    {TApproachHeight::Ft500, -1301, 25.5, 1, 130, 48},
+        {TApproachHeight::Ft500, -1600, -20, 1, 25, 45},    {TApproachHeight::Ft500, -1000, 0, 1, 40, 70},
         {TApproachHeight::Ft500, -1601, 0, 0, 0, 25},
     };
     for (const auto& c : cases)

@@ -35,7 +35,7 @@ protected:
     // Parked, then a liftoff after a measured run.
     void TakeOffFromGround()
     {
-        Once(MakeSample(true)); // classified on the ground
+        Once(MakeSample(true));                         // classified on the ground
         State.Takeoff.FTakeoffSequenceConfirmed = true; // the takeoff measurement saw a run
         Once(MakeSample(false, 40, 150, 150, 1500));
     }

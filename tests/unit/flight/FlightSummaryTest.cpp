@@ -1,8 +1,8 @@
 #include "flight/FlightSummary.h"
 
-#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
 #include "platform/TextFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

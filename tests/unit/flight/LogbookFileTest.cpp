@@ -1,10 +1,10 @@
 #include "flight/LogbookFile.h"
 
-#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
+#include "platform/TextFile.h"
+#include "support/TempFolder.h"
 #include "util/Csv.h"
 #include "util/Errors.h"
-#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,11 @@ TEST(Logbook, RecordLineWithQuotingAndAll48Columns)
     TFinishedFlight f = test::SampleFinishedFlight();
     CompleteFinishedFlight(f);
     const std::string line = BuildLogbookLine(f);
-    EXPECT_EQ(line,
-              "\"2024-03-05\";\"AF12_LFPG_DIAP\";\"AF12\"\"3\";\"LFPG\";\"France\";\"DIAP\";\"Côte d'Ivoire\";"
-              "\"2024-03-05 13:05:04\";0;\"2024-03-05 14:07:09\";\"01:02\";3725;200;-142.5;9;\"21\";"
-              "128.5;1.18;4.25;-0.5;250;12;6.5;1;0;87;4000;\"Airbus A320neo Air France\";"
-              "100;-700;140;5;1;3;75;-1100;138.5;-2.25;0;4;85;150;1999.5;14750.25;1;"
-              "1814.36948;9.0718474;2387.0933500568");
+    EXPECT_EQ(line, "\"2024-03-05\";\"AF12_LFPG_DIAP\";\"AF12\"\"3\";\"LFPG\";\"France\";\"DIAP\";\"Côte d'Ivoire\";"
+                    "\"2024-03-05 13:05:04\";0;\"2024-03-05 14:07:09\";\"01:02\";3725;200;-142.5;9;\"21\";"
+                    "128.5;1.18;4.25;-0.5;250;12;6.5;1;0;87;4000;\"Airbus A320neo Air France\";"
+                    "100;-700;140;5;1;3;75;-1100;138.5;-2.25;0;4;85;150;1999.5;14750.25;1;"
+                    "1814.36948;9.0718474;2387.0933500568");
     EXPECT_EQ(CsvSplit(line, ';').size(), 48u);
 }
 
@@ -65,8 +64,8 @@ TEST(Logbook, EmptyTextsAndUnsetTakeoffAreEmptyQuotedFields)
 
 TEST(Logbook, DurationFormat)
 {
-    const std::pair<int64_t, const char*> cases[] = {
-        {3725, "01:02"}, {360000, "100:00"}, {59, "00:00"}, {-5, "00:00"}, {0, "00:00"}, {86399, "23:59"}};
+    const std::pair<int64_t, const char*> cases[] = {{3725, "01:02"}, {360000, "100:00"}, {59, "00:00"},
+                                                     {-5, "00:00"},   {0, "00:00"},       {86399, "23:59"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(FormatFlightDuration(seconds), text) << seconds;
 }

@@ -122,7 +122,8 @@ TEST(TakeoffMetrics, MeasuredTakeoffGivesOneAnalysisAfterEightSeconds)
     EXPECT_EQ(t.Map.Calls[0],
               "showTakeoffAnalysis({score:85,taxiScore:100,rotationScore:100,bankScore:84,climbScore:55,"
               "taxiQuality:\"MAÎTRISÉ\",rotationQuality:\"STABLE\",climbQuality:\"ÉTABLIE\",taxiTime:3,"
-              "taxiDistance:" + FormatGeneral(taxi) + ",taxiMax:25,rollTime:4,rollDistance:" + FormatGeneral(roll) +
+              "taxiDistance:" +
+                  FormatGeneral(taxi) + ",taxiMax:25,rollTime:4,rollDistance:" + FormatGeneral(roll) +
                   ",rotationIas:150,rotationGs:148,pitch:8,bank:2,flaps:1,crosswind:10,initialVs:5000,"
                   "maxPitch:30,maxBank:30});");
 

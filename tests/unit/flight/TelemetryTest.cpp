@@ -3,10 +3,10 @@
 #include "flight/TelemetryLiveReport.h"
 #include "flight/TelemetryRecorder.h"
 
-#include "support/TempFolder.h"
 #include "FlightHistoryTestSupport.h"
-#include "util/Errors.h"
 #include "platform/TextFile.h"
+#include "support/TempFolder.h"
+#include "util/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 namespace vantrel {
 namespace {
-
 
 TAircraftSample ApproachSample()
 {
@@ -140,7 +139,8 @@ TEST(Telemetry, LiveFileGrowsByAppendsWithTheBytesOfAWholeRewrite)
     expectWhole("appended");
 
     // Deleted, or changed behind our back: written whole again.
-    ASSERT_TRUE(ReplaceFileContent(ctx.ActiveTelemetryPath, "\xEF\xBB\xBF" "time;x\r\nl1\r\nl2\r\nl3\r\nl4\r\nl5\r\nc;3;4"));
+    ASSERT_TRUE(ReplaceFileContent(ctx.ActiveTelemetryPath, "\xEF\xBB\xBF"
+                                                            "time;x\r\nl1\r\nl2\r\nl3\r\nl4\r\nl5\r\nc;3;4"));
     s.FFlightTelemetry.push_back("l6");
     RefreshLiveReport(s, ctx, TAircraftSample{}, generate);
     expectWhole("torn tail replaced");
@@ -176,11 +176,10 @@ TEST(Telemetry, LiveWriteErrorReachesTheCaller)
     ctx.FFlightMetricKey = "K1";
     ctx.ActiveTelemetryPath = "/nonexistent-folder-vantrel/K1.active_telemetry.csv";
     bool generated = false;
-    EXPECT_THROW(RefreshLiveReport(s, ctx, TAircraftSample{},
-                                   [&](const std::string&, const std::string&, const std::string&, bool) {
-                                       generated = true;
-                                   }),
-                 EVantrelError);
+    EXPECT_THROW(
+        RefreshLiveReport(s, ctx, TAircraftSample{},
+                          [&](const std::string&, const std::string&, const std::string&, bool) { generated = true; }),
+        EVantrelError);
     EXPECT_FALSE(generated);
 }
 

@@ -10,7 +10,6 @@
 namespace vantrel {
 namespace {
 
-
 struct TStation {
     const char* Name;
     double WeightLbs;
@@ -18,7 +17,7 @@ struct TStation {
 };
 
 TAircraftSample Aircraft(const char* title, std::initializer_list<TStation> stations, double total = 0,
-                       double empty = 0, double fuel = -1)
+                         double empty = 0, double fuel = -1)
 {
     TAircraftSample d{};
     d.SetTitle(title);
@@ -49,41 +48,38 @@ TEST(TransportClassification, StationAndWeightTable)
 {
     const TTransportCase cases[] = {
         {"named stations with a passenger count",
-         Aircraft("Airbus A320", {{"PILOT", 180, 1}, {"COPILOT", 180, 1}, {"PASSENGERS", 17636, 100},
-                                  {"FORWARD CARGO", 4409, 0}}),
+         Aircraft("Airbus A320",
+                  {{"PILOT", 180, 1}, {"COPILOT", 180, 1}, {"PASSENGERS", 17636, 100}, {"FORWARD CARGO", 4409, 0}}),
          100, false, 4409 * kLb, (360 + 17636 + 4409) * kLb, 17636 * kLb, 360 * kLb, 0},
         {"passenger station without objects is estimated at 85 kg",
-         Aircraft("Airbus A320", {{"PILOT", 180, 1}, {"COPILOT", 180, 1}, {"PASSENGERS", 17636, 0},
-                                  {"FORWARD CARGO", 4409, 0}}),
+         Aircraft("Airbus A320",
+                  {{"PILOT", 180, 1}, {"COPILOT", 180, 1}, {"PASSENGERS", 17636, 0}, {"FORWARD CARGO", 4409, 0}}),
          94, true, 4409 * kLb, (360 + 17636 + 4409) * kLb, 17636 * kLb, 360 * kLb, 0},
         {"freight wins over passenger, crew over freight; lower case and blanks; the rest becomes passengers",
-         Aircraft("Cessna", {{" cabin baggage ", 100, 3}, {"CREW BAGGAGE", 50, 0}, {"Station 7", 20, 0}}),
-         0, false, 100 * kLb, 170 * kLb, 20 * kLb, 50 * kLb, 0},
+         Aircraft("Cessna", {{" cabin baggage ", 100, 3}, {"CREW BAGGAGE", 50, 0}, {"Station 7", 20, 0}}), 0, false,
+         100 * kLb, 170 * kLb, 20 * kLb, 50 * kLb, 0},
         {"an unnamed station stays unclassified when named passengers are aboard",
-         Aircraft("Cessna", {{"PAX", 200, 1}, {"Station 7", 20, 0}}), 1, false, 0, 220 * kLb, 200 * kLb, 0,
-         20 * kLb},
-        {"empty stations: payload from the weights, all passengers",
-         Aircraft("Boeing 787", {}, 150000, 90000, 30000), 160, true, 0, 30000 * kLb, 30000 * kLb, 0, 0},
+         Aircraft("Cessna", {{"PAX", 200, 1}, {"Station 7", 20, 0}}), 1, false, 0, 220 * kLb, 200 * kLb, 0, 20 * kLb},
+        {"empty stations: payload from the weights, all passengers", Aircraft("Boeing 787", {}, 150000, 90000, 30000),
+         160, true, 0, 30000 * kLb, 30000 * kLb, 0, 0},
         {"freighter title: freight from zero-fuel minus empty weight",
-         Aircraft("Boeing 747-8 Freighter", {}, 150000, 90000, 30000), 0, false, 30000 * kLb, 30000 * kLb, 0, 0,
-         0},
+         Aircraft("Boeing 747-8 Freighter", {}, 150000, 90000, 30000), 0, false, 30000 * kLb, 30000 * kLb, 0, 0, 0},
         {"Fenix: OA station counts 80 kg passengers whatever its objects",
          Aircraft("FenixA320 AFR", {{"OA PAX", 1600 / kLb, 7}}), 20, false, 0, 1600, 1600, 0, 0},
         {"Fenix special names: F/O crew, CP1 freight, galley crew, OB passengers",
          Aircraft("Fenix A319", {{"F/O", 100, 0}, {"CP1 FWD", 200, 0}, {"GALLEY WATER", 30, 0}, {"OB ROWS", 400, 0}}),
          2, false, 200 * kLb, 600 * kLb, 400 * kLb, 130 * kLb, 0},
         {"special names mean nothing without Fenix",
-         Aircraft("Airbus A319", {{"F/O", 100, 0}, {"CP1", 200, 0}, {"GALLEY", 30, 0}}), 2, true, 0,
-         330 * kLb, 330 * kLb, 0, 0},
+         Aircraft("Airbus A319", {{"F/O", 100, 0}, {"CP1", 200, 0}, {"GALLEY", 30, 0}}), 2, true, 0, 330 * kLb,
+         330 * kLb, 0, 0},
         {"negative weights and object counts count as 0",
-         Aircraft("Airbus A320", {{"PAX", -500, -4}, {"PAX 2", 300, -2}}), 2, true, 0, 300 * kLb, 300 * kLb, 0,
+         Aircraft("Airbus A320", {{"PAX", -500, -4}, {"PAX 2", 300, -2}}), 2, true, 0, 300 * kLb, 300 * kLb, 0, 0},
+        {"weight payload of 100000 kg or more is rejected", Aircraft("Giant", {}, 400000, 101, 0), 0, false, 0, 0, 0, 0,
          0},
-        {"weight payload of 100000 kg or more is rejected",
-         Aircraft("Giant", {}, 400000, 101, 0), 0, false, 0, 0, 0, 0, 0},
-        {"passenger estimate rounds ties to even (84.5 -> 84)",
-         Aircraft("Airbus A320", {{"PAX", 84.5 * 85 / kLb, 0}}), 84, true, 0, 84.5 * 85, 84.5 * 85, 0, 0},
-        {"passenger estimate rounds ties to even (77.5 -> 78)",
-         Aircraft("Airbus A320", {{"PAX", 77.5 * 85 / kLb, 0}}), 78, true, 0, 77.5 * 85, 77.5 * 85, 0, 0},
+        {"passenger estimate rounds ties to even (84.5 -> 84)", Aircraft("Airbus A320", {{"PAX", 84.5 * 85 / kLb, 0}}),
+         84, true, 0, 84.5 * 85, 84.5 * 85, 0, 0},
+        {"passenger estimate rounds ties to even (77.5 -> 78)", Aircraft("Airbus A320", {{"PAX", 77.5 * 85 / kLb, 0}}),
+         78, true, 0, 77.5 * 85, 77.5 * 85, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -102,8 +98,9 @@ TEST(TransportClassification, StationAndWeightTable)
 TEST(TransportClassification, SpecFiguresForTheNamedStations)
 {
     TTransportState s;
-    ClassifyTransport(s, Aircraft("Airbus A320", {{"PILOT", 180, 1}, {"COPILOT", 180, 1}, {"PASSENGERS", 17636, 100},
-                                                  {"FORWARD CARGO", 4409, 0}}));
+    ClassifyTransport(
+        s, Aircraft("Airbus A320",
+                    {{"PILOT", 180, 1}, {"COPILOT", 180, 1}, {"PASSENGERS", 17636, 100}, {"FORWARD CARGO", 4409, 0}}));
     EXPECT_NEAR(s.FTransportCrewWeightKg, 163.3, 0.05);
     EXPECT_NEAR(s.FTransportPassengerWeightKg, 7999.6, 0.05);
     EXPECT_NEAR(s.FTransportFreightKg, 1999.9, 0.05);
@@ -154,8 +151,7 @@ TEST(TransportClassification, NoFreightWarningTable)
         {"1 kg of freight is enough", true, true, true, false, false, 1, 0, 1, "setNoFreightPreflightWarning(false);",
          false},
         {"engines off", true, true, true, false, false, 0.5, 0, 0, "setNoFreightPreflightWarning(false);", false},
-        {"aircraft not ready", true, false, true, false, false, 1, 0, 0, "setNoFreightPreflightWarning(false);",
-         false},
+        {"aircraft not ready", true, false, true, false, false, 1, 0, 0, "setNoFreightPreflightWarning(false);", false},
         {"airborne", true, true, false, false, false, 1, 0, 0, "setNoFreightPreflightWarning(false);", false},
         {"flight active", true, true, true, true, false, 1, 0, 0, "setNoFreightPreflightWarning(false);", false},
         {"after a liftoff, engines still running", true, true, true, false, true, 1, 0, 0,

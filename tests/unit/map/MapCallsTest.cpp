@@ -38,9 +38,10 @@ TEST(UpdateMapAircraft, WritesTheSampleAsOneObjectWithEscapedTexts)
     TRecordingMapPage page;
     UpdateMapAircraft(page, Sample());
     ASSERT_EQ(page.FCalls.size(), 1u);
-    EXPECT_EQ(page.FCalls[0],
-              "updateAircraft({lat:43.5,lon:5.25,alt:1234.5,heading:271.25,gs:152,vs:-700.125,ias:160.5,"
-              "title:\"Airbus \\\"A320\\\" \\\\neo AF\",ident:\"AF7700\",atcid:\"F-HBNA\",dep:\"LFML\",dest:\"LFMN\"});");
+    EXPECT_EQ(
+        page.FCalls[0],
+        "updateAircraft({lat:43.5,lon:5.25,alt:1234.5,heading:271.25,gs:152,vs:-700.125,ias:160.5,"
+        "title:\"Airbus \\\"A320\\\" \\\\neo AF\",ident:\"AF7700\",atcid:\"F-HBNA\",dep:\"LFML\",dest:\"LFMN\"});");
 }
 
 TEST(UpdateMapAircraft, BlankFlightNumberGivesTheAtcIdAsIdent)
@@ -83,10 +84,11 @@ TEST(MapUpdateThrottle, OnePassPer200Ms)
 }
 
 // Three airports around Marseille; the list text itself belongs to the database.
-constexpr const char* kAirports = "A|LFML|large_airport|Marseille Provence|43.4393|5.2214|74|Marseille|LFML|MRS|FR|France\n"
-                                  "R|LFML|11483|148|ASP|1|0|13L|43.4492|5.2066|134|31R|43.4251|5.2402|314|x\n"
-                                  "A|LFMN|large_airport|Nice Cote d'Azur|43.6584|7.2159|12|Nice|LFMN|NCE|FR|France\n"
-                                  "A|LFTW|medium_airport|Nimes|43.7574|4.4163|309|Nimes|LFTW|FNI|FR|France\n";
+constexpr const char* kAirports =
+    "A|LFML|large_airport|Marseille Provence|43.4393|5.2214|74|Marseille|LFML|MRS|FR|France\n"
+    "R|LFML|11483|148|ASP|1|0|13L|43.4492|5.2066|134|31R|43.4251|5.2402|314|x\n"
+    "A|LFMN|large_airport|Nice Cote d'Azur|43.6584|7.2159|12|Nice|LFMN|NCE|FR|France\n"
+    "A|LFTW|medium_airport|Nimes|43.7574|4.4163|309|Nimes|LFTW|FNI|FR|France\n";
 
 class NearbyAirports : public ::testing::Test {
 protected:
@@ -164,8 +166,8 @@ TEST(SendAircraftTrack, LeavesOutPointsThePageCannotDraw)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<TPoint> points = {
-        {43.5, 5.25},   {0, 0},          {91, 10},       {10, 180.5},  {nan, 1},   {1, inf},
-        {0.000001, -0.000001}, {0.000002, 0}, {-90, -180}, {90, 180}, {-12.125, 0.00005}};
+        {43.5, 5.25},          {0, 0},        {91, 10},    {10, 180.5}, {nan, 1},          {1, inf},
+        {0.000001, -0.000001}, {0.000002, 0}, {-90, -180}, {90, 180},   {-12.125, 0.00005}};
     TRecordingMapPage page;
     SendAircraftTrack(page, points);
     ASSERT_EQ(page.FCalls.size(), 1u);

@@ -57,15 +57,20 @@ TEST(MapLoaded, ReplaysTheWholeStateInOrder)
         std::vector<std::string>& Log;
         TLoggingPage(TRecordingMapPage& p, std::vector<std::string>& l) : Inner(p), Log(l) {}
         bool Ready() const override { return true; }
-        void RunScript(std::string_view s) override { Log.push_back(std::string(s).substr(0, s.find('('))); Inner.RunScript(s); }
+        void RunScript(std::string_view s) override
+        {
+            Log.push_back(std::string(s).substr(0, s.find('(')));
+            Inner.RunScript(s);
+        }
     } logging(page, log);
     hooks.SendTrack = [&] { logging.RunScript("setAircraftTrack([]);"); };
 
     MapLoaded(logging, state, in, hooks);
 
     EXPECT_TRUE(state.FLastWebUiCommand.empty());
-    EXPECT_EQ(log, (std::vector<std::string>{"applyDelphiPreferences", "configureGoogleMaps", "if", "status:Carte prête - attente de MSFS 2024...",
-                                             "restore", "updateAircraft", "setAirportDataStatus", "plan", "efb",
+    EXPECT_EQ(log, (std::vector<std::string>{"applyDelphiPreferences", "configureGoogleMaps", "if",
+                                             "status:Carte prête - attente de MSFS 2024...", "restore",
+                                             "updateAircraft", "setAirportDataStatus", "plan", "efb",
                                              "setAircraftTrack", "setAeroLayerState"}));
     EXPECT_EQ(page.FCalls[0], "applyDelphiPreferences({accent:\"amber\",mapIntensity:\"normal\",uiScale:\"1.10\","
                               "dashboard:true,aero:true,atc:true});");

@@ -81,14 +81,14 @@ TEST(PollMapMessages, TrafficListShowsHidesAndSharesTheLastCommand)
         bool Prefs;
     } steps[] = {
         {kBase + "#msfs-atclist=1-1", true, false},
-        {kBase + "#msfs-atclist=1-1", std::nullopt, false},  // same text: nothing
+        {kBase + "#msfs-atclist=1-1", std::nullopt, false}, // same text: nothing
         {kBase + "#msfs-atclist=0-2", false, false},
-        {kBase + "#msfs-atclist=1x", false, false},           // not "1-": hidden
+        {kBase + "#msfs-atclist=1x", false, false}, // not "1-": hidden
         {kBase + "#msfs-prefs=cyan~normal~1.00~1~1~0", std::nullopt, true},
-        {kBase + "#msfs-atclist=1x", false, false},          // acted on again after a preferences message
+        {kBase + "#msfs-atclist=1x", false, false}, // acted on again after a preferences message
         {kBase + "#msfs-prefs=cyan~normal~1.00~1~1~0", std::nullopt, true},
         {kBase + "#other=1", std::nullopt, false},
-        {kBase + "msfs-atclist=1-9", std::nullopt, false},   // without "#": no message
+        {kBase + "msfs-atclist=1-9", std::nullopt, false}, // without "#": no message
     };
     for (const auto& s : steps) {
         const auto r = PollMapMessages(last, s.Url);

@@ -1,13 +1,13 @@
-#include "map/Base64.h"
 #include "map/MapPageAssembly.h"
+#include "map/Base64.h"
 #include "platform/Environment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -36,8 +36,8 @@ std::string DecodeBase64(const std::string& text)
 
 TEST(Base64Mime, EncodesStandardVectors)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="}};
+    const std::pair<std::string, std::string> cases[] = {{"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="}};
     for (const auto& [in, want] : cases)
         EXPECT_EQ(EncodeBase64Mime(in), want) << in;
 }
@@ -71,9 +71,8 @@ protected:
     fs::path FExe;
     void SetUp() override
     {
-        FExe = fs::temp_directory_path() /
-               ("vantrel-map-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        FExe = fs::temp_directory_path() / ("vantrel-map-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(FExe);
         fs::create_directories(FExe / "Web");
     }
@@ -128,7 +127,8 @@ TEST_F(MapPageAssembly, MissingLidoSheetGivesAnEmptyStyleBlock)
 TEST_F(MapPageAssembly, NonAsciiTextAndByteOrderMarksReachThePageIntact)
 {
     WriteAll("\xEF\xBB\xBF<p>Carte \xC3\xA9t\xC3\xA9</p><script src=\"map.js\"></script>");
-    Write("map.js", "\xEF\xBB\xBF" "var s = \"Nice C\xC3\xB4te d'Azur \xE2\x9C\x88 \xE2\x82\xAC\";");
+    Write("map.js", "\xEF\xBB\xBF"
+                    "var s = \"Nice C\xC3\xB4te d'Azur \xE2\x9C\x88 \xE2\x82\xAC\";");
     const std::string want = "<p>Carte \xC3\xA9t\xC3\xA9</p><script>\r\nvar s = \"Nice C\xC3\xB4te d'Azur \xE2\x9C\x88 "
                              "\xE2\x82\xAC\";\r\n</script>";
     EXPECT_EQ(Page(), want);

@@ -67,7 +67,7 @@ TEST(AirportDatabaseLoad, MalformedLinesAreSkipped)
     EXPECT_EQ(ten.AirportType, "SMALL_AIRPORT");
     EXPECT_EQ(ten.CountryCode, "");
     EXPECT_EQ(ten.CountryName, "");
-    ASSERT_EQ(ten.Runways.size(), 2u); // the closed and the short runway lines are not loaded
+    ASSERT_EQ(ten.Runways.size(), 2u);       // the closed and the short runway lines are not loaded
     EXPECT_EQ(ten.Runways[0].LEIdent, "01"); // ends without coordinates take the airport position
     EXPECT_DOUBLE_EQ(ten.Runways[0].LELat, 10.5);
     EXPECT_DOUBLE_EQ(ten.Runways[0].HELon, 20.5);
@@ -84,14 +84,15 @@ TEST(AirportDatabaseLoad, MalformedLinesAreSkipped)
     const TAirportInfo& bad = db.Airports()[2];
     EXPECT_EQ(bad.Latitude, 0); // "1,5"
     EXPECT_EQ(bad.Longitude, 0);
-    EXPECT_TRUE(bad.Runways.empty()); // its runway ends fell on 0,0
+    EXPECT_TRUE(bad.Runways.empty());              // its runway ends fell on 0,0
     EXPECT_TRUE(db.Airports()[3].Runways.empty()); // runway line before its airport
 }
 
 TEST(AirportDatabaseLoad, HugeLineAndLineEndings)
 {
     const std::string name(300000, 'N');
-    const std::string text = "A|AAA|large_airport|" + name + "|1|2|3|T|||fr|France\rA|BBB|small_airport|B|4|5|6|T|||\r\n"
+    const std::string text = "A|AAA|large_airport|" + name +
+                             "|1|2|3|T|||fr|France\rA|BBB|small_airport|B|4|5|6|T|||\r\n"
                              "R|BBB|1|2|S|0|0|01|4|5|10|19|4.1|5|190|\n";
     TAirportDatabase db;
     db.LoadFromText(text, "mem");
@@ -103,7 +104,8 @@ TEST(AirportDatabaseLoad, HugeLineAndLineEndings)
 TEST(AirportDatabaseLoad, InvalidTextRaisesKeepsEarlierLinesNotLoaded)
 {
     TAirportDatabase db;
-    const std::string text = "A|AAA|small_airport|A|1|2|3|T|||\nA|BBB|small_airport|B\xC3(|4|5|6|T|||\nA|CCC|small_airport|C|1|2|3|T|||\n";
+    const std::string text =
+        "A|AAA|small_airport|A|1|2|3|T|||\nA|BBB|small_airport|B\xC3(|4|5|6|T|||\nA|CCC|small_airport|C|1|2|3|T|||\n";
     EXPECT_THROW(db.LoadFromText(text, "bad.dat"), EVantrelError);
     EXPECT_FALSE(db.Loaded());
     EXPECT_EQ(db.AirportCount(), 1);
@@ -125,9 +127,9 @@ TEST(AirportDatabaseLookup, IdentifierThenGpsCode)
     };
     const TCase cases[] = {
         {"  fr-1 ", true, 45.1, 100, "Grenoble"},
-        {"lfzz", true, 45.1, 100, "Grenoble"},   // first airport with that GPS code
-        {"FR-2", true, 45.2, 200, "Lyon"},       // identifier wins over another airport's GPS code
-        {"LfYy", true, 45.3, 300, "Annecy"},     // duplicates: the first one
+        {"lfzz", true, 45.1, 100, "Grenoble"}, // first airport with that GPS code
+        {"FR-2", true, 45.2, 200, "Lyon"},     // identifier wins over another airport's GPS code
+        {"LfYy", true, 45.3, 300, "Annecy"},   // duplicates: the first one
         {"   ", false, 0, 0, ""},
         {"NOPE", false, 0, 0, ""},
     };
@@ -190,8 +192,10 @@ TEST(AirportDatabaseLanding, ChoosesEndByDistanceAndHeading)
     const double thr09 = 5.0, thr27 = 5.0 + 2 * nmLon;
     TAirportDatabase db;
     db.LoadFromText("A|XRWY|small_airport|R|45|5.01|1|T|||\n"
-                    "R|XRWY|1|1|S|0|0|09|45|" + std::to_string(thr09) + "|90|27|45|" + std::to_string(thr27) + "|270|\n"
-                    "R|XRWY|1|1|S|0|0| |45|5|90|  |45|5|270|\n", // blank end identifiers are never chosen
+                    "R|XRWY|1|1|S|0|0|09|45|" +
+                        std::to_string(thr09) + "|90|27|45|" + std::to_string(thr27) +
+                        "|270|\n"
+                        "R|XRWY|1|1|S|0|0| |45|5|90|  |45|5|270|\n", // blank end identifiers are never chosen
                     "m");
     struct TCase {
         const char* airport;
@@ -201,7 +205,7 @@ TEST(AirportDatabaseLanding, ChoosesEndByDistanceAndHeading)
         double rwHeading, distance, error;
     };
     const TCase cases[] = {
-        {"XRWY", 2.5, 272, true, "27", 270, 0.5, 2},    // scores 0.58 against 9.62
+        {"XRWY", 2.5, 272, true, "27", 270, 0.5, 2}, // scores 0.58 against 9.62
         {"xrwy ", -0.2, 88, true, "09", 90, 0.2, 2},
         {"XRWY", 1.0, 90 + 720.5, true, "09", 90, 1.0, 0.5}, // whole turns removed
         {"NONE", 0, 90, false, "", 0, 0, 180},
@@ -210,7 +214,8 @@ TEST(AirportDatabaseLanding, ChoosesEndByDistanceAndHeading)
         SCOPED_TRACE(c.lonNm);
         std::string rw = "x";
         double h = -1, dist = -1, err = -1;
-        EXPECT_EQ(db.FindBestRunwayForLanding(c.airport, 45, thr09 + c.lonNm * nmLon, c.heading, rw, h, dist, err), c.found);
+        EXPECT_EQ(db.FindBestRunwayForLanding(c.airport, 45, thr09 + c.lonNm * nmLon, c.heading, rw, h, dist, err),
+                  c.found);
         EXPECT_EQ(rw, c.runway);
         EXPECT_DOUBLE_EQ(h, c.rwHeading);
         EXPECT_NEAR(dist, c.distance, 0.002);
@@ -235,15 +240,16 @@ TEST(AirportDatabaseLanding, EqualScoresKeepFileOrderLowEndFirst)
 TEST(AirportDatabaseNearby, ExactTextForOneAirport)
 {
     const TAirportDatabase db = LoadFixture("two_cities.dat");
-    EXPECT_EQ(db.NearbyAsJson(43.547998, 6.955176, 3, 10),
-              R"([{"ident":"LFMD","icao":"LFMD","iata":"CEQ","type":"medium_airport","name":"Cannes Mandelieu Airport",)"
-              R"("municipality":"Cannes","countryCode":"FR","countryName":"France","lat":43.547998,"lon":6.955176,"elev":13,)"
-              R"("distance":0,"runways":[{"lengthFt":2493,"widthFt":59,"surface":"ASP","lighted":false,"le":"04",)"
-              R"("leLat":43.5439,"leLon":6.95411,"leHeading":43,"he":"22","heLat":43.5485,"heLon":6.96083,"heHeading":223},)"
-              R"({"lengthFt":5052,"widthFt":148,"surface":"ASP","lighted":true,"le":"17","leLat":43.554501,"leLon":6.95042,)"
-              R"("leHeading":170,"he":"35","heLat":43.540298,"heLon":6.95294,"heHeading":350},{"lengthFt":1804,"widthFt":164,)"
-              R"("surface":"grass","lighted":false,"le":"17L","leLat":43.547998,"leLon":6.955176,"leHeading":170,"he":"35R",)"
-              R"("heLat":43.547998,"heLon":6.955176,"heHeading":350}]}])");
+    EXPECT_EQ(
+        db.NearbyAsJson(43.547998, 6.955176, 3, 10),
+        R"([{"ident":"LFMD","icao":"LFMD","iata":"CEQ","type":"medium_airport","name":"Cannes Mandelieu Airport",)"
+        R"("municipality":"Cannes","countryCode":"FR","countryName":"France","lat":43.547998,"lon":6.955176,"elev":13,)"
+        R"("distance":0,"runways":[{"lengthFt":2493,"widthFt":59,"surface":"ASP","lighted":false,"le":"04",)"
+        R"("leLat":43.5439,"leLon":6.95411,"leHeading":43,"he":"22","heLat":43.5485,"heLon":6.96083,"heHeading":223},)"
+        R"({"lengthFt":5052,"widthFt":148,"surface":"ASP","lighted":true,"le":"17","leLat":43.554501,"leLon":6.95042,)"
+        R"("leHeading":170,"he":"35","heLat":43.540298,"heLon":6.95294,"heHeading":350},{"lengthFt":1804,"widthFt":164,)"
+        R"("surface":"grass","lighted":false,"le":"17L","leLat":43.547998,"leLon":6.955176,"leHeading":170,"he":"35R",)"
+        R"("heLat":43.547998,"heLon":6.955176,"heHeading":350}]}])");
 }
 
 TEST(AirportDatabaseNearby, OrderLimitAndRadius)
@@ -274,7 +280,8 @@ TEST(AirportDatabaseNearby, EqualKeysPlacedAsThePairwiseExchange)
     // A and C share a spot, D is at the query point: the exchange leaves D, C, A, B.
     TAirportDatabase db;
     db.LoadFromText("A|A|small_airport|A|10.01|10|1|T|||\nA|B|small_airport|B|10.05|10|1|T|||\n"
-                    "A|C|small_airport|C|10.01|10|1|T|||\nA|D|small_airport|D|10|10|1|T|||\n", "m");
+                    "A|C|small_airport|C|10.01|10|1|T|||\nA|D|small_airport|D|10|10|1|T|||\n",
+                    "m");
     EXPECT_EQ(IdentsOf(db.NearbyAsJson(10, 10, 50, 10)), (std::vector<std::string>{"D", "C", "A", "B"}));
     EXPECT_EQ(IdentsOf(db.NearbyAsJson(10, 10, 50, 2)), (std::vector<std::string>{"D", "C"}));
 }

@@ -12,9 +12,28 @@ namespace {
 // The fast number text must be the shared general form, character for character.
 TEST(NearbyJsonText, NumbersMatchTheGeneralForm)
 {
-    std::vector<double> values = {0, -0.0, 1, -1, 0.5, 43.547998, -122.374843, 265.1, 1e-4, 0.0001234, 9.99999e-5,
-                                  1e13, 99999999999999.0, 123456789012345.0, 1e15, 0.1 + 0.2, 1.0 / 3, 2.0 / 3 * 1e10,
-                                  7.026336255337437, 13829, 1e300, 5e-324};
+    std::vector<double> values = {0,
+                                  -0.0,
+                                  1,
+                                  -1,
+                                  0.5,
+                                  43.547998,
+                                  -122.374843,
+                                  265.1,
+                                  1e-4,
+                                  0.0001234,
+                                  9.99999e-5,
+                                  1e13,
+                                  99999999999999.0,
+                                  123456789012345.0,
+                                  1e15,
+                                  0.1 + 0.2,
+                                  1.0 / 3,
+                                  2.0 / 3 * 1e10,
+                                  7.026336255337437,
+                                  13829,
+                                  1e300,
+                                  5e-324};
     std::mt19937_64 rng(42);
     std::uniform_real_distribution<double> coord(-180, 180), expo(-8, 16);
     for (int i = 0; i < 20000; ++i) {

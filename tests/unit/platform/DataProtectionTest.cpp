@@ -13,7 +13,10 @@ using vantrel::test::TTempFolder;
 
 namespace {
 
-std::vector<unsigned char> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<unsigned char> Bytes(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 } // namespace
 
@@ -29,7 +32,7 @@ TEST(TDataProtection, RoundTripAndKeyFile)
     EXPECT_GT(blob.size(), secret.size());
     EXPECT_EQ(std::search(blob.begin(), blob.end(), secret.begin(), secret.begin() + 10), blob.end());
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((folder + "/.vantrel-key").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 32);

@@ -1,8 +1,8 @@
 #include "platform/Environment.h"
 #include "platform/TextFile.h"
 
-#include "support/TempFolder.h"
 #include "EnvGuard.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

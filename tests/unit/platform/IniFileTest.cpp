@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
-#include "util/Strings.h"
 #include "platform/TextFile.h"
+#include "util/Strings.h"
 
 #include "support/TempFolder.h"
 
@@ -53,8 +53,17 @@ TEST(TIniFile, Integers)
         const char* Value;
         int Expected;
     } cases[] = {
-        {"42", 42}, {"-3", -3}, {"+5", 5}, {"12abc", 12}, {"abc", -1}, {"", -1}, {"-", -1},
-        {"1.9", 1}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"99999999999999999999", -1},
+        {"42", 42},
+        {"-3", -3},
+        {"+5", 5},
+        {"12abc", 12},
+        {"abc", -1},
+        {"", -1},
+        {"-", -1},
+        {"1.9", 1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"99999999999999999999", -1},
     };
     TTempFolder dir;
     const std::string path = dir.File("i.ini");
@@ -90,8 +99,8 @@ TEST(TIniFile, WritesKeepEveryOtherLineByteForByte)
     EXPECT_EQ(Bytes(path), ReplaceAll(original, "Left=100", "LEFT=250"));
 
     ASSERT_TRUE(ini.WriteBool("Account", "Remember", true)); // appended after the section's last key
-    EXPECT_EQ(Bytes(path), ReplaceAll(ReplaceAll(original, "Left=100", "LEFT=250"), "AbC==\r\n",
-                                      "AbC==\r\nRemember=1\r\n"));
+    EXPECT_EQ(Bytes(path),
+              ReplaceAll(ReplaceAll(original, "Left=100", "LEFT=250"), "AbC==\r\n", "AbC==\r\nRemember=1\r\n"));
 
     ASSERT_TRUE(ini.WriteString("Carte", "Mode", "3")); // new section at the end
     ASSERT_TRUE(ini.DeleteKey("Account", "TokenProtected"));
@@ -149,13 +158,15 @@ TEST(TIniFile, ByteOrderMarksAndLineEndsOfExistingFiles)
     EXPECT_EQ(Bytes(bomPath), "\xEF\xBB\xBF[Carte]\nMode=2\nZoom=5\n"); // BOM and LF habit kept
 
     const std::string utf16Path = dir.File("utf16.ini");
-    const std::string utf16 = std::string("\xFF\xFE", 2) +
-                              std::string("[\0C\0a\0r\0t\0e\0]\0\r\0\n\0N\0o\0m\0=\0\xE9\0\r\0\n\0", 32);
+    const std::string utf16 =
+        std::string("\xFF\xFE", 2) + std::string("[\0C\0a\0r\0t\0e\0]\0\r\0\n\0N\0o\0m\0=\0\xE9\0\r\0\n\0", 32);
     ASSERT_TRUE(ReplaceFileContent(utf16Path, utf16));
     TIniFile wide(utf16Path);
     EXPECT_EQ(wide.ReadString("Carte", "Nom", ""), "é");
     ASSERT_TRUE(wide.WriteInteger("Carte", "Mode", 1));
-    EXPECT_EQ(Bytes(utf16Path), utf16 + std::string("M\0o\0d\0e\0=\0" "1\0\r\0\n\0", 16));
+    EXPECT_EQ(Bytes(utf16Path), utf16 + std::string("M\0o\0d\0e\0=\0"
+                                                    "1\0\r\0\n\0",
+                                                    16));
     EXPECT_EQ(wide.ReadInteger("Carte", "Mode", 0), 1);
 }
 

@@ -16,7 +16,8 @@ TEST(TextFile, BomAndCrLfBytes)
     ASSERT_TRUE(WriteUtf8BomLines(path, {"a;b", "é", ""}));
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(path, bytes));
-    EXPECT_EQ(bytes, "\xEF\xBB\xBF" "a;b\r\n\xC3\xA9\r\n\r\n");
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF"
+                     "a;b\r\n\xC3\xA9\r\n\r\n");
     std::string text;
     ASSERT_TRUE(ReadUtf8Text(path, text));
     EXPECT_EQ(text, "a;b\r\né\r\n\r\n");
@@ -37,7 +38,7 @@ TEST(TextFile, ReplaceLeavesNoTemporaryFileAndKeepsTheMode)
     ASSERT_TRUE(ReadFileBytes(path, bytes));
     EXPECT_EQ(bytes, "second, longer");
     EXPECT_EQ(dir.Listing(), "state.json;");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

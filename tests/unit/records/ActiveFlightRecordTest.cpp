@@ -2,8 +2,8 @@
 
 #include "platform/Environment.h"
 #include "records/ActiveFlightRecord.h"
-#include "records/TelemetryFormat.h"
 #include "records/FlightFiles.h"
+#include "records/TelemetryFormat.h"
 #include "util/Errors.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,8 @@ TActiveFlightRecord FullRecord()
 // Members compared through the written document: equal documents mean equal records, member by member.
 void ExpectSameRecord(const TActiveFlightRecord& a, const TActiveFlightRecord& b)
 {
-    EXPECT_EQ(WriteCompactJson(BuildActiveFlightRecordDocument(a)), WriteCompactJson(BuildActiveFlightRecordDocument(b)));
+    EXPECT_EQ(WriteCompactJson(BuildActiveFlightRecordDocument(a)),
+              WriteCompactJson(BuildActiveFlightRecordDocument(b)));
 }
 
 } // namespace
@@ -123,19 +124,18 @@ TEST(ActiveFlightRecord, WrittenCompactWithBomInTableOrder)
     std::string names;
     for (const auto& item : doc.items())
         names += item.key() + ",";
-    EXPECT_EQ(names,
-              "key,active,takeoff_local,takeoff_estimated,distance_nm,last_lat,last_lon,has_last_point,"
-              "last_landing_fpm,last_landing_score,takeoff_fuel_lbs,taxi_distance_nm,taxi_max_speed_kt,"
-              "taxi_duration_sec,takeoff_roll_distance_nm,takeoff_roll_duration_sec,rotation_ias_kt,"
-              "rotation_gs_kt,rotation_pitch_deg,rotation_bank_deg,rotation_flaps,takeoff_crosswind_kt,"
-              "initial_climb_max_vs,initial_climb_max_pitch,initial_climb_max_bank,takeoff_analysis_shown,"
-              "passengers,freight_kg,payload_kg,passenger_weight_kg,crew_weight_kg,unclassified_payload_kg,"
-              "passengers_estimated,remote_flight_id,takeoff_weight_lbs,efb_route_json,flight_plan_path,"
-              "efb_departure,efb_destination,approach_stable_1000,approach_stable_500,approach_checked_1000,"
-              "approach_checked_500,approach_score_1000,approach_score_500,approach_score_final,"
-              "approach_vs_1000,approach_ias_1000,approach_bank_1000,approach_gear_1000,approach_flaps_1000,"
-              "approach_vs_500,approach_ias_500,approach_bank_500,approach_gear_500,approach_flaps_500,"
-              "max_g,min_g,");
+    EXPECT_EQ(names, "key,active,takeoff_local,takeoff_estimated,distance_nm,last_lat,last_lon,has_last_point,"
+                     "last_landing_fpm,last_landing_score,takeoff_fuel_lbs,taxi_distance_nm,taxi_max_speed_kt,"
+                     "taxi_duration_sec,takeoff_roll_distance_nm,takeoff_roll_duration_sec,rotation_ias_kt,"
+                     "rotation_gs_kt,rotation_pitch_deg,rotation_bank_deg,rotation_flaps,takeoff_crosswind_kt,"
+                     "initial_climb_max_vs,initial_climb_max_pitch,initial_climb_max_bank,takeoff_analysis_shown,"
+                     "passengers,freight_kg,payload_kg,passenger_weight_kg,crew_weight_kg,unclassified_payload_kg,"
+                     "passengers_estimated,remote_flight_id,takeoff_weight_lbs,efb_route_json,flight_plan_path,"
+                     "efb_departure,efb_destination,approach_stable_1000,approach_stable_500,approach_checked_1000,"
+                     "approach_checked_500,approach_score_1000,approach_score_500,approach_score_final,"
+                     "approach_vs_1000,approach_ias_1000,approach_bank_1000,approach_gear_1000,approach_flaps_1000,"
+                     "approach_vs_500,approach_ias_500,approach_bank_500,approach_gear_500,approach_flaps_500,"
+                     "max_g,min_g,");
 }
 
 TEST(ActiveFlightRecord, RoundTripKeepsEveryMember)
@@ -202,26 +202,26 @@ TEST(ActiveFlightRecord, IllTypedMembersTakeTheirDefaults)
     TActiveFlightRecord r;
     ASSERT_EQ(ReadActiveFlightRecord(VANTREL_TEST_DATA_DIR "/records/illtyped.active.json", r),
               EActiveRecordRead::Loaded);
-    EXPECT_TRUE(r.FFlightActive);                      // a real Boolean
-    EXPECT_FALSE(r.FTakeoffTime.has_value());          // "yesterday" does not parse
-    EXPECT_FALSE(r.FTakeoffEstimated);                 // "true" as a string
-    EXPECT_EQ(r.FFlightDistanceNm, 0);                 // "12.5" as a string
-    EXPECT_EQ(r.FFlightLastLat, 48.5);                 // a number
-    EXPECT_EQ(r.FFlightLastLon, 0);                    // null
-    EXPECT_FALSE(r.FHasFlightDistancePoint);           // 1 is no Boolean
-    EXPECT_EQ(r.FLastLandingScore, 0);                 // 3000000000 beyond 32 bits
-    EXPECT_EQ(r.FTaxiDurationSec, 0);                  // 12.7 is no integer
-    EXPECT_EQ(r.FTakeoffRollDurationSec, 40);          // 40.0 is
-    EXPECT_EQ(r.FTransportPassengers, -3);             // negative integers pass as they are
-    EXPECT_EQ(r.FRemoteFlightId, 5000000000LL);        // 64 bits
-    EXPECT_EQ(r.FLastEfbRouteJson, "");                // an object instead of a string
-    EXPECT_EQ(r.FCurrentEfbDeparture, "lfpg");         // upper-cased only when applied
-    EXPECT_TRUE(r.FApproachStable1000);                // absent: true
-    EXPECT_TRUE(r.FApproachStable500);                 // null: true
-    EXPECT_EQ(r.FApproachScore1000, 0);                // [] is no integer
-    EXPECT_EQ(r.FMaxGForce, 1.0);                      // absent: 1.0
-    EXPECT_EQ(r.FMinGForce, 1.0);                      // a string: 1.0
-    EXPECT_EQ(r.FFlightMetricKey, "");                 // never read back
+    EXPECT_TRUE(r.FFlightActive);               // a real Boolean
+    EXPECT_FALSE(r.FTakeoffTime.has_value());   // "yesterday" does not parse
+    EXPECT_FALSE(r.FTakeoffEstimated);          // "true" as a string
+    EXPECT_EQ(r.FFlightDistanceNm, 0);          // "12.5" as a string
+    EXPECT_EQ(r.FFlightLastLat, 48.5);          // a number
+    EXPECT_EQ(r.FFlightLastLon, 0);             // null
+    EXPECT_FALSE(r.FHasFlightDistancePoint);    // 1 is no Boolean
+    EXPECT_EQ(r.FLastLandingScore, 0);          // 3000000000 beyond 32 bits
+    EXPECT_EQ(r.FTaxiDurationSec, 0);           // 12.7 is no integer
+    EXPECT_EQ(r.FTakeoffRollDurationSec, 40);   // 40.0 is
+    EXPECT_EQ(r.FTransportPassengers, -3);      // negative integers pass as they are
+    EXPECT_EQ(r.FRemoteFlightId, 5000000000LL); // 64 bits
+    EXPECT_EQ(r.FLastEfbRouteJson, "");         // an object instead of a string
+    EXPECT_EQ(r.FCurrentEfbDeparture, "lfpg");  // upper-cased only when applied
+    EXPECT_TRUE(r.FApproachStable1000);         // absent: true
+    EXPECT_TRUE(r.FApproachStable500);          // null: true
+    EXPECT_EQ(r.FApproachScore1000, 0);         // [] is no integer
+    EXPECT_EQ(r.FMaxGForce, 1.0);               // absent: 1.0
+    EXPECT_EQ(r.FMinGForce, 1.0);               // a string: 1.0
+    EXPECT_EQ(r.FFlightMetricKey, "");          // never read back
 }
 
 TEST(ActiveFlightRecord, SavedOnlyForAnActiveFlightUnderAKey)
@@ -310,7 +310,7 @@ TEST(ActiveFlightRecord, TelemetryHeaderDroppedWhateverItsCase)
         {"time;x\r\na;1\r\nb;2\r\nc;3;48.7", {"a;1", "b;2"}},
         {"a;1\r\nb;2\r", {"a;1", "b;2"}},
         {std::string("a;1\r\n\0\0\0\r\n", 9), {"a;1"}}, // a block of NULs left by a power loss
-        {"time;x\r\n\r\na;1\r\n  \r\n", {"a;1"}},          // blank lines are no samples
+        {"time;x\r\n\r\na;1\r\n  \r\n", {"a;1"}},       // blank lines are no samples
         {"", {}},
     };
     for (const auto& c : cases) {

@@ -24,7 +24,8 @@ public:
     void SendEfbRoute(const std::string& routeJson) override { Log += "efb-route[" + routeJson + "];"; }
     void SendAircraftTrack() override
     {
-        Log += "track[" + std::to_string(FTrack.FTrackPoints.size()) + "," + (FTrack.FTrackDirty ? "dirty" : "clean") + "];";
+        Log += "track[" + std::to_string(FTrack.FTrackPoints.size()) + "," + (FTrack.FTrackDirty ? "dirty" : "clean") +
+               "];";
     }
 
     std::string Log;
@@ -40,7 +41,8 @@ private:
 TEST(FlightKeySwitch, SwitchRunsTheStepsInOrder)
 {
     test::TDataFolder data;
-    test::WriteAll(data.Tracks("AF77_LFPG_EGLL.track.csv"), "\xEF\xBB\xBF" "49,2.5\r\n49.1,2.6\r\n");
+    test::WriteAll(data.Tracks("AF77_LFPG_EGLL.track.csv"), "\xEF\xBB\xBF"
+                                                            "49,2.5\r\n49.1,2.6\r\n");
     TTrackState track;
     track.FTrackFlightKey = "OLD_A_B";
     track.FTrackPoints = {{40, 1}};
@@ -54,8 +56,10 @@ TEST(FlightKeySwitch, SwitchRunsTheStepsInOrder)
     TFlightKeyTracker tracker;
 
     EXPECT_TRUE(tracker.UpdateFlightKey(Sample("af77", "XXXX", "YYYY"), route, track, 9000, steps));
-    EXPECT_EQ(steps.Log, "save-state[OLD_A_B];load-state[AF77_LFPG_EGLL,AF77_LFPG_EGLL];efb-route[{\"r\":1}];track[3,dirty];");
-    EXPECT_EQ(test::ReadAll(data.Tracks("OLD_A_B.track.csv")), "\xEF\xBB\xBF" "40,1\r\n"); // old track saved
+    EXPECT_EQ(steps.Log,
+              "save-state[OLD_A_B];load-state[AF77_LFPG_EGLL,AF77_LFPG_EGLL];efb-route[{\"r\":1}];track[3,dirty];");
+    EXPECT_EQ(test::ReadAll(data.Tracks("OLD_A_B.track.csv")), "\xEF\xBB\xBF"
+                                                               "40,1\r\n"); // old track saved
     EXPECT_EQ(track.FTrackFlightKey, "AF77_LFPG_EGLL");
     ASSERT_EQ(track.FTrackPoints.size(), 3u); // file points, then the pending points that are no duplicates
     EXPECT_EQ(track.FTrackPoints[2].Latitude, 49.2);

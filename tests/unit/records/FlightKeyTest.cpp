@@ -22,14 +22,16 @@ const TKeyCase kKeyCases[] = {
     {"af 77", "", "", "lfpg", "egll", "AF77_LFPG_EGLL"},
     {"", "", "", "LFPG", "EGLL", "NOFLIGHT_LFPG_EGLL"},
     {"   ", "", "", "LFPG", "EGLL", "NOFLIGHT_LFPG_EGLL"},
-    {"VOL-\xC9" "1", "", "", "LFPG", "EGLL", "VOL-1_LFPG_EGLL"}, // 8-bit accented letter dropped
-    {"AF7", "LFPO", "LFML", "", "", "AF7_LFPO_LFML"},            // sample airports when no EFB route
-    {"AF7", "LFPO", "LFML", "LFPG", "", "AF7_LFPG_LFML"},        // each side falls back on its own
-    {"AF7", "LFPO", "", "  ", "", ""},                           // destination absent everywhere
+    {"VOL-\xC9"
+     "1",
+     "", "", "LFPG", "EGLL", "VOL-1_LFPG_EGLL"},          // 8-bit accented letter dropped
+    {"AF7", "LFPO", "LFML", "", "", "AF7_LFPO_LFML"},     // sample airports when no EFB route
+    {"AF7", "LFPO", "LFML", "LFPG", "", "AF7_LFPG_LFML"}, // each side falls back on its own
+    {"AF7", "LFPO", "", "  ", "", ""},                    // destination absent everywhere
     {"AF7", "", "LFML", "", "", ""},
-    {"a.b/c", " lf pg ", "eg-ll", "", "", "ABC_LFPG_EG-LL"},     // dots, slashes, inner blanks removed
+    {"a.b/c", " lf pg ", "eg-ll", "", "", "ABC_LFPG_EG-LL"}, // dots, slashes, inner blanks removed
     {"x_1", "K1\t", "\tK2", "", "", "X_1_K1_K2"},
-    {"\xE9\xE9", "LFPG", "EGLL", "", "", "_LFPG_EGLL"},         // a number of dropped letters only
+    {"\xE9\xE9", "LFPG", "EGLL", "", "", "_LFPG_EGLL"}, // a number of dropped letters only
 };
 
 } // namespace
@@ -46,8 +48,8 @@ TEST(FlightKey, BuildFromSampleAndEfbRoute)
 TEST(FlightKey, FullWidthFieldsWithoutTerminator)
 {
     TAircraftData s = test::RawSample("", "", "");
-    std::memset(s.FlightNumber, 'z', sizeof s.FlightNumber);           // 8 bytes, no zero
-    std::memset(s.DepartureAirport, 'a', sizeof s.DepartureAirport);   // the next field must not leak in
+    std::memset(s.FlightNumber, 'z', sizeof s.FlightNumber);         // 8 bytes, no zero
+    std::memset(s.DepartureAirport, 'a', sizeof s.DepartureAirport); // the next field must not leak in
     std::memset(s.DestinationAirport, 'b', sizeof s.DestinationAirport);
     EXPECT_EQ(BuildFlightKey(test::Decoded(s), "", ""),
               std::string(8, 'Z') + "_" + std::string(32, 'A') + "_" + std::string(32, 'B'));

@@ -44,8 +44,8 @@ private:
 };
 
 // A sample as the simulator delivers it: the texts are its 8-bit bytes, cut at the field sizes.
-inline TAircraftData RawSample(const std::string& number, const std::string& departure,
-                               const std::string& destination, double lat = 48.0, double lon = 2.0)
+inline TAircraftData RawSample(const std::string& number, const std::string& departure, const std::string& destination,
+                               double lat = 48.0, double lon = 2.0)
 {
     TAircraftData d{};
     SetRecordText(d.FlightNumber, number);
@@ -56,13 +56,16 @@ inline TAircraftData RawSample(const std::string& number, const std::string& dep
     return d;
 }
 
-inline TAircraftSample Sample(const std::string& number, const std::string& departure,
-                              const std::string& destination, double lat = 48.0, double lon = 2.0)
+inline TAircraftSample Sample(const std::string& number, const std::string& departure, const std::string& destination,
+                              double lat = 48.0, double lon = 2.0)
 {
     return Decoded(RawSample(number, departure, destination, lat, lon));
 }
 
-inline TAircraftSample At(double lat, double lon) { return Sample("", "", "", lat, lon); }
+inline TAircraftSample At(double lat, double lon)
+{
+    return Sample("", "", "", lat, lon);
+}
 
 inline std::string ReadAll(const std::string& path)
 {

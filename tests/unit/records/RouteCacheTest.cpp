@@ -39,10 +39,11 @@ TEST(RouteCache, ActiveCacheDocument)
 {
     TRouteCacheState s{"{\"a\":\"é\"}", "LFPG", "EGLL", "/p/f.pln"};
     const TAircraftSample sample = test::Sample(" af77 ", "X", "Y");
-    EXPECT_EQ(WriteCompactJson(BuildActiveRouteCacheDocument(s, "AF77_LFPG_EGLL", &sample, Noon())),
-              "{\"version\":\"2.42.8\",\"saved_at\":\"2024-05-17T12:00:00.000+02:00\",\"flight_key\":\"AF77_LFPG_EGLL\","
-              "\"flight_number\":\"AF77\",\"departure\":\"LFPG\",\"destination\":\"EGLL\",\"flight_plan_path\":\"/p/f.pln\","
-              "\"route_json\":\"{\\\"a\\\":\\\"\\u00e9\\\"}\"}");
+    EXPECT_EQ(
+        WriteCompactJson(BuildActiveRouteCacheDocument(s, "AF77_LFPG_EGLL", &sample, Noon())),
+        "{\"version\":\"2.42.8\",\"saved_at\":\"2024-05-17T12:00:00.000+02:00\",\"flight_key\":\"AF77_LFPG_EGLL\","
+        "\"flight_number\":\"AF77\",\"departure\":\"LFPG\",\"destination\":\"EGLL\",\"flight_plan_path\":\"/p/f.pln\","
+        "\"route_json\":\"{\\\"a\\\":\\\"\\u00e9\\\"}\"}");
     EXPECT_EQ(BuildActiveRouteCacheDocument(s, "K", nullptr, Noon())["flight_number"], "");
     EXPECT_EQ(WriteCompactJson(BuildRouteProceduresCacheDocument(s, "K", Noon())),
               "{\"version\":\"2.42.10\",\"saved_at\":\"2024-05-17T12:00:00.000+02:00\",\"flight_key\":\"K\","
@@ -102,10 +103,10 @@ TEST(RouteCache, MergeFillsMissingProcedures)
         const char* Route;
         const char* Merged; // nullptr: unchanged
     } cases[] = {
-        {"empty legs filled, appended last",
-         "{\"departure\":\"LFPG\",\"sidLegs\":[],\"x\":1}",
+        {"empty legs filled, appended last", "{\"departure\":\"LFPG\",\"sidLegs\":[],\"x\":1}",
          "{\"departure\":\"LFPG\",\"x\":1,\"departureProcedure\":\"OPALE1A\",\"departureRunwayNumber\":9,"
-         "\"sidLegs\":[{\"id\":\"OPALE\"}],\"starLegs\":[{\"id\":\"LAM\"}],\"approachType\":4,\"approachSuffix\":\"Z\"}"},
+         "\"sidLegs\":[{\"id\":\"OPALE\"}],\"starLegs\":[{\"id\":\"LAM\"}],\"approachType\":4,\"approachSuffix\":"
+         "\"Z\"}"},
         {"present members kept",
          "{\"departureProcedure\":\"MOPAR\",\"departureRunwayNumber\":27,\"sidLegs\":[1],\"starLegs\":[2],"
          "\"approachType\":3,\"approachSuffix\":\"Y\"}",
@@ -116,9 +117,12 @@ TEST(RouteCache, MergeFillsMissingProcedures)
          "\"approachType\":2.5,\"approachSuffix\":\"Y\"}",
          "{\"approachSuffix\":\"Y\",\"departureProcedure\":\"OPALE1A\",\"departureRunwayNumber\":9,"
          "\"sidLegs\":[{\"id\":\"OPALE\"}],\"starLegs\":[{\"id\":\"LAM\"}],\"approachType\":4}"},
-        {"same airports in other case", "{\"departure\":\"lfpg\",\"destination\":\"egll\",\"sidLegs\":[1],"
-         "\"starLegs\":[2],\"departureProcedure\":\"A\",\"departureRunwayNumber\":1,\"approachType\":1,\"approachSuffix\":\"B\"}",
-         "{\"departure\":\"lfpg\",\"destination\":\"egll\",\"sidLegs\":[1],\"starLegs\":[2],\"departureProcedure\":\"A\","
+        {"same airports in other case",
+         "{\"departure\":\"lfpg\",\"destination\":\"egll\",\"sidLegs\":[1],"
+         "\"starLegs\":[2],\"departureProcedure\":\"A\",\"departureRunwayNumber\":1,\"approachType\":1,"
+         "\"approachSuffix\":\"B\"}",
+         "{\"departure\":\"lfpg\",\"destination\":\"egll\",\"sidLegs\":[1],\"starLegs\":[2],\"departureProcedure\":"
+         "\"A\","
          "\"departureRunwayNumber\":1,\"approachType\":1,\"approachSuffix\":\"B\"}"},
         {"other departure: nothing merged", "{\"departure\":\"LFPO\",\"sidLegs\":[]}", nullptr},
         {"other destination: nothing merged", "{\"destination\":\"EGKK\",\"sidLegs\":[]}", nullptr},
@@ -207,7 +211,10 @@ TEST(RouteCache, RestoreIgnoresCachesOlderThan48Hours)
     const struct {
         minutes Age;
         bool Restored;
-    } cases[] = {{minutes(0), true}, {hours(48) + minutes(59), true}, {hours(49), false}, {-hours(48) - minutes(30), true},
+    } cases[] = {{minutes(0), true},
+                 {hours(48) + minutes(59), true},
+                 {hours(49), false},
+                 {-hours(48) - minutes(30), true},
                  {-hours(50), false}};
     for (const auto& c : cases) {
         TRestoreFixture f;
@@ -241,9 +248,9 @@ TEST(RouteCache, RestoreDoesNothingWhileARouteIsHeldOrTheCacheIsDamaged)
     EXPECT_FALSE(RestoreActiveRouteCache(held, test::Sample("AF77", "", "")));
     EXPECT_EQ(held.FLastEfbRouteJson, "{\"held\":1}");
 
-    for (const std::string& bad : {std::string(""), std::string("\xEF\xBB\xBF{\"route_json\":"), std::string("[]"),
-                                  std::string("{\"flight_number\":\"AF77\",\"route_json\":\"  \"}"),
-                                  std::string("{\"route_json\":42}")}) {
+    for (const std::string& bad :
+         {std::string(""), std::string("\xEF\xBB\xBF{\"route_json\":"), std::string("[]"),
+          std::string("{\"flight_number\":\"AF77\",\"route_json\":\"  \"}"), std::string("{\"route_json\":42}")}) {
         test::WriteAll(f.Data.Flights("active_route_cache.json"), bad);
         TRouteCacheState route;
         EXPECT_FALSE(RestoreActiveRouteCache(route, test::Sample("AF77", "", ""))) << bad;

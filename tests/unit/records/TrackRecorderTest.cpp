@@ -41,9 +41,9 @@ TEST(TrackRecorder, ValidPositions)
         double Lat, Lon;
         bool Valid;
     } cases[] = {
-        {0, 0, false},           {0.0000005, 10, true},  {0.000001, -0.000001, false}, {0.0000011, 0, true},
-        {90, 180, true},         {-90, -180, true},      {90.0000001, 0, false},       {0, -180.0000001, false},
-        {nan, 2, false},         {48, inf, false},       {48.85, 2.35, true},
+        {0, 0, false},   {0.0000005, 10, true}, {0.000001, -0.000001, false}, {0.0000011, 0, true},
+        {90, 180, true}, {-90, -180, true},     {90.0000001, 0, false},       {0, -180.0000001, false},
+        {nan, 2, false}, {48, inf, false},      {48.85, 2.35, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidTrackPosition(c.Lat, c.Lon), c.Valid) << c.Lat << "," << c.Lon;
@@ -55,8 +55,11 @@ TEST(TrackRecorder, NearDuplicates)
     const struct {
         double DLat, DLon;
         bool Duplicate;
-    } cases[] = {{0.00004, 0.00006, false}, {0.00004, 0.00004, true}, {-0.00004, -0.00004, true},
-                 {0.00006, 0, false},       {0, 0, true}};
+    } cases[] = {{0.00004, 0.00006, false},
+                 {0.00004, 0.00004, true},
+                 {-0.00004, -0.00004, true},
+                 {0.00006, 0, false},
+                 {0, 0, true}};
     for (const auto& c : cases)
         EXPECT_EQ(IsNearDuplicateTrackPoint(one, 48 + c.DLat, 2 + c.DLon), c.Duplicate) << c.DLat << "," << c.DLon;
     EXPECT_FALSE(IsNearDuplicateTrackPoint({}, 48, 2));
@@ -67,7 +70,7 @@ TEST(TrackRecorder, PendingOnlyWhileNoKey)
     TTrackState t;
     BufferPendingTrackPoint(t, At(48, 2));
     BufferPendingTrackPoint(t, At(48.00001, 2.00001)); // near duplicate
-    BufferPendingTrackPoint(t, At(0, 0));               // null position
+    BufferPendingTrackPoint(t, At(0, 0));              // null position
     BufferPendingTrackPoint(t, At(48.1, 2.1));
     EXPECT_EQ(t.FPendingTrackPoints.size(), 2u);
     EXPECT_FALSE(AppendTrackPoint(t, At(49, 3), 99999)); // no key: nothing in the track
@@ -107,10 +110,12 @@ TEST(TrackRecorder, AppendSavesEveryFiveSeconds)
     EXPECT_TRUE(AppendTrackPoint(t, At(48.001, 2), 7000));
     EXPECT_FALSE(t.FTrackDirty);
     EXPECT_EQ(t.FLastTrackSaveTick, 7000u);
-    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF" "48,2\r\n48.001,2\r\n");
+    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF"
+                                   "48,2\r\n48.001,2\r\n");
     EXPECT_TRUE(AppendTrackPoint(t, At(48.002, 2), 11999));
     EXPECT_TRUE(t.FTrackDirty); // written by the next qualifying append, a switch, a disconnection...
-    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF" "48,2\r\n48.001,2\r\n");
+    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF"
+                                   "48,2\r\n48.001,2\r\n");
 }
 
 TEST(TrackRecorder, SavesAtTheBoundWriteTheWholeTrack)
@@ -134,7 +139,8 @@ TEST(TrackRecorder, SavesAtTheBoundWriteTheWholeTrack)
     t.FTrackPoints = {{1, 1}, {0, 0}, {2, 2}};
     t.FTrackDirty = true;
     ASSERT_TRUE(SaveTrackFile(t, now));
-    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF" "1,1\r\n2,2\r\n");
+    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF"
+                                   "1,1\r\n2,2\r\n");
 }
 
 TEST(TrackRecorder, SaveRules)
@@ -145,7 +151,8 @@ TEST(TrackRecorder, SaveRules)
     EXPECT_FALSE(SaveTrackFile(t, 5)); // not dirty
     t.FTrackDirty = true;
     EXPECT_TRUE(SaveTrackFile(t, 5));
-    EXPECT_EQ(test::ReadAll(data.Tracks("K.track.csv")), "\xEF\xBB\xBF" "48.5,-3.25\r\n1E-5,120\r\n-12.125,1E-7\r\n");
+    EXPECT_EQ(test::ReadAll(data.Tracks("K.track.csv")), "\xEF\xBB\xBF"
+                                                         "48.5,-3.25\r\n1E-5,120\r\n-12.125,1E-7\r\n");
     EXPECT_EQ(t.FLastTrackSaveTick, 5u);
 
     TTrackState empty = Keyed("E");
@@ -171,8 +178,10 @@ TEST(TrackRecorder, ParseLines)
         const char* Text;
         const char* Points;
     } cases[] = {
-        {"\xEF\xBB\xBF" "48.5,2.25\r\n", "(48.500000,2.250000)"},
-        {"48.5,2.25,1000,x\n", "(48.500000,2.250000)"},     // further parts ignored
+        {"\xEF\xBB\xBF"
+         "48.5,2.25\r\n",
+         "(48.500000,2.250000)"},
+        {"48.5,2.25,1000,x\n", "(48.500000,2.250000)"},       // further parts ignored
         {"abc,2\r\n48,85,2,35\r\n", "(48.000000,85.000000)"}, // decimal comma: first two parts
         {"48.5\r\n;\r\n\r\n,\r\n48.5,\r\n", ""},              // too few parts or empty parts
         {"1E-5,120\r\n-1.5e1,+3\r\n", "(0.000010,120.000000)(-15.000000,3.000000)"},
@@ -191,7 +200,8 @@ TEST(TrackRecorder, LoadReplacesTheTrack)
     test::TDataFolder data;
     TTrackState t = Keyed("K");
     t.FTrackPoints = {{1, 1}};
-    test::WriteAll(data.Tracks("K.track.csv"), "\xEF\xBB\xBF" "48,2\r\n49,3\r\n");
+    test::WriteAll(data.Tracks("K.track.csv"), "\xEF\xBB\xBF"
+                                               "48,2\r\n49,3\r\n");
     LoadTrackFile(t, "K");
     EXPECT_EQ(Points(t.FTrackPoints), "(48.000000,2.000000)(49.000000,3.000000)");
     LoadTrackFile(t, "MISSING");
@@ -205,7 +215,8 @@ TEST(TrackRecorder, SaveAndLoadRoundTrip)
 {
     test::TDataFolder data;
     TTrackState t = Keyed("K");
-    t.FTrackPoints = {{48.858844, 2.294351}, {-33.8688197, 151.2092955}, {0.00001, -0.00002}, {89.999999999999, -179.5}};
+    t.FTrackPoints = {
+        {48.858844, 2.294351}, {-33.8688197, 151.2092955}, {0.00001, -0.00002}, {89.999999999999, -179.5}};
     t.FTrackDirty = true;
     SaveTrackFile(t, 1);
     TTrackState back;
@@ -225,8 +236,11 @@ TEST(TrackRecorder, MovePendingPointsIn)
         const char* Result;
         bool Dirty;
     } cases[] = {
-        {"file then pending", {{48, 2}}, {{48.00001, 2.00001}, {48.1, 2.1}, {48.2, 2.2}},
-         "(48.000000,2.000000)(48.100000,2.100000)(48.200000,2.200000)", true},
+        {"file then pending",
+         {{48, 2}},
+         {{48.00001, 2.00001}, {48.1, 2.1}, {48.2, 2.2}},
+         "(48.000000,2.000000)(48.100000,2.100000)(48.200000,2.200000)",
+         true},
         {"no pending", {{48, 2}}, {}, "(48.000000,2.000000)", false},
         {"only duplicates and invalid", {{48, 2}}, {{48, 2}, {0, 0}}, "(48.000000,2.000000)", false},
         {"empty track", {}, {{1, 1}, {1, 1}}, "(1.000000,1.000000)", true},
@@ -251,7 +265,8 @@ TEST(TrackRecorder, RouteChangeDeleteAndPauseAbort)
     t.FPendingTrackPoints = {{47, 1}};
     t.FTrackDirty = true;
     ResetTrackForRouteChange(t, 50);
-    EXPECT_EQ(test::ReadAll(data.Tracks("K.track.csv")), "\xEF\xBB\xBF" "48,2\r\n"); // saved first
+    EXPECT_EQ(test::ReadAll(data.Tracks("K.track.csv")), "\xEF\xBB\xBF"
+                                                         "48,2\r\n"); // saved first
     EXPECT_TRUE(t.FTrackFlightKey.empty());
     EXPECT_TRUE(t.FTrackPoints.empty());
     EXPECT_TRUE(t.FPendingTrackPoints.empty());

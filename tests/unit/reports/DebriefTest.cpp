@@ -31,8 +31,9 @@ TSample At(const char* time, const char* phase, double agl)
 TEST(Debrief, HeightChecksOverTheWholeFlight)
 {
     // The climb after takeoff counts too; 820 ft qualifies for 1000, nothing is within 180 ft of 500.
-    const auto rows = Rows({At("2026-01-01 10:00:00", "INITIAL_CLIMB", 300), At("2026-01-01 10:00:01", "INITIAL_CLIMB", 820),
-                            At("2026-01-01 10:00:02", "CLIMB", 1500), At("2026-01-01 10:00:03", "APPROACH", 1250)});
+    const auto rows =
+        Rows({At("2026-01-01 10:00:00", "INITIAL_CLIMB", 300), At("2026-01-01 10:00:01", "INITIAL_CLIMB", 820),
+              At("2026-01-01 10:00:02", "CLIMB", 1500), At("2026-01-01 10:00:03", "APPROACH", 1250)});
     EXPECT_EQ(DebriefHeightCheckIndex(rows, 1000), 1);
     EXPECT_EQ(DebriefHeightCheckIndex(rows, 500), -1);
     const TDebriefModel m = ComputeDebriefModel(rows);

@@ -1,9 +1,9 @@
 #include "ReportTestData.h"
 
+#include "platform/TextFile.h"
 #include "reports/FlightReportGenerator.h"
 #include "reports/ReportFrame.h"
 #include "util/Errors.h"
-#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -185,8 +185,8 @@ TEST(ReportFrame, NumbersAsThePageWritesThem)
         double FValue;
         const char* FRound;
         const char* FFixed2;
-    } cases[] = {{2.5, "3", "2.50"}, {-2.5, "-2", "-2.50"}, {1.005, "1", "1.00"}, {1.125, "1", "1.13"},
-                 {-0.4, "0", "-0.40"}, {-0.001, "0", "-0.00"}};
+    } cases[] = {{2.5, "3", "2.50"},   {-2.5, "-2", "-2.50"}, {1.005, "1", "1.00"},
+                 {1.125, "1", "1.13"}, {-0.4, "0", "-0.40"},  {-0.001, "0", "-0.00"}};
     for (const auto& c : cases) {
         EXPECT_EQ(JsRoundText(c.FValue), c.FRound) << c.FValue;
         EXPECT_EQ(JsFixed(c.FValue, 2), c.FFixed2) << c.FValue;

@@ -91,7 +91,8 @@ inline const char* const kLogHeader =
     "ground_speed_touchdown;g_force_touchdown;pitch_touchdown;bank_touchdown;wind_direction;wind_speed;crosswind;"
     "approach_stable_1000;approach_stable_500;global_score;fuel_used_lbs;aircraft;approach_score_1000;approach_vs_1000;"
     "approach_ias_1000;approach_bank_1000;approach_gear_1000;approach_flaps_1000;approach_score_500;approach_vs_500;"
-    "approach_ias_500;approach_bank_500;approach_gear_500;approach_flaps_500;approach_score_final;passengers;freight_kg;"
+    "approach_ias_500;approach_bank_500;approach_gear_500;approach_flaps_500;approach_score_final;passengers;freight_"
+    "kg;"
     "payload_kg;passengers_estimated;fuel_used_kg;fuel_kg_per_nm;fuel_cost_eur";
 
 // A scratch folder for generated pages.

@@ -14,8 +14,8 @@ using namespace vantrel::test;
 
 namespace {
 
-const char* const kHostile[] = {"</script><script>alert(1)</script>", "${alert(1)}", "`x`", "\"q\" 'q'",
-                                "<b onmouseover=alert(1)>x</b>", "a\\`${b}\\", "<!--", "&lt;"};
+const char* const kHostile[] = {"</script><script>alert(1)</script>", "${alert(1)}", "`x`",  "\"q\" 'q'",
+                                "<b onmouseover=alert(1)>x</b>",      "a\\`${b}\\",  "<!--", "&lt;"};
 
 std::size_t Count(const std::string& text, const std::string& what)
 {
@@ -61,8 +61,9 @@ TEST(SafeEmbedding, HostileTextsInEveryPage)
         in.FTelemetryText = telemetry;
         ExpectOnlyOurMarkup(BuildFlightDebriefPage(in), 3);
         // Texts typed into the page keep their characters, as text.
-        EXPECT_NE(BuildFlightDebriefPage(in).find("<h1 class=\"title\" style=\"margin:0\">" + HtmlEscape(bad) + "</h1>"),
-                  std::string::npos);
+        EXPECT_NE(
+            BuildFlightDebriefPage(in).find("<h1 class=\"title\" style=\"margin:0\">" + HtmlEscape(bad) + "</h1>"),
+            std::string::npos);
         TLogLine l;
         l.FFlight = l.FDep = l.FArr = l.FAircraft = l.FDepCountry = l.FRunway = l.FDate = bad;
         const std::string logbook = std::string(kLogHeader) + "\r\n" + Line(l) + "\r\n";

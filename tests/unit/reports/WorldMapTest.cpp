@@ -1,7 +1,7 @@
 #include "ReportTestData.h"
 
-#include "reports/PilotWorldMap.h"
 #include "platform/TextFile.h"
+#include "reports/PilotWorldMap.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ void WriteFlight(const TScratch& dir, const std::string& name, const std::string
                                  "{\"flight_number\":\"F1\",\"aircraft\":null,\"departure_icao\":\" " + dep +
                                      " \",\"arrival_icao\":\"" + arr +
                                      "\",\"departure_country\":\"France\",\"arrival_country\":\"Espagne\","
-                                     "\"distance_nm\":100.4,\"telemetry_file\":\"" + tel + "\"}"));
+                                     "\"distance_nm\":100.4,\"telemetry_file\":\"" +
+                                     tel + "\"}"));
     if (!telemetry.empty()) {
         ASSERT_TRUE(WriteUtf8BomText(dir.File(tel), telemetry));
     }
@@ -80,8 +81,8 @@ TEST(WorldMap, FolderCollection)
     TScratch dir;
     WriteFlight(dir, "20260101_100000_A", "LFPG", "LEMD", Telemetry(10));
     WriteFlight(dir, "20260102_100000_B", "LEMD", "LFPG", Telemetry(10));
-    WriteFlight(dir, "20260103_100000_GONE", "EDDF", "LOWW", "");              // telemetry deleted: nothing
-    WriteFlight(dir, "20260104_100000_H", "KJFK", "KBOS", kTelHeader);          // header only: distance, countries
+    WriteFlight(dir, "20260103_100000_GONE", "EDDF", "LOWW", "");      // telemetry deleted: nothing
+    WriteFlight(dir, "20260104_100000_H", "KJFK", "KBOS", kTelHeader); // header only: distance, countries
     WriteFlight(dir, "20260105_100000_X", "EGLL", "EGCC", Telemetry(10), "../20260101_100000_A_telemetry.csv");
     ASSERT_TRUE(WriteUtf8BomText(dir.File("K_LIRF_LIMC.ACTIVE.JSON"),
                                  "{\"telemetry_file\":\"20260101_100000_A_telemetry.csv\",\"distance_nm\":5}"));

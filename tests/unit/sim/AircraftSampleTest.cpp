@@ -80,8 +80,9 @@ TEST(DecodeAircraftSample, TextsDecodedFromWindows1252)
         {"", ""},
         {"Airbus A320neo", "Airbus A320neo"},
         {"A\xE9roport \xC0 \xD6", "A\xC3\xA9roport \xC3\x80 \xC3\x96"},
-        {"\x80\x8A\x9C\x9F\x81", "\xE2\x82\xAC\xC5\xA0\xC5\x93\xC5\xB8\xC2\x81"}, // euro, S caron, oe, Y diaeresis, unassigned
-        {std::string("AF\0hidden", 9), "AF"},                                    // stops at the first zero
+        {"\x80\x8A\x9C\x9F\x81",
+         "\xE2\x82\xAC\xC5\xA0\xC5\x93\xC5\xB8\xC2\x81"}, // euro, S caron, oe, Y diaeresis, unassigned
+        {std::string("AF\0hidden", 9), "AF"},             // stops at the first zero
         {std::string(32, '\xE9'), accents}, // fills the 32-byte fields without a terminator, cut in the flight number
     };
     for (const TCase& c : cases) {
@@ -111,10 +112,10 @@ TEST(DecodeAircraftSample, TextsDecodedFromWindows1252)
 TEST(DecodeAircraftSample, FullLengthFieldsKeepEveryByteAndNothingOfTheNextField)
 {
     TAircraftData raw{};
-    std::memset(raw.Title, '\xE9', sizeof raw.Title);       // 128 accented letters: 256 bytes of UTF-8
+    std::memset(raw.Title, '\xE9', sizeof raw.Title);               // 128 accented letters: 256 bytes of UTF-8
     std::memset(raw.FlightNumber, '\x80', sizeof raw.FlightNumber); // 8 euro signs: 24 bytes
-    std::strcpy(raw.Airline, "Air France");                  // the field right after the flight number
-    std::memset(raw.PayloadStationNames[14], 'Z', 32);       // the last text of the record
+    std::strcpy(raw.Airline, "Air France");                         // the field right after the flight number
+    std::memset(raw.PayloadStationNames[14], 'Z', 32);              // the last text of the record
     const TAircraftSample s = test::Decoded(raw);
     std::string accents, euros;
     for (int i = 0; i < 128; ++i)

@@ -24,7 +24,8 @@ struct DispatchTest : ::testing::Test {
     void Feed(const TMsg& m, uint32_t cbData) { Manager.DispatchMessage(m.Ptr(), cbData); }
 };
 
-TEST_F(DispatchTest, AircraftSampleLandsAtTheRecordOffsets) {
+TEST_F(DispatchTest, AircraftSampleLandsAtTheRecordOffsets)
+{
     TMsg m = ObjectData(1, 0, sizeof(TAircraftData));
     m.F64(40 + 0, 48.5)
         .F64(40 + 112, 1234.5)
@@ -47,7 +48,8 @@ TEST_F(DispatchTest, AircraftSampleLandsAtTheRecordOffsets) {
 // The record is filled with only the bytes the message really holds: min(cbData, dwSize) (dwSize when
 // the library gives no count), minus the 40 bytes before the record. The buffer always carries a
 // full record of 0xAB bytes, so any byte read past the limit shows up in the record.
-TEST_F(DispatchTest, SampleCopyIsBoundedByBothSizes) {
+TEST_F(DispatchTest, SampleCopyIsBoundedByBothSizes)
+{
     struct Case {
         uint32_t dwSize, cbData;
         bool raised;
@@ -70,13 +72,16 @@ TEST_F(DispatchTest, SampleCopyIsBoundedByBothSizes) {
         EXPECT_EQ(Rec.Lines, c.raised ? Lines{"Aircraft"} : Lines{});
         const auto* bytes = reinterpret_cast<const unsigned char*>(&Rec.LastAircraftRecord);
         std::size_t filled = 0;
-        while (filled < sizeof(TAircraftData) && bytes[filled] == 0xAB) ++filled;
+        while (filled < sizeof(TAircraftData) && bytes[filled] == 0xAB)
+            ++filled;
         EXPECT_EQ(filled, c.filled);
-        for (std::size_t i = filled; i < sizeof(TAircraftData); ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
+        for (std::size_t i = filled; i < sizeof(TAircraftData); ++i)
+            ASSERT_EQ(bytes[i], 0) << "byte " << i;
     }
 }
 
-TEST_F(DispatchTest, TrafficEntriesCarryTheirNumbersAndObjectZeroIsDropped) {
+TEST_F(DispatchTest, TrafficEntriesCarryTheirNumbersAndObjectZeroIsDropped)
+{
     TMsg m = ObjectData(300, 77, sizeof(TTrafficData), 2, 3);
     m.Text(40 + 72, "Boeing 737").Text(40 + 264, "F-GKXA");
     m.U32(8, 9); // by-type answer
@@ -88,7 +93,8 @@ TEST_F(DispatchTest, TrafficEntriesCarryTheirNumbersAndObjectZeroIsDropped) {
     EXPECT_EQ(RecordText(Rec.LastTraffic.ATCId), "F-GKXA");
 }
 
-TEST_F(DispatchTest, UnknownKindsAboveThirtyNineOnlyRaiseTheReceptionLine) {
+TEST_F(DispatchTest, UnknownKindsAboveThirtyNineOnlyRaiseTheReceptionLine)
+{
     Feed(TMsg(40, 16));
     Feed(TMsg(99, 64), 60);
     Feed(TMsg(39, 16)); // not above 39: nothing at all
@@ -97,7 +103,8 @@ TEST_F(DispatchTest, UnknownKindsAboveThirtyNineOnlyRaiseTheReceptionLine) {
                                 "Debug RX SimConnect ID=99 dwSize=64 cbData=60"}));
 }
 
-TEST_F(DispatchTest, SystemEvents) {
+TEST_F(DispatchTest, SystemEvents)
+{
     struct Case {
         TMsg msg;
         Lines expected;
@@ -108,11 +115,12 @@ TEST_F(DispatchTest, SystemEvents) {
         {Event(211, 3), {"Debug CRASH SimConnect flags=3", "Crash 3 0"}},
         {Event(212, 7), {"Debug CRASH RESET SimConnect", "Crash 7 1"}},
         {Event(215, 0),
-         {"Debug INT\xC3\x89GRIT\xC3\x89 : repositionnement MSFS d\xC3\xA9tect\xC3\xA9", "Integrity POSITION_CHANGED 0"}},
-        {Event(213, 1), {}},                     // frame identifier under the plain event kind
-        {TMsg(4, 20).U32(16, 210), {}},          // too short for its data field
-        {Frame(1.0f), {}},                       // real time: nothing to say
-        {Frame(4.0f, 999), {}},                  // other frame identifier
+         {"Debug INT\xC3\x89GRIT\xC3\x89 : repositionnement MSFS d\xC3\xA9tect\xC3\xA9",
+          "Integrity POSITION_CHANGED 0"}},
+        {Event(213, 1), {}},            // frame identifier under the plain event kind
+        {TMsg(4, 20).U32(16, 210), {}}, // too short for its data field
+        {Frame(1.0f), {}},              // real time: nothing to say
+        {Frame(4.0f, 999), {}},         // other frame identifier
     };
     for (const Case& c : cases) {
         Rec.Lines.clear();
@@ -121,35 +129,41 @@ TEST_F(DispatchTest, SystemEvents) {
     }
 }
 
-TEST_F(DispatchTest, PauseFlagsFollowTheLastEvent) {
+TEST_F(DispatchTest, PauseFlagsFollowTheLastEvent)
+{
     Feed(Event(210, 4));
     EXPECT_EQ(Manager.PauseFlags(), 4u);
     Feed(Event(210, 0));
     EXPECT_EQ(Manager.PauseFlags(), 0u);
 }
 
-TEST_F(DispatchTest, RateExcursionIsReportedOncePerExcursion) {
+TEST_F(DispatchTest, RateExcursionIsReportedOncePerExcursion)
+{
     // No session here, so no correction is sent: only the integrity reports.
-    for (float rate : {4.0f, 4.0f, 1.0005f, 0.5f, 0.5f, 1.0f}) Feed(Frame(rate));
+    for (float rate : {4.0f, 4.0f, 1.0005f, 0.5f, 0.5f, 1.0f})
+        Feed(Frame(rate));
     EXPECT_EQ(Rec.Lines, (Lines{"Integrity SIM_RATE 4", "Integrity SIM_RATE 0.5"}));
 }
 
-TEST_F(DispatchTest, FlightPlanAnswerTextIsBoundedByTheMessage) {
+TEST_F(DispatchTest, FlightPlanAnswerTextIsBoundedByTheMessage)
+{
     Feed(TMsg(15, 64).U32(12, 100).Text(24, "C:\\Plans\\LFPG-EGLL \xE9t\xE9.pln"));
-    Feed(TMsg(15, 24).U32(12, 100));                                   // empty text is raised too
-    Feed(TMsg(15, 30, 40).U32(12, 100).Text(24, "ABCDEFGHIJ"), 28);    // no zero inside the message
-    Feed(TMsg(15, 64).U32(12, 5).Text(24, "other"));                  // other request
-    Feed(TMsg(15, 20).U32(12, 100));                                   // shorter than its fields
+    Feed(TMsg(15, 24).U32(12, 100));                                // empty text is raised too
+    Feed(TMsg(15, 30, 40).U32(12, 100).Text(24, "ABCDEFGHIJ"), 28); // no zero inside the message
+    Feed(TMsg(15, 64).U32(12, 5).Text(24, "other"));                // other request
+    Feed(TMsg(15, 20).U32(12, 100));                                // shorter than its fields
     EXPECT_EQ(Rec.Lines, (Lines{"Plan C:\\Plans\\LFPG-EGLL \xC3\xA9t\xC3\xA9.pln", "Plan ", "Plan ABCD"}));
 }
 
-TEST_F(DispatchTest, QuitMessageReportsTheSimulatorClosed) {
+TEST_F(DispatchTest, QuitMessageReportsTheSimulatorClosed)
+{
     Feed(TMsg(3, 12));
     EXPECT_EQ(Rec.Lines, Lines{"Connection 0 MSFS 2024 a \xC3\xA9t\xC3\xA9 ferm\xC3\xA9"});
     EXPECT_FALSE(Manager.Connected());
 }
 
-TEST_F(DispatchTest, RouteInThreeFragmentsIsDeliveredOnceConcatenated) {
+TEST_F(DispatchTest, RouteInThreeFragmentsIsDeliveredOnceConcatenated)
+{
     Feed(CommBus(200, 0, 3, "{\"route\":"));
     Feed(CommBus(200, 1, 3, "\"LFPG DCT"));
     EXPECT_TRUE(Rec.With("Route").empty());
@@ -163,7 +177,8 @@ TEST_F(DispatchTest, RouteInThreeFragmentsIsDeliveredOnceConcatenated) {
     EXPECT_EQ(Rec.With("Debug RX").size(), 3u); // kind 45 is above 39
 }
 
-TEST_F(DispatchTest, RouteFragments) {
+TEST_F(DispatchTest, RouteFragments)
+{
     struct Case {
         std::vector<TMsg> msgs;
         Lines routes;
@@ -191,21 +206,24 @@ TEST_F(DispatchTest, RouteFragments) {
         TSteppedClock clock;
         TSimConnectManager manager{clock};
         TEventRecorder rec{manager};
-        for (const TMsg& m : c.msgs) manager.DispatchMessage(m.Ptr(), m.BufferSize());
+        for (const TMsg& m : c.msgs)
+            manager.DispatchMessage(m.Ptr(), m.BufferSize());
         EXPECT_EQ(rec.With("Route"), c.routes);
         EXPECT_TRUE(rec.With("Crash").empty());
         EXPECT_TRUE(rec.With("Aircraft").empty());
     }
 }
 
-TEST_F(DispatchTest, PathBDiagnostics) {
+TEST_F(DispatchTest, PathBDiagnostics)
+{
     Feed(CommBus(201, 0, 0, "xy"));
     EXPECT_EQ(Rec.Lines, (Lines{"Debug RX SimConnect ID=45 dwSize=34 cbData=34",
                                 "Debug COMM BUS RX event=201 req=7 array=9 entry=0/0 size=34 cb=34",
                                 "Debug COMM BUS payload=2 octets", "Debug COMM BUS texte=[xy]", "Route xy"}));
 }
 
-TEST_F(DispatchTest, FragmentLengthFollowsTheSmallerSize) {
+TEST_F(DispatchTest, FragmentLengthFollowsTheSmallerSize)
+{
     // The library's count is smaller than the message's own size: only its bytes are text.
     TMsg m = CommBus(201, 0, 1, "0123456789");
     Feed(m, 36);
@@ -219,7 +237,8 @@ TEST_F(DispatchTest, FragmentLengthFollowsTheSmallerSize) {
     EXPECT_EQ(Rec.With("Debug COMM BUS payload"), Lines{"Debug COMM BUS payload=6 octets"});
 }
 
-TEST_F(DispatchTest, NothingIsRaisedWithoutHandlers) {
+TEST_F(DispatchTest, NothingIsRaisedWithoutHandlers)
+{
     TSteppedClock clock;
     TSimConnectManager bare{clock};
     // No handler attached: every kind is consumed silently.

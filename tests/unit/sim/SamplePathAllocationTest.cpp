@@ -18,17 +18,27 @@ thread_local bool gCounting = false;
 thread_local int gAllocations = 0;
 } // namespace
 
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
+void* operator new(std::size_t n)
+{
+    if (gCounting)
+        ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 using namespace vantrel;
 
-TEST(SamplePath, AircraftSampleDoesNotAllocate) {
+TEST(SamplePath, AircraftSampleDoesNotAllocate)
+{
     TSteppedClock clock;
     TSimConnectManager manager{clock};
     double altitude = 0;

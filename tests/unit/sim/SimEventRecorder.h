@@ -19,7 +19,8 @@ struct TEventRecorder {
 
     // The manager outlives the recorder in the fixtures and still raises events when it is freed
     // (Disconnect): detach first.
-    ~TEventRecorder() {
+    ~TEventRecorder()
+    {
         Manager.OnAircraftData = nullptr;
         Manager.OnConnection = nullptr;
         Manager.OnFlightPlanPath = nullptr;
@@ -33,7 +34,8 @@ struct TEventRecorder {
     TEventRecorder(const TEventRecorder&) = delete;
     TEventRecorder& operator=(const TEventRecorder&) = delete;
 
-    explicit TEventRecorder(TSimConnectManager& m, bool withDebug = true) : Manager(m) {
+    explicit TEventRecorder(TSimConnectManager& m, bool withDebug = true) : Manager(m)
+    {
         m.OnAircraftData = [this](const TAircraftSample& d) {
             LastAircraft = d;
             LastAircraftRecord = Manager.LastAircraftRecord();
@@ -49,7 +51,8 @@ struct TEventRecorder {
             Lines.push_back("Traffic " + std::to_string(id) + " " + std::to_string(entry) + " " +
                             std::to_string(outOf));
         };
-        if (withDebug) m.OnDebugMessage = [this](const std::string& msg) { Lines.push_back("Debug " + msg); };
+        if (withDebug)
+            m.OnDebugMessage = [this](const std::string& msg) { Lines.push_back("Debug " + msg); };
         m.OnPauseState = [this](uint32_t f, bool p) {
             Lines.push_back("Pause " + std::to_string(f) + (p ? " 1" : " 0"));
         };
@@ -64,10 +67,12 @@ struct TEventRecorder {
     }
 
     // The recorded lines that start with prefix.
-    std::vector<std::string> With(const std::string& prefix) const {
+    std::vector<std::string> With(const std::string& prefix) const
+    {
         std::vector<std::string> out;
         for (const auto& l : Lines)
-            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+            if (l.rfind(prefix, 0) == 0)
+                out.push_back(l);
         return out;
     }
 };

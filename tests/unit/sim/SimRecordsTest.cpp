@@ -6,14 +6,16 @@
 
 using namespace vantrel;
 
-TEST(RecordText, StopsAtTheFirstZeroAndConvertsFromWindows1252) {
+TEST(RecordText, StopsAtTheFirstZeroAndConvertsFromWindows1252)
+{
     TAircraftData d{};
     std::strcpy(d.Title, "Cessna 172 \x80 \xE9");
     EXPECT_EQ(RecordText(d.Title), "Cessna 172 \xE2\x82\xAC \xC3\xA9");
     EXPECT_EQ(RecordText(d.Airline), "");
 }
 
-TEST(RecordText, FullArrayIsReadWithoutTheNextField) {
+TEST(RecordText, FullArrayIsReadWithoutTheNextField)
+{
     TAircraftData d{};
     std::memset(d.ATCId, 'A', sizeof d.ATCId);
     std::strcpy(d.FlightNumber, "AF12");

@@ -23,7 +23,8 @@ namespace {
 constexpr char Fake[] = "SimConnectFake.dll";
 constexpr uint32_t E_FAIL_HR = 0x80004005u;
 
-std::string ErrorOf(const std::function<void()>& f) {
+std::string ErrorOf(const std::function<void()>& f)
+{
     try {
         f();
     } catch (const EVantrelError& e) {
@@ -33,20 +34,41 @@ std::string ErrorOf(const std::function<void()>& f) {
 }
 
 // The data definitions as the simulator must receive them: "name|units|type".
-Lines ExpectedAircraftDefinition() {
-    Lines d = {"PLANE LATITUDE|degrees|4", "PLANE LONGITUDE|degrees|4", "PLANE ALTITUDE|feet|4",
-               "PLANE HEADING DEGREES TRUE|degrees|4", "GROUND VELOCITY|knots|4",
-               "VERTICAL SPEED|feet per minute|4", "AIRSPEED INDICATED|knots|4", "SIM ON GROUND|Bool|4",
-               "PLANE TOUCHDOWN NORMAL VELOCITY|feet per second|4", "PLANE PITCH DEGREES|degrees|4",
-               "PLANE BANK DEGREES|degrees|4", "G FORCE|GForce|4", "AMBIENT WIND VELOCITY|knots|4",
-               "AMBIENT WIND DIRECTION|degrees|4", "PLANE ALT ABOVE GROUND|feet|4", "GEAR HANDLE POSITION|Bool|4",
-               "FLAPS HANDLE INDEX|Number|4", "FUEL TOTAL QUANTITY WEIGHT EX1|pounds|4", "LOCAL TIME|seconds|4",
-               "ZULU TIME|seconds|4", "TITLE|<null>|8", "ATC ID|<null>|6", "ATC FLIGHT NUMBER|<null>|5",
-               "ATC AIRLINE|<null>|7", "AI TRAFFIC FROMAIRPORT|<null>|6", "AI TRAFFIC TOAIRPORT|<null>|6",
+Lines ExpectedAircraftDefinition()
+{
+    Lines d = {"PLANE LATITUDE|degrees|4",
+               "PLANE LONGITUDE|degrees|4",
+               "PLANE ALTITUDE|feet|4",
+               "PLANE HEADING DEGREES TRUE|degrees|4",
+               "GROUND VELOCITY|knots|4",
+               "VERTICAL SPEED|feet per minute|4",
+               "AIRSPEED INDICATED|knots|4",
+               "SIM ON GROUND|Bool|4",
+               "PLANE TOUCHDOWN NORMAL VELOCITY|feet per second|4",
+               "PLANE PITCH DEGREES|degrees|4",
+               "PLANE BANK DEGREES|degrees|4",
+               "G FORCE|GForce|4",
+               "AMBIENT WIND VELOCITY|knots|4",
+               "AMBIENT WIND DIRECTION|degrees|4",
+               "PLANE ALT ABOVE GROUND|feet|4",
+               "GEAR HANDLE POSITION|Bool|4",
+               "FLAPS HANDLE INDEX|Number|4",
+               "FUEL TOTAL QUANTITY WEIGHT EX1|pounds|4",
+               "LOCAL TIME|seconds|4",
+               "ZULU TIME|seconds|4",
+               "TITLE|<null>|8",
+               "ATC ID|<null>|6",
+               "ATC FLIGHT NUMBER|<null>|5",
+               "ATC AIRLINE|<null>|7",
+               "AI TRAFFIC FROMAIRPORT|<null>|6",
+               "AI TRAFFIC TOAIRPORT|<null>|6",
                "PAYLOAD STATION COUNT|Number|4"};
-    for (int i = 1; i <= 15; ++i) d.push_back("PAYLOAD STATION WEIGHT:" + std::to_string(i) + "|pounds|4");
-    for (int i = 1; i <= 15; ++i) d.push_back("PAYLOAD STATION NUM SIMOBJECTS:" + std::to_string(i) + "|Number|4");
-    for (int i = 1; i <= 15; ++i) d.push_back("PAYLOAD STATION NAME:" + std::to_string(i) + "|<null>|6");
+    for (int i = 1; i <= 15; ++i)
+        d.push_back("PAYLOAD STATION WEIGHT:" + std::to_string(i) + "|pounds|4");
+    for (int i = 1; i <= 15; ++i)
+        d.push_back("PAYLOAD STATION NUM SIMOBJECTS:" + std::to_string(i) + "|Number|4");
+    for (int i = 1; i <= 15; ++i)
+        d.push_back("PAYLOAD STATION NAME:" + std::to_string(i) + "|<null>|6");
     for (const char* w : {"TOTAL WEIGHT|pounds|4", "EMPTY WEIGHT|pounds|4", "MAX ZERO FUEL WEIGHT|pounds|4",
                           "GENERAL ENG COMBUSTION:1|Bool|4", "GENERAL ENG COMBUSTION:2|Bool|4",
                           "GENERAL ENG COMBUSTION:3|Bool|4", "GENERAL ENG COMBUSTION:4|Bool|4"})
@@ -54,20 +76,35 @@ Lines ExpectedAircraftDefinition() {
     return d;
 }
 
-Lines ExpectedTrafficDefinition() {
-    return {"PLANE LATITUDE|degrees|4", "PLANE LONGITUDE|degrees|4", "PLANE ALTITUDE|feet|4",
-            "PLANE HEADING DEGREES TRUE|degrees|4", "GROUND VELOCITY|knots|4", "VERTICAL SPEED|feet per minute|4",
-            "SIM ON GROUND|Bool|4", "ENGINE TYPE|Enum|4", "NUMBER OF ENGINES|Number|4", "TITLE|<null>|8",
-            "AIRCRAFT CATEGORY|<null>|6", "AIRCRAFT OBJECT CLASS|<null>|6", "ATC ID|<null>|6",
-            "ATC FLIGHT NUMBER|<null>|5", "ATC AIRLINE|<null>|7", "AI TRAFFIC STATE|<null>|6",
-            "AI TRAFFIC FROMAIRPORT|<null>|6", "AI TRAFFIC TOAIRPORT|<null>|6"};
+Lines ExpectedTrafficDefinition()
+{
+    return {"PLANE LATITUDE|degrees|4",
+            "PLANE LONGITUDE|degrees|4",
+            "PLANE ALTITUDE|feet|4",
+            "PLANE HEADING DEGREES TRUE|degrees|4",
+            "GROUND VELOCITY|knots|4",
+            "VERTICAL SPEED|feet per minute|4",
+            "SIM ON GROUND|Bool|4",
+            "ENGINE TYPE|Enum|4",
+            "NUMBER OF ENGINES|Number|4",
+            "TITLE|<null>|8",
+            "AIRCRAFT CATEGORY|<null>|6",
+            "AIRCRAFT OBJECT CLASS|<null>|6",
+            "ATC ID|<null>|6",
+            "ATC FLIGHT NUMBER|<null>|5",
+            "ATC AIRLINE|<null>|7",
+            "AI TRAFFIC STATE|<null>|6",
+            "AI TRAFFIC FROMAIRPORT|<null>|6",
+            "AI TRAFFIC TOAIRPORT|<null>|6"};
 }
 
-Lines Definitions(const Lines& calls, const std::string& defineId) {
+Lines Definitions(const Lines& calls, const std::string& defineId)
+{
     Lines out;
     const std::string prefix = "AddToDataDefinition " + defineId + " ";
     for (const auto& c : calls) {
-        if (c.rfind(prefix, 0) != 0) continue;
+        if (c.rfind(prefix, 0) != 0)
+            continue;
         const std::string rest = c.substr(prefix.size());
         EXPECT_EQ(rest.substr(rest.size() - 13), " 0 4294967295") << c; // epsilon 0, no datum id
         out.push_back(rest.substr(0, rest.size() - 13));
@@ -81,14 +118,16 @@ struct SessionTest : ::testing::Test {
     TSimConnectManager Manager{Clock, Fake};
     TEventRecorder Rec{Manager};
 
-    void ConnectClean() {
+    void ConnectClean()
+    {
         ASSERT_TRUE(Manager.Connect());
         FakeLib.ClearCalls();
         Rec.Lines.clear();
     }
 };
 
-TEST(SimBinding, MissingLibraryRaisesTheInstallErrorOnEveryAttempt) {
+TEST(SimBinding, MissingLibraryRaisesTheInstallErrorOnEveryAttempt)
+{
     TSteppedClock clock;
     TSimConnectManager manager{clock, "SimConnectAbsent.dll"};
     const std::string expected = "SimConnect.dll introuvable. Installez/activez le SDK SimConnect de MSFS 2024 ou "
@@ -101,13 +140,15 @@ TEST(SimBinding, MissingLibraryRaisesTheInstallErrorOnEveryAttempt) {
     manager.Pump();
 }
 
-bool LibraryMapped(const std::string& fileName) {
+bool LibraryMapped(const std::string& fileName)
+{
     std::ifstream maps("/proc/self/maps");
     const std::string all((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
     return all.find(fileName) != std::string::npos;
 }
 
-TEST(SimBinding, MissingExportIsNamedAndTheLibraryUnloaded) {
+TEST(SimBinding, MissingExportIsNamedAndTheLibraryUnloaded)
+{
     EXPECT_EQ(ErrorOf([] { TSimConnectApi api("SimConnectNoCommBus.dll"); }),
               "Fonction SimConnect_SubscribeToCommBusEvent absente de SimConnect.dll.");
     EXPECT_FALSE(LibraryMapped("libSimConnectNoCommBus.so"));
@@ -116,7 +157,8 @@ TEST(SimBinding, MissingExportIsNamedAndTheLibraryUnloaded) {
     EXPECT_NE(complete.CallDispatch, nullptr);
 }
 
-TEST_F(SessionTest, ConnectSetsUpTheSessionInOrder) {
+TEST_F(SessionTest, ConnectSetsUpTheSessionInOrder)
+{
     ASSERT_TRUE(Manager.Connect());
     EXPECT_TRUE(Manager.Connected());
     const Lines calls = FakeLib.Calls();
@@ -126,23 +168,23 @@ TEST_F(SessionTest, ConnectSetsUpTheSessionInOrder) {
     EXPECT_EQ(Definitions(calls, "2"), ExpectedTrafficDefinition());
     Lines rest;
     for (const auto& c : calls)
-        if (c.rfind("AddToDataDefinition", 0) != 0 && c.rfind("Open", 0) != 0) rest.push_back(c);
-    EXPECT_EQ(rest, (Lines{"RequestDataOnSimObject 1 1 0 3 0 0 1 0",
-                           "SubscribeToCommBusEvent 200 KORVA.RUZUDEDerure.Route",
-                           "SubscribeToCommBusEvent 201 MSFSVantrel.EfbRoute", "SubscribeToSystemEvent 210 Pause_EX1",
-                           "SubscribeToSystemEvent 211 Crash", "SubscribeToSystemEvent 212 CrashReset",
-                           "SubscribeToSystemEvent 213 Frame", "MapClientEventToSimEvent 214 SIM_RATE_DECR",
-                           "MapClientEventToSimEvent 216 SIM_RATE_INCR",
-                           "SubscribeToSystemEvent 215 PositionChanged"}));
+        if (c.rfind("AddToDataDefinition", 0) != 0 && c.rfind("Open", 0) != 0)
+            rest.push_back(c);
+    EXPECT_EQ(rest,
+              (Lines{"RequestDataOnSimObject 1 1 0 3 0 0 1 0", "SubscribeToCommBusEvent 200 KORVA.RUZUDEDerure.Route",
+                     "SubscribeToCommBusEvent 201 MSFSVantrel.EfbRoute", "SubscribeToSystemEvent 210 Pause_EX1",
+                     "SubscribeToSystemEvent 211 Crash", "SubscribeToSystemEvent 212 CrashReset",
+                     "SubscribeToSystemEvent 213 Frame", "MapClientEventToSimEvent 214 SIM_RATE_DECR",
+                     "MapClientEventToSimEvent 216 SIM_RATE_INCR", "SubscribeToSystemEvent 215 PositionChanged"}));
     // Definitions of the aircraft come before those of the traffic.
     EXPECT_EQ(calls[1], "AddToDataDefinition 1 PLANE LATITUDE|degrees|4 0 4294967295");
     EXPECT_EQ(calls[80], "AddToDataDefinition 2 PLANE LATITUDE|degrees|4 0 4294967295");
-    EXPECT_EQ(Rec.Lines, (Lines{"Debug CommBus subscribe KORVA HR=0x00000000", "Debug Subscribe Pause_EX1 HR=0x00000000",
-                                "Debug Subscribe Crash HR=0x00000000", "Debug Subscribe CrashReset HR=0x00000000",
-                                "Debug Subscribe Frame (sim-rate lock) HR=0x00000000",
-                                "Debug Map SIM_RATE_DECR HR=0x00000000", "Debug Map SIM_RATE_INCR HR=0x00000000",
-                                "Debug Subscribe PositionChanged HR=0x00000000",
-                                "Connection 1 Connect\xC3\xA9 \xC3\xA0 MSFS 2024"}));
+    EXPECT_EQ(Rec.Lines,
+              (Lines{"Debug CommBus subscribe KORVA HR=0x00000000", "Debug Subscribe Pause_EX1 HR=0x00000000",
+                     "Debug Subscribe Crash HR=0x00000000", "Debug Subscribe CrashReset HR=0x00000000",
+                     "Debug Subscribe Frame (sim-rate lock) HR=0x00000000", "Debug Map SIM_RATE_DECR HR=0x00000000",
+                     "Debug Map SIM_RATE_INCR HR=0x00000000", "Debug Subscribe PositionChanged HR=0x00000000",
+                     "Connection 1 Connect\xC3\xA9 \xC3\xA0 MSFS 2024"}));
 
     // Connecting again while connected changes nothing and raises nothing.
     FakeLib.ClearCalls();
@@ -152,7 +194,8 @@ TEST_F(SessionTest, ConnectSetsUpTheSessionInOrder) {
     EXPECT_TRUE(Rec.Lines.empty());
 }
 
-TEST_F(SessionTest, RefusedOpenIsReportedNotRaised) {
+TEST_F(SessionTest, RefusedOpenIsReportedNotRaised)
+{
     FakeLib.SetOpenResult(E_FAIL_HR);
     EXPECT_FALSE(Manager.Connect());
     EXPECT_FALSE(Manager.Connected());
@@ -169,7 +212,8 @@ TEST_F(SessionTest, RefusedOpenIsReportedNotRaised) {
     EXPECT_TRUE(Manager.Connect());
 }
 
-TEST(SimSession, SetUpFailuresCloseTheSessionAndReachTheCaller) {
+TEST(SimSession, SetUpFailuresCloseTheSessionAndReachTheCaller)
+{
     struct Case {
         const char* function;
         const char* argument;
@@ -179,7 +223,9 @@ TEST(SimSession, SetUpFailuresCloseTheSessionAndReachTheCaller) {
         {"AddToDataDefinition", "G FORCE", "Erreur AddToDataDefinition pour G FORCE : 0x80070057"},
         {"AddToDataDefinition", "PAYLOAD STATION NAME:15",
          "Erreur AddToDataDefinition pour PAYLOAD STATION NAME:15 : 0x80070057"},
-        {"AddToDataDefinition", "AI TRAFFIC STATE", "Erreur d\xC3\xA9" "finition trafic AI TRAFFIC STATE : 0x80070057"},
+        {"AddToDataDefinition", "AI TRAFFIC STATE",
+         "Erreur d\xC3\xA9"
+         "finition trafic AI TRAFFIC STATE : 0x80070057"},
         {"RequestDataOnSimObject", "", "Erreur RequestDataOnSimObject : 0x80070057"},
         {"SubscribeToSystemEvent", "Pause_EX1", "Erreur abonnement Pause_EX1 : 0x80070057"},
         {"SubscribeToSystemEvent", "Frame", "Erreur abonnement Frame : 0x80070057"},
@@ -201,7 +247,8 @@ TEST(SimSession, SetUpFailuresCloseTheSessionAndReachTheCaller) {
     }
 }
 
-TEST_F(SessionTest, FrameSubscriptionChecksComeAfterAllThreeCalls) {
+TEST_F(SessionTest, FrameSubscriptionChecksComeAfterAllThreeCalls)
+{
     FakeLib.SetResult("SubscribeToSystemEvent", "Frame", E_FAIL_HR);
     FakeLib.SetResult("MapClientEventToSimEvent", "SIM_RATE_INCR", 0x80070057u);
     EXPECT_EQ(ErrorOf([&] { Manager.Connect(); }), "Erreur abonnement Frame : 0x80004005");
@@ -209,19 +256,21 @@ TEST_F(SessionTest, FrameSubscriptionChecksComeAfterAllThreeCalls) {
     EXPECT_EQ(Rec.With("Debug Map SIM_RATE_INCR"), Lines{"Debug Map SIM_RATE_INCR HR=0x80070057"});
 }
 
-TEST_F(SessionTest, MinorSubscriptionFailuresOnlyShowInDiagnostics) {
+TEST_F(SessionTest, MinorSubscriptionFailuresOnlyShowInDiagnostics)
+{
     FakeLib.SetResult("SubscribeToCommBusEvent", "KORVA.RUZUDEDerure.Route", E_FAIL_HR);
     FakeLib.SetResult("SubscribeToSystemEvent", "Crash", E_FAIL_HR);
     FakeLib.SetResult("SubscribeToSystemEvent", "CrashReset", E_FAIL_HR);
     FakeLib.SetResult("SubscribeToSystemEvent", "PositionChanged", E_FAIL_HR);
     EXPECT_TRUE(Manager.Connect());
-    for (const char* line : {"Debug CommBus subscribe KORVA HR=0x80004005", "Debug Subscribe Crash HR=0x80004005",
-                             "Debug Subscribe CrashReset HR=0x80004005",
-                             "Debug Subscribe PositionChanged HR=0x80004005"})
+    for (const char* line :
+         {"Debug CommBus subscribe KORVA HR=0x80004005", "Debug Subscribe Crash HR=0x80004005",
+          "Debug Subscribe CrashReset HR=0x80004005", "Debug Subscribe PositionChanged HR=0x80004005"})
         EXPECT_EQ(Rec.With(line).size(), 1u) << line;
 }
 
-TEST_F(SessionTest, DisconnectClosesAndResetsThePauseFlags) {
+TEST_F(SessionTest, DisconnectClosesAndResetsThePauseFlags)
+{
     ConnectClean();
     FakeLib.Queue(Event(210, 4).Bytes());
     Manager.Pump();
@@ -229,13 +278,15 @@ TEST_F(SessionTest, DisconnectClosesAndResetsThePauseFlags) {
     Manager.Disconnect();
     EXPECT_EQ(Manager.PauseFlags(), 0u);
     EXPECT_EQ(FakeLib.Calls("Close"), Lines{"Close"});
-    EXPECT_EQ(Rec.With("Connection"), Lines{"Connection 0 D\xC3\xA9" "connect\xC3\xA9 de MSFS 2024"});
+    EXPECT_EQ(Rec.With("Connection"), Lines{"Connection 0 D\xC3\xA9"
+                                            "connect\xC3\xA9 de MSFS 2024"});
     Rec.Lines.clear();
     Manager.Disconnect();
     EXPECT_TRUE(Rec.Lines.empty());
 }
 
-TEST_F(SessionTest, RequestsCarryTheirIdentifiersAndTheRadiusCap) {
+TEST_F(SessionTest, RequestsCarryTheirIdentifiersAndTheRadiusCap)
+{
     Manager.RequestNearbyTraffic(185200); // not connected: nothing asked
     Manager.RequestFlightPlan();
     EXPECT_TRUE(FakeLib.Calls().empty());
@@ -243,11 +294,13 @@ TEST_F(SessionTest, RequestsCarryTheirIdentifiersAndTheRadiusCap) {
     Manager.RequestNearbyTraffic(500000);
     Manager.RequestNearbyTraffic(185200);
     Manager.RequestFlightPlan();
-    EXPECT_EQ(FakeLib.Calls(), (Lines{"RequestDataOnSimObjectType 300 2 200000 2",
-                                      "RequestDataOnSimObjectType 300 2 185200 2", "RequestSystemState 100 FlightPlan"}));
+    EXPECT_EQ(FakeLib.Calls(),
+              (Lines{"RequestDataOnSimObjectType 300 2 200000 2", "RequestDataOnSimObjectType 300 2 185200 2",
+                     "RequestSystemState 100 FlightPlan"}));
 }
 
-TEST_F(SessionTest, PumpDeliversEveryQueuedMessageInOrder) {
+TEST_F(SessionTest, PumpDeliversEveryQueuedMessageInOrder)
+{
     Manager.Pump(); // not connected: the library is not asked
     ConnectClean();
     TMsg sample = ObjectData(1, 0, sizeof(TAircraftData));
@@ -265,7 +318,8 @@ TEST_F(SessionTest, PumpDeliversEveryQueuedMessageInOrder) {
     EXPECT_TRUE(FakeLib.Calls("BADHANDLE").empty());
 }
 
-TEST_F(SessionTest, QuitDropsTheHandleWithoutClosingAndTheNextConnectOpensAgain) {
+TEST_F(SessionTest, QuitDropsTheHandleWithoutClosingAndTheNextConnectOpensAgain)
+{
     ConnectClean();
     FakeLib.Queue(TMsg(3, 12).Bytes());
     Manager.Pump();
@@ -283,12 +337,14 @@ TEST_F(SessionTest, QuitDropsTheHandleWithoutClosingAndTheNextConnectOpensAgain)
     EXPECT_TRUE(FakeLib.Calls("BADHANDLE").empty());
 }
 
-TEST_F(SessionTest, HandlerErrorReachesThePumpCallerAndLaterMessagesWait) {
+TEST_F(SessionTest, HandlerErrorReachesThePumpCallerAndLaterMessagesWait)
+{
     ConnectClean();
     int crashes = 0;
     Manager.OnCrashState = [&](uint32_t flags, bool) {
         ++crashes;
-        if (flags == 1) throw EVantrelError("handler failed");
+        if (flags == 1)
+            throw EVantrelError("handler failed");
     };
     FakeLib.Queue(Event(211, 1).Bytes());
     FakeLib.Queue(Event(211, 2).Bytes());
@@ -303,7 +359,8 @@ TEST_F(SessionTest, HandlerErrorReachesThePumpCallerAndLaterMessagesWait) {
     EXPECT_EQ(crashes, 2);
 }
 
-TEST_F(SessionTest, RateLockSendsOneStepEvery30Ms) {
+TEST_F(SessionTest, RateLockSendsOneStepEvery30Ms)
+{
     ConnectClean();
     const std::string decr = "TransmitClientEvent 0 214 0 1 16";
     const std::string incr = "TransmitClientEvent 0 216 0 1 16";
@@ -334,7 +391,8 @@ TEST_F(SessionTest, RateLockSendsOneStepEvery30Ms) {
     }
 }
 
-TEST_F(SessionTest, RateCorrectionDiagnosticCarriesTheResult) {
+TEST_F(SessionTest, RateCorrectionDiagnosticCarriesTheResult)
+{
     ConnectClean();
     FakeLib.SetResult("TransmitClientEvent", "", E_FAIL_HR);
     FakeLib.Queue(Frame(4.0f).Bytes());

@@ -32,5 +32,9 @@ TEST(Codepage, Utf16)
     const std::string le = Utf8ToUtf16Le(text);
     EXPECT_EQ(le, std::string("A\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE", 10));
     EXPECT_EQ(Utf16LeToUtf8(le), text);
-    EXPECT_EQ(Utf16LeToUtf8(std::string("\x3D\xD8" "A\0", 4)), "\xEF\xBF\xBD" "A"); // lone surrogate
+    EXPECT_EQ(Utf16LeToUtf8(std::string("\x3D\xD8"
+                                        "A\0",
+                                        4)),
+              "\xEF\xBF\xBD"
+              "A"); // lone surrogate
 }

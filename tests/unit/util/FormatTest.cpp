@@ -1,5 +1,5 @@
-#include "util/Errors.h"
 #include "util/Format.h"
+#include "util/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -29,8 +29,8 @@ TEST(JsonWriter, StringEscapes)
         {"Élodie à l'aéroport", R"("\u00c9lodie \u00e0 l'a\u00e9roport")"},
         {"€", R"("\u20ac")"},
         {"\xF0\x9F\x9B\xAB", R"("\ud83d\udeeb")"}, // U+1F6EB
-        {"a\xFFz", R"("a\ufffdz")"},              // invalid byte
-        {"\xC3", R"("\ufffd")"},                  // cut sequence
+        {"a\xFFz", R"("a\ufffdz")"},               // invalid byte
+        {"\xC3", R"("\ufffd")"},                   // cut sequence
     };
     for (const auto& c : cases)
         EXPECT_EQ(WriteCompactJson(TJson(c.Utf8)), c.Expected) << c.Utf8;

@@ -66,8 +66,8 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour)
         double Value;
         int64_t Expected;
     } cases[] = {
-        {77.5, 78}, {84.5, 84}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2},
-        {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {-7.6, -8}, {1e6 + 0.5, 1000000},
+        {77.5, 78},  {84.5, 84}, {-2.5, -2}, {-3.5, -4},           {0.5, 0}, {1.5, 2}, {2.4999, 2},
+        {2.5001, 3}, {-0.4, 0},  {-7.6, -8}, {1e6 + 0.5, 1000000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfEven(c.Value), c.Expected) << "value " << c.Value;

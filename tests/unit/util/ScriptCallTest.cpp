@@ -27,12 +27,16 @@ TEST(JsEscape, OnlyTheListedCharactersChange)
 TEST(TScriptCall, CallTexts)
 {
     EXPECT_EQ(TScriptCall("x").Text(), "x();");
-    EXPECT_EQ(TScriptCall("setAeroLayerState").Str("atclist").Bool(true).Text(), R"(setAeroLayerState("atclist",true);)");
+    EXPECT_EQ(TScriptCall("setAeroLayerState").Str("atclist").Bool(true).Text(),
+              R"(setAeroLayerState("atclist",true);)");
     EXPECT_EQ(TScriptCall("updateAircraft")
                   .BeginObject()
-                  .Key("lat").Num(48.5)
-                  .Key("lon").Num(2)
-                  .Key("title").Str("A \"B\"")
+                  .Key("lat")
+                  .Num(48.5)
+                  .Key("lon")
+                  .Num(2)
+                  .Key("title")
+                  .Str("A \"B\"")
                   .EndObject()
                   .Text(),
               R"(updateAircraft({lat:48.5,lon:2,title:"A \"B\""});)");
@@ -42,16 +46,28 @@ TEST(TScriptCall, CallTexts)
               R"(setFlightPlan([],"VOL LIBRE - aucun plan de vol actif");)");
     EXPECT_EQ(TScriptCall("setAircraftTrack")
                   .BeginArray()
-                  .BeginArray().Num(48.1).Num(2.5).EndArray()
-                  .BeginArray().Num(-0.00001).Num(1e15).EndArray()
+                  .BeginArray()
+                  .Num(48.1)
+                  .Num(2.5)
+                  .EndArray()
+                  .BeginArray()
+                  .Num(-0.00001)
+                  .Num(1e15)
+                  .EndArray()
                   .EndArray()
                   .Text(),
               "setAircraftTrack([[48.1,2.5],[-1E-5,1E15]]);");
     EXPECT_EQ(TScriptCall("setDirectRoute")
                   .BeginObject()
-                  .Key("depId").QuoteOnlyStr("LF\\PG\"")
-                  .Key("o").BeginObject().Key("a").Int(-1).EndObject()
-                  .Key("depLat").Num(49.0097)
+                  .Key("depId")
+                  .QuoteOnlyStr("LF\\PG\"")
+                  .Key("o")
+                  .BeginObject()
+                  .Key("a")
+                  .Int(-1)
+                  .EndObject()
+                  .Key("depLat")
+                  .Num(49.0097)
                   .EndObject()
                   .Text(),
               R"(setDirectRoute({depId:"LF\PG\"",o:{a:-1},depLat:49.0097});)");

@@ -37,29 +37,36 @@ static int g_failureCount;
 static struct Message g_queue[MaxQueued];
 static int g_queueLength;
 
-static void Log(const char* fmt, ...) {
+static void Log(const char* fmt, ...)
+{
     va_list args;
     va_start(args, fmt);
     int n = vsnprintf(g_log + g_logLength, LogCapacity - g_logLength, fmt, args);
     va_end(args);
-    if (n < 0) return;
+    if (n < 0)
+        return;
     g_logLength += (size_t)n;
-    if (g_logLength >= LogCapacity - 1) g_logLength = LogCapacity - 2;
+    if (g_logLength >= LogCapacity - 1)
+        g_logLength = LogCapacity - 2;
     g_log[g_logLength++] = '\n';
     g_log[g_logLength] = 0;
 }
 
-static HRESULT_T Result(const char* function, const char* argument) {
+static HRESULT_T Result(const char* function, const char* argument)
+{
     for (int i = 0; i < g_failureCount; ++i) {
         const struct Failure* f = &g_failures[i];
-        if (strcmp(f->function, function) != 0) continue;
-        if (f->argument[0] == 0 || (argument != NULL && strcmp(f->argument, argument) == 0)) return f->result;
+        if (strcmp(f->function, function) != 0)
+            continue;
+        if (f->argument[0] == 0 || (argument != NULL && strcmp(f->argument, argument) == 0))
+            return f->result;
     }
     return 0;
 }
 
 /* Calls on a handle other than the open session are logged, so tests see stale handles. */
-static int CheckHandle(void* h) {
+static int CheckHandle(void* h)
+{
     if (h == NULL || h != g_session) {
         Log("BADHANDLE");
         return 0;
@@ -67,14 +74,17 @@ static int CheckHandle(void* h) {
     return 1;
 }
 
-static void ClearQueue(void) {
-    for (int i = 0; i < g_queueLength; ++i) free(g_queue[i].bytes);
+static void ClearQueue(void)
+{
+    for (int i = 0; i < g_queueLength; ++i)
+        free(g_queue[i].bytes);
     g_queueLength = 0;
 }
 
 /* ---- control functions for the tests ---- */
 
-FAKE_EXPORT void Fake_Reset(void) {
+FAKE_EXPORT void Fake_Reset(void)
+{
     g_logLength = 0;
     g_log[0] = 0;
     g_openResult = 0;
@@ -83,19 +93,28 @@ FAKE_EXPORT void Fake_Reset(void) {
     ClearQueue();
 }
 
-FAKE_EXPORT const char* Fake_Calls(void) { return g_log; }
+FAKE_EXPORT const char* Fake_Calls(void)
+{
+    return g_log;
+}
 
 /* Drops the call log only; the session and scripted results stay. */
-FAKE_EXPORT void Fake_ClearLog(void) {
+FAKE_EXPORT void Fake_ClearLog(void)
+{
     g_logLength = 0;
     g_log[0] = 0;
 }
 
-FAKE_EXPORT void Fake_SetOpenResult(int32_t hr) { g_openResult = hr; }
+FAKE_EXPORT void Fake_SetOpenResult(int32_t hr)
+{
+    g_openResult = hr;
+}
 
 /* Makes calls of function (with the given text argument, or every call when argument is NULL or empty) return hr. */
-FAKE_EXPORT void Fake_SetResult(const char* function, const char* argument, int32_t hr) {
-    if (g_failureCount >= MaxFailures) return;
+FAKE_EXPORT void Fake_SetResult(const char* function, const char* argument, int32_t hr)
+{
+    if (g_failureCount >= MaxFailures)
+        return;
     struct Failure* f = &g_failures[g_failureCount++];
     snprintf(f->function, sizeof f->function, "%s", function);
     snprintf(f->argument, sizeof f->argument, "%s", argument ? argument : "");
@@ -103,10 +122,13 @@ FAKE_EXPORT void Fake_SetResult(const char* function, const char* argument, int3
 }
 
 /* Queues a copy of size bytes, delivered with cbData by the next CallDispatch. */
-FAKE_EXPORT void Fake_QueueMessage(const void* bytes, uint32_t size, uint32_t cbData) {
-    if (g_queueLength >= MaxQueued) return;
+FAKE_EXPORT void Fake_QueueMessage(const void* bytes, uint32_t size, uint32_t cbData)
+{
+    if (g_queueLength >= MaxQueued)
+        return;
     unsigned char* copy = malloc(size ? size : 1);
-    if (!copy) return;
+    if (!copy)
+        return;
     memcpy(copy, bytes, size);
     g_queue[g_queueLength].bytes = copy;
     g_queue[g_queueLength].cbData = cbData;
@@ -116,18 +138,22 @@ FAKE_EXPORT void Fake_QueueMessage(const void* bytes, uint32_t size, uint32_t cb
 /* ---- the library's functions ---- */
 
 FAKE_EXPORT HRESULT_T SimConnect_Open(void** phSimConnect, const char* szName, void* hWnd, uint32_t UserEventWin32,
-                                      void* hEventHandle, uint32_t ConfigIndex) {
+                                      void* hEventHandle, uint32_t ConfigIndex)
+{
     Log("Open %s %llu %u %llu %u", szName ? szName : "<null>", (unsigned long long)(uintptr_t)hWnd, UserEventWin32,
         (unsigned long long)(uintptr_t)hEventHandle, ConfigIndex);
-    if (g_openResult < 0) return g_openResult;
+    if (g_openResult < 0)
+        return g_openResult;
     g_session = (void*)(g_nextHandle++);
     *phSimConnect = g_session;
     return 0;
 }
 
-FAKE_EXPORT HRESULT_T SimConnect_Close(void* h) {
+FAKE_EXPORT HRESULT_T SimConnect_Close(void* h)
+{
     Log("Close");
-    if (!CheckHandle(h)) return E_FAIL_T;
+    if (!CheckHandle(h))
+        return E_FAIL_T;
     g_session = NULL;
     ClearQueue();
     return 0;
@@ -135,7 +161,8 @@ FAKE_EXPORT HRESULT_T SimConnect_Close(void* h) {
 
 FAKE_EXPORT HRESULT_T SimConnect_AddToDataDefinition(void* h, uint32_t DefineID, const char* DatumName,
                                                      const char* UnitsName, uint32_t DatumType, float fEpsilon,
-                                                     uint32_t DatumID) {
+                                                     uint32_t DatumID)
+{
     CheckHandle(h);
     Log("AddToDataDefinition %u %s|%s|%u %g %u", DefineID, DatumName, UnitsName ? UnitsName : "<null>", DatumType,
         (double)fEpsilon, DatumID);
@@ -144,7 +171,8 @@ FAKE_EXPORT HRESULT_T SimConnect_AddToDataDefinition(void* h, uint32_t DefineID,
 
 FAKE_EXPORT HRESULT_T SimConnect_RequestDataOnSimObject(void* h, uint32_t RequestID, uint32_t DefineID,
                                                         uint32_t ObjectID, uint32_t Period, uint32_t Flags,
-                                                        uint32_t origin, uint32_t interval, uint32_t limit) {
+                                                        uint32_t origin, uint32_t interval, uint32_t limit)
+{
     CheckHandle(h);
     Log("RequestDataOnSimObject %u %u %u %u %u %u %u %u", RequestID, DefineID, ObjectID, Period, Flags, origin,
         interval, limit);
@@ -152,54 +180,64 @@ FAKE_EXPORT HRESULT_T SimConnect_RequestDataOnSimObject(void* h, uint32_t Reques
 }
 
 FAKE_EXPORT HRESULT_T SimConnect_RequestDataOnSimObjectType(void* h, uint32_t RequestID, uint32_t DefineID,
-                                                            uint32_t dwRadiusMeters, uint32_t SimObjectType) {
+                                                            uint32_t dwRadiusMeters, uint32_t SimObjectType)
+{
     CheckHandle(h);
     Log("RequestDataOnSimObjectType %u %u %u %u", RequestID, DefineID, dwRadiusMeters, SimObjectType);
     return Result("RequestDataOnSimObjectType", NULL);
 }
 
-FAKE_EXPORT HRESULT_T SimConnect_RequestSystemState(void* h, uint32_t RequestID, const char* szState) {
+FAKE_EXPORT HRESULT_T SimConnect_RequestSystemState(void* h, uint32_t RequestID, const char* szState)
+{
     CheckHandle(h);
     Log("RequestSystemState %u %s", RequestID, szState);
     return Result("RequestSystemState", szState);
 }
 
-FAKE_EXPORT HRESULT_T SimConnect_SubscribeToSystemEvent(void* h, uint32_t EventID, const char* EventName) {
+FAKE_EXPORT HRESULT_T SimConnect_SubscribeToSystemEvent(void* h, uint32_t EventID, const char* EventName)
+{
     CheckHandle(h);
     Log("SubscribeToSystemEvent %u %s", EventID, EventName);
     return Result("SubscribeToSystemEvent", EventName);
 }
 
-FAKE_EXPORT HRESULT_T SimConnect_MapClientEventToSimEvent(void* h, uint32_t EventID, const char* EventName) {
+FAKE_EXPORT HRESULT_T SimConnect_MapClientEventToSimEvent(void* h, uint32_t EventID, const char* EventName)
+{
     CheckHandle(h);
     Log("MapClientEventToSimEvent %u %s", EventID, EventName);
     return Result("MapClientEventToSimEvent", EventName);
 }
 
 FAKE_EXPORT HRESULT_T SimConnect_TransmitClientEvent(void* h, uint32_t ObjectID, uint32_t EventID, uint32_t dwData,
-                                                     uint32_t GroupID, uint32_t Flags) {
+                                                     uint32_t GroupID, uint32_t Flags)
+{
     CheckHandle(h);
     Log("TransmitClientEvent %u %u %u %u %u", ObjectID, EventID, dwData, GroupID, Flags);
     return Result("TransmitClientEvent", NULL);
 }
 
 #ifndef FAKE_WITHOUT_COMMBUS
-FAKE_EXPORT HRESULT_T SimConnect_SubscribeToCommBusEvent(void* h, uint32_t EventID, const char* EventName) {
+FAKE_EXPORT HRESULT_T SimConnect_SubscribeToCommBusEvent(void* h, uint32_t EventID, const char* EventName)
+{
     CheckHandle(h);
     Log("SubscribeToCommBusEvent %u %s", EventID, EventName);
     return Result("SubscribeToCommBusEvent", EventName);
 }
 #endif
 
-FAKE_EXPORT HRESULT_T SimConnect_CallDispatch(void* h, DispatchProc pfcnDispatch, void* pContext) {
+FAKE_EXPORT HRESULT_T SimConnect_CallDispatch(void* h, DispatchProc pfcnDispatch, void* pContext)
+{
     Log("CallDispatch");
-    if (!CheckHandle(h)) return E_FAIL_T;
+    if (!CheckHandle(h))
+        return E_FAIL_T;
     /* Take the queue first, as the library does: whatever it holds is handed out in this call. */
     struct Message taken[MaxQueued];
     int count = g_queueLength;
     memcpy(taken, g_queue, sizeof(struct Message) * (size_t)count);
     g_queueLength = 0;
-    for (int i = 0; i < count; ++i) pfcnDispatch(taken[i].bytes, taken[i].cbData, pContext);
-    for (int i = 0; i < count; ++i) free(taken[i].bytes);
+    for (int i = 0; i < count; ++i)
+        pfcnDispatch(taken[i].bytes, taken[i].cbData, pContext);
+    for (int i = 0; i < count; ++i)
+        free(taken[i].bytes);
     return 0;
 }
