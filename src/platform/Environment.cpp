@@ -66,6 +66,16 @@ std::string GetEnv(const char* name)
     return v ? std::string(v) : std::string();
 }
 
+void SetEnvDefault(const char* name, const char* value)
+{
+    setenv(name, value, 0);
+}
+
+bool RunningAsAdministrator()
+{
+    return geteuid() == 0;
+}
+
 std::string LocalAppDataFolder()
 {
     std::string v = GetEnv("LOCALAPPDATA");
