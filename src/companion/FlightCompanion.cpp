@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/TextFile.h"
+#include "records/FlightFiles.h"
 
 #include <exception>
 #include <utility>
@@ -19,6 +20,7 @@ TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser&
     : FView(view), FClock(clock), FMap(map), FPrefs(view), FTracking(view, clock, map, FAirportDB),
       FMapFeed(map, FAirportDB), FLink(view, clock, std::move(options.SimLibraryName))
 {
+    RemoveLeftoverTemporaryFiles();
     LoadAirportDatabase(options.AirportsFile);
 }
 

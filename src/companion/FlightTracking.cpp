@@ -80,12 +80,35 @@ void TFlightTracking::BufferPendingTrackPoint(const TAircraftSample& sample)
 
 void TFlightTracking::UpdateFlightKey(const TAircraftSample& sample, uint64_t now)
 {
-    FKeyTracker.UpdateFlightKey(sample, FRoute, FTrack, now, *this);
+    try {
+        FKeyTracker.UpdateFlightKey(sample, FRoute, FTrack, now, *this);
+    } catch (const std::exception& e) {
+        FSaveFailures.Failed(e.what());
+    }
 }
 
 void TFlightTracking::AppendTrackPoint(const TAircraftSample& sample, uint64_t now)
 {
-    vantrel::AppendTrackPoint(FTrack, sample, now);
+    const uint64_t savedBefore = FTrack.FLastTrackSaveTick;
+    try {
+        vantrel::AppendTrackPoint(FTrack, sample, now);
+        if (FTrack.FLastTrackSaveTick != savedBefore)
+            FSaveFailures.Succeeded();
+    } catch (const std::exception& e) {
+        // The point stays in memory and the track stays dirty: the next period writes it all.
+        FTrack.FLastTrackSaveTick = now;
+        FSaveFailures.Failed(e.what());
+    }
+}
+
+void TFlightTracking::SaveTrack(TTrackState& track, uint64_t now)
+{
+    try {
+        if (SaveTrackFile(track, now))
+            FSaveFailures.Succeeded();
+    } catch (const std::exception& e) {
+        FSaveFailures.Failed(e.what());
+    }
 }
 
 void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t now)
@@ -167,7 +190,7 @@ void TFlightTracking::HandleFlightIntegrity(const std::string& reason, float val
 void TFlightTracking::SessionLost(uint64_t now)
 {
     SaveActiveFlightState();
-    SaveTrackFile(FTrack, now);
+    SaveTrack(FTrack, now);
     FRoute.FLastEfbRouteJson.clear();
     FRoute.FCurrentEfbDeparture.clear();
     FRoute.FCurrentEfbDestination.clear();
@@ -281,8 +304,13 @@ void TFlightTracking::LoadActiveFlightState(const std::string& key)
     ResetFlightState(FState);
     FFlightMetricKey = key;
     TActiveFlightRecord record;
-    if (LoadActiveFlightRecord(key, record, FRoute, FState.Telemetry.FFlightTelemetry) == EActiveRecordRead::Loaded)
-        ApplyActiveFlightRecord(FState, record);
+    try {
+        if (LoadActiveFlightRecord(key, record, FRoute, FState.Telemetry.FFlightTelemetry) == EActiveRecordRead::Loaded)
+            ApplyActiveFlightRecord(FState, record);
+    } catch (const std::exception& e) {
+        // No folder to read from: the flight starts fresh, in memory.
+        FSaveFailures.Failed(e.what());
+    }
 }
 
 void TFlightTracking::SaveActiveFlightState()
@@ -290,7 +318,15 @@ void TFlightTracking::SaveActiveFlightState()
     if (!ShouldSaveActiveFlightState(FFlightMetricKey, FState.Activity.FFlightActive))
         return;
     FillActiveFlightRecord(FRecordBuffer, FState, FRoute, FFlightMetricKey);
-    vantrel::SaveActiveFlightState(FRecordBuffer, FClock.TickMs(), FState.Activity.FLastFlightStateSaveTick);
+    const uint64_t now = FClock.TickMs();
+    try {
+        vantrel::SaveActiveFlightState(FRecordBuffer, now, FState.Activity.FLastFlightStateSaveTick);
+        FSaveFailures.Succeeded();
+    } catch (const std::exception& e) {
+        // Tried again at the next periodic save, not on every sample.
+        FState.Activity.FLastFlightStateSaveTick = now;
+        FSaveFailures.Failed(e.what());
+    }
 }
 
 void TFlightTracking::DeleteFlightFiles()
@@ -312,11 +348,16 @@ void TFlightTracking::RecordTelemetryLine(const TAircraftSample& sample)
     ctx.FFlightMetricKey = FFlightMetricKey;
     ctx.FCurrentEfbDeparture = FRoute.FCurrentEfbDeparture;
     ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
-    if (!FFlightMetricKey.empty()) {
-        ctx.ActiveTelemetryPath = ActiveTelemetryPath(FFlightMetricKey);
-        ctx.LiveReportPath = LiveReportPath(FFlightMetricKey);
+    try {
+        if (!FFlightMetricKey.empty()) {
+            ctx.ActiveTelemetryPath = ActiveTelemetryPath(FFlightMetricKey);
+            ctx.LiveReportPath = LiveReportPath(FFlightMetricKey);
+        }
+        RefreshLiveReport(FState.Telemetry, ctx, sample, WriteFlightReport);
+    } catch (const std::exception& e) {
+        // The telemetry line is kept in memory; only the live copies are missing.
+        FSaveFailures.Failed(e.what());
     }
-    RefreshLiveReport(FState.Telemetry, ctx, sample, WriteFlightReport);
 }
 
 void TFlightTracking::SendEfbRoute(const std::string& routeJson)
@@ -352,14 +393,12 @@ void TFlightTracking::SaveRouteCaches(const TAircraftSample* last)
 
 void TFlightTracking::SaveFlightFiles()
 {
+    FSaveFailures.StopShowing();
     try {
         SaveActiveFlightState();
     } catch (const std::exception&) {
     }
-    try {
-        SaveTrackFile(FTrack, FClock.TickMs());
-    } catch (const std::exception&) {
-    }
+    SaveTrack(FTrack, FClock.TickMs());
 }
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 // end-of-flight sequence. The state machine and the integrity watch decide and return what happened;
 // this stage carries it out on the window, the map, the files and the web service.
 
+#include "companion/SaveFailureNotice.h"
 #include "companion/ShellView.h"
 #include "flight/FlightEvents.h"
 #include "flight/FlightService.h"
@@ -93,6 +94,8 @@ private:
     void DeleteFlightFiles();
     void RecordTelemetryLine(const TAircraftSample& sample);
     void SendEfbRoute(const std::string& routeJson) override;
+    // The track of the flight being left at a key switch; a failure is reported, never raised.
+    void SaveTrack(TTrackState& track, uint64_t now) override;
     bool RestoreRouteFromCache(const TAircraftSample& sample);
 
     IShellView& FView;
@@ -114,6 +117,9 @@ private:
     uint64_t FLastEfbWebRefreshTick = 0;
     std::string FCaption; // last caption sent to the window
     TFlightCounters FCounters;
+    // A failed write never stops the sample chain: it is reported here and tried again later.
+    TSaveFailureNotice FSaveFailures{
+        FView, [this](std::string_view kind, std::string_view message) { LogLandingFinalizeError(kind, message); }};
 };
 
 } // namespace vantrel

@@ -16,17 +16,28 @@ namespace {
 const char kKeyFileName[] = ".vantrel-key";
 const char kUnreadable[] = "Données protégées illisibles";
 
-// 1: key read; 0: no key file; -1: a key file that is not a key.
-int ReadKeyFile(const std::string& path, unsigned char* key)
+enum class EKeyFile { Read, Absent, Unreadable, Unsafe };
+
+// Only a key no one else could have read or planted is used: a regular file (no link, no device) owned by
+// this user with mode 0600.
+EKeyFile ReadKeyFile(const std::string& path, unsigned char* key)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? 0 : -1;
+        return errno == ENOENT ? EKeyFile::Absent : errno == ELOOP ? EKeyFile::Unsafe : EKeyFile::Unreadable;
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == off_t(crypto_secretbox_KEYBYTES) &&
-                    ReadExactFromFd(fd, key, crypto_secretbox_KEYBYTES);
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return EKeyFile::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0600) {
+        ::close(fd);
+        return EKeyFile::Unsafe;
+    }
+    const bool ok =
+        st.st_size == off_t(crypto_secretbox_KEYBYTES) && ReadExactFromFd(fd, key, crypto_secretbox_KEYBYTES);
     ::close(fd);
-    return ok ? 1 : -1;
+    return ok ? EKeyFile::Read : EKeyFile::Unreadable;
 }
 
 // Creates the key under a temporary name, then links it into place: another process racing us either
@@ -65,20 +76,24 @@ bool TDataProtection::LoadKey(unsigned char* key, std::string& error)
         return false;
     }
     const std::string path = PathJoin(FKeyFolder, kKeyFileName);
-    int r = ReadKeyFile(path, key);
-    if (r == 0) {
+    EKeyFile r = ReadKeyFile(path, key);
+    if (r == EKeyFile::Absent) {
         if (!CreateKeyFile(FKeyFolder, path)) {
             error = "Impossible de créer la clé de protection : " + path;
             return false;
         }
         r = ReadKeyFile(path, key);
     }
-    if (r != 1) {
-        sodium_memzero(key, crypto_secretbox_KEYBYTES);
+    if (r == EKeyFile::Read)
+        return true;
+    sodium_memzero(key, crypto_secretbox_KEYBYTES);
+    if (r == EKeyFile::Unsafe)
+        error = "Clé de protection refusée : " + path +
+                " doit être un fichier ordinaire appartenant à l'utilisateur, en mode 0600 (lecture et écriture "
+                "pour lui seul)";
+    else
         error = "Clé de protection illisible : " + path;
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool TDataProtection::Protect(const std::vector<unsigned char>& plain, std::vector<unsigned char>& out,

@@ -22,7 +22,8 @@ std::string UserName();
 std::string ComputerName();
 // Folder of the running executable, with a trailing separator.
 std::string ExecutableFolder();
-// Creates a folder with all its missing parents; false when it cannot.
+// Creates a folder with all its missing parents, private to the user (0700 under the umask); false
+// when it cannot.
 bool ForceDirectories(const std::string& path);
 // True for an existing entry that is not a folder.
 bool FileExists(const std::string& path);

@@ -35,11 +35,13 @@ bool ReadExactFromFd(int fd, void* data, std::size_t size)
     return true;
 }
 
-bool ReadToEndFromFd(int fd, std::string& out)
+bool ReadToEndFromFd(int fd, std::string& out, std::size_t maxBytes)
 {
     char buf[65536];
-    while (true) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+    std::size_t total = 0;
+    while (total < maxBytes) {
+        const std::size_t want = maxBytes - total < sizeof buf ? maxBytes - total : sizeof buf;
+        const ssize_t n = ::read(fd, buf, want);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -48,7 +50,9 @@ bool ReadToEndFromFd(int fd, std::string& out)
         if (n == 0)
             return true;
         out.append(buf, std::size_t(n));
+        total += std::size_t(n);
     }
+    return true;
 }
 
 } // namespace vantrel

@@ -11,7 +11,8 @@ namespace vantrel {
 bool WriteAllToFd(int fd, const void* data, std::size_t size);
 // Reads exactly size bytes; false on an error or when the file ends first.
 bool ReadExactFromFd(int fd, void* data, std::size_t size);
-// Appends everything up to the end of the file to out; false on an error.
-bool ReadToEndFromFd(int fd, std::string& out);
+// Appends everything up to the end of the file to out, or until maxBytes were appended; false on an
+// error.
+bool ReadToEndFromFd(int fd, std::string& out, std::size_t maxBytes = std::size_t(-1));
 
 } // namespace vantrel

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,10 +41,13 @@ bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string
     const int fd = mkstemp(temp.data());
     if (fd < 0)
         return Fail(error, "Impossible de créer le fichier temporaire pour", path, errno);
-    // Keep the mode of the file being replaced; new files get the usual 0644.
+    // mkstemp creates 0600 under the umask: a new file stays private. A file being replaced keeps the
+    // mode it was given, except any access for other users. A link at the path is replaced by the rename,
+    // never written through, and lends no mode.
     struct stat st {};
-    const bool existed = ::stat(path.c_str(), &st) == 0;
-    fchmod(fd, existed ? (st.st_mode & 07777) : 0644);
+    const bool existed = ::lstat(path.c_str(), &st) == 0;
+    if (existed && S_ISREG(st.st_mode))
+        ::fchmod(fd, st.st_mode & 0770);
     const bool durable = durability == EFileDurability::PowerLoss;
     bool written = true;
     for (const std::string_view part : parts)
@@ -107,9 +112,14 @@ bool WriteUtf8BomText(const std::string& path, std::string_view text, EFileDurab
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return Fail(error, "Impossible d'ouvrir le fichier", path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Fail(error, "Impossible d'ouvrir le fichier", path, EINVAL);
+    }
     const bool ok = WriteAllToFd(fd, bytes.data(), bytes.size());
     const int err = errno;
     if (::close(fd) != 0 || !ok)
@@ -120,7 +130,7 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
 EAppendResult AppendToFileOfSize(const std::string& path, uint64_t expectedSize, std::string_view bytes,
                                  std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return EAppendResult::SizeMismatch;
@@ -141,26 +151,59 @@ EAppendResult AppendToFileOfSize(const std::string& path, uint64_t expectedSize,
     return EAppendResult::Appended;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& out)
+bool ReadFileBytes(const std::string& path, std::string& out, EReadLinks links, std::size_t maxBytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open: a FIFO planted at the path must not hang the reader before it is refused.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == EReadLinks::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(path.c_str(), flags);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes) {
         ::close(fd);
         return false;
     }
     std::string data;
     if (st.st_size > 0)
         data.reserve(std::size_t(st.st_size));
-    if (!ReadToEndFromFd(fd, data)) {
+    // The file may grow while it is read: stop one byte past the bound.
+    if (!ReadToEndFromFd(fd, data, maxBytes + 1) || data.size() > maxBytes) {
         ::close(fd);
         return false;
     }
     ::close(fd);
     out.swap(data);
     return true;
+}
+
+bool IsRegularFileNoLink(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int RemoveLeftoverTemporaryFiles(const std::string& folder, int minAgeSeconds)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        // "<name>.tmp." followed by the six characters mkstemp chose.
+        const auto mark = name.rfind(".tmp.");
+        if (mark == std::string_view::npos || mark == 0 || name.size() != mark + 5 + 6)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || now - st.st_mtime < minAgeSeconds)
+            continue;
+        if (::unlinkat(::dirfd(dir), e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool DeleteFileIfPresent(const std::string& path, std::string* error)
@@ -170,9 +213,9 @@ bool DeleteFileIfPresent(const std::string& path, std::string* error)
     return Fail(error, "Impossible de supprimer le fichier", path, errno);
 }
 
-bool ReadUtf8Text(const std::string& path, std::string& out)
+bool ReadUtf8Text(const std::string& path, std::string& out, EReadLinks links, std::size_t maxBytes)
 {
-    if (!ReadFileBytes(path, out))
+    if (!ReadFileBytes(path, out, links, maxBytes))
         return false;
     if (out.compare(0, 3, kBom) == 0)
         out.erase(0, 3);

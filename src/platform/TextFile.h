@@ -1,9 +1,11 @@
 #pragma once
 // Text files as the system writes them: UTF-8, with a byte-order mark and CR LF where asked, and
 // whole-file rewrites through a temporary file and a rename so that a crash never leaves half a file.
+// New files are private (0600, narrowed further by the umask); a rewrite never writes through a link.
 
 #include "util/TextLines.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -35,7 +37,8 @@ bool WriteUtf8BomLines(const std::string& path, const std::vector<std::string>& 
 bool WriteUtf8BomText(const std::string& path, const std::string& text, std::string* error = nullptr);
 bool WriteUtf8BomText(const std::string& path, std::string_view text, EFileDurability durability,
                       std::string* error = nullptr);
-// Appends bytes to the file (created when missing).
+// Appends bytes to the file (created when missing, mode 0600 under the umask). A link at the path is
+// refused rather than followed.
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 enum class EAppendResult { Appended, SizeMismatch, Failed };
@@ -46,9 +49,25 @@ EAppendResult AppendToFileOfSize(const std::string& path, uint64_t expectedSize,
                                  std::string* error = nullptr);
 // Removes the file; a file already absent counts as removed. False (error holds the reason) otherwise.
 bool DeleteFileIfPresent(const std::string& path, std::string* error = nullptr);
-// Reads the whole file; false when it cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& out);
+// Whether a read may go through a symbolic link at the path itself. Files of the data folder are the
+// program's own: a link there was planted, so their readers refuse it.
+enum class EReadLinks { Follow, Refuse };
+// No file the program reads comes near this; anything larger is refused instead of filling memory.
+inline constexpr std::size_t kMaxReadFileBytes = std::size_t(256) << 20;
+
+// Reads the whole file; false when it cannot be read, is not a regular file (a folder, a FIFO, a
+// device) or holds more than maxBytes.
+bool ReadFileBytes(const std::string& path, std::string& out, EReadLinks links = EReadLinks::Follow,
+                   std::size_t maxBytes = kMaxReadFileBytes);
 // Reads a text file, dropping a leading UTF-8 byte-order mark.
-bool ReadUtf8Text(const std::string& path, std::string& out);
+bool ReadUtf8Text(const std::string& path, std::string& out, EReadLinks links = EReadLinks::Follow,
+                  std::size_t maxBytes = kMaxReadFileBytes);
+
+// True for a regular file at the path itself (a link, even to a regular file, is not one).
+bool IsRegularFileNoLink(const std::string& path);
+
+// Removes the temporary files ("<name>.tmp.XXXXXX") a killed run left in the folder, when older than
+// minAgeSeconds (a younger one may belong to a rewrite in progress). Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const std::string& folder, int minAgeSeconds = 60);
 
 } // namespace vantrel

@@ -162,7 +162,7 @@ EActiveRecordRead ReadActiveFlightRecord(const std::string& path, TActiveFlightR
         return EActiveRecordRead::Absent;
     // Unreadable, empty, truncated or garbage text, or a JSON value that is not an object: nothing is
     // restored and the defaults stand.
-    if (!ReadFileBytes(path, text))
+    if (!ReadFileBytes(path, text, EReadLinks::Refuse))
         return EActiveRecordRead::Invalid;
     const auto doc = records_detail::ParseJsonText(text);
     if (!doc || !doc->is_object())

@@ -1,6 +1,7 @@
 #include "records/FlightFiles.h"
 
 #include "platform/Environment.h"
+#include "platform/TextFile.h"
 #include "records/LogbookFormat.h"
 #include "util/Errors.h"
 #include "util/ProductInfo.h"
@@ -69,6 +70,15 @@ std::string LiveReportPath(const std::string& key)
 std::string TrackFilePath(const std::string& key)
 {
     return TracksFolder() + CheckedKey(key) + ".track.csv";
+}
+
+int RemoveLeftoverTemporaryFiles()
+{
+    const std::string data = PathJoin(BaseFolder(), kDataFolderName);
+    int removed = 0;
+    for (const char* sub : {"", "Flights", "Tracks"})
+        removed += RemoveLeftoverTemporaryFiles(PathJoin(data, sub));
+    return removed;
 }
 
 std::string ActiveRouteCachePath()

@@ -29,4 +29,9 @@ std::string FlightHistoryPath();           // Flights/flight_history.csv
 std::string FlightFinishErrorLogPath();    // Flights/flight_finish_errors.log
 std::string LandingFinalizeErrorLogPath(); // Flights/landing_finalize_errors.log
 
+// Removes the temporary files a killed run left in the data, flights and tracks folders (those older
+// than a minute: a younger one may be another instance's rewrite in progress). Creates nothing and
+// raises nothing. Returns how many were removed.
+int RemoveLeftoverTemporaryFiles();
+
 } // namespace vantrel

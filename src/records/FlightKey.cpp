@@ -2,6 +2,8 @@
 
 #include "util/Strings.h"
 
+#include <cstdint>
+
 namespace vantrel {
 
 namespace {
@@ -32,6 +34,30 @@ char KeyChar(char c)
     return 0;
 }
 
+// FNV-1a: stable across runs and builds, unlike std::hash.
+uint32_t KeyHash(std::string_view key)
+{
+    uint32_t h = 2166136261u;
+    for (const char c : key) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+// Shortens in place (no allocation: the text only gets shorter).
+void LimitKeyLength(std::string& key)
+{
+    if (key.size() <= kMaxFlightKeyLength)
+        return;
+    const uint32_t h = KeyHash(key);
+    key.resize(kMaxFlightKeyLength - 9);
+    key.push_back('-');
+    static const char kHex[] = "0123456789ABCDEF";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        key.push_back(kHex[(h >> shift) & 0xF]);
+}
+
 } // namespace
 
 bool BuildFlightKeyInto(std::string& out, std::string_view flightNumber, std::string_view departure,
@@ -53,6 +79,7 @@ bool BuildFlightKeyInto(std::string& out, std::string_view flightNumber, std::st
     append(dep);
     out.push_back('_');
     append(dest);
+    LimitKeyLength(out);
     return true;
 }
 

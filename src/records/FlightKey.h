@@ -4,10 +4,17 @@
 
 #include "sim/AircraftSample.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace vantrel {
+
+// Longest key: it names files with a stamp before and a suffix after, and the whole name must stay well
+// inside the file system's 255-byte limit. A longer reduction keeps its first characters and ends with
+// "-" and eight hexadecimal digits of a hash of the whole reduction, so the same flight always gets the
+// same key.
+inline constexpr std::size_t kMaxFlightKeyLength = 96;
 
 // The key from its three parts as they come (not yet trimmed or upper-cased):
 // number trimmed and upper-cased, "NOFLIGHT" when empty; departure / destination trimmed and

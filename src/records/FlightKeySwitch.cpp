@@ -2,6 +2,7 @@
 
 #include "records/FlightFiles.h"
 #include "records/FlightKey.h"
+#include "util/Errors.h"
 
 namespace vantrel {
 
@@ -23,12 +24,16 @@ bool TFlightKeyTracker::UpdateFlightKey(const TAircraftSample& sample, const TRo
     // The steps may run user code; keep the new key apart from the reusable buffer.
     const std::string key = FKeyBuffer;
     steps.SaveActiveFlightState();
-    SaveTrackFile(track, now);
+    steps.SaveTrack(track, now);
     track.FTrackFlightKey = key;
     steps.LoadActiveFlightState(key);
     if (!route.FLastEfbRouteJson.empty())
         steps.SendEfbRoute(route.FLastEfbRouteJson);
-    LoadTrackFile(track, key); // an empty track when the key has no file
+    try {
+        LoadTrackFile(track, key); // an empty track when the key has no file
+    } catch (const EVantrelError&) {
+        track.FTrackPoints.clear(); // no folder to read from: the flight starts its track in memory
+    }
     MovePendingTrackPoints(track, now);
     track.FLastTrackSaveTick = now;
     steps.SendAircraftTrack();

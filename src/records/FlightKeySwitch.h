@@ -7,12 +7,13 @@
 // the tracker runs every step in this order on a switch:
 //   - key = BuildFlightKey(sample, route departure / destination); stop when empty or equal (any case)
 //   - steps.SaveActiveFlightState()           - record of the flight being left, under its own key
-//   - SaveTrackFile(track, now)                - track of the old key
+//   - steps.SaveTrack(track, now)              - track of the old key
 //   - track.FTrackFlightKey = key
 //   - steps.LoadActiveFlightState(key)         - reset + restore (may fill the route fields)
 //   - steps.SendEfbRoute(route json)           - only when FLastEfbRouteJson is not empty once the record
 //                                                is loaded; the caller sends it when the map is ready
-//   - LoadTrackFile(track, key)                - or an empty track when the key has no file
+//   - LoadTrackFile(track, key)                - or an empty track when the key has no file or its
+//                                                folder cannot be reached
 //   - MovePendingTrackPoints(track, now)       - FTrackDirty = whether a point moved
 //   - FLastTrackSaveTick = now; steps.SendAircraftTrack()
 // An exception from a step (a failed write) stops the switch there and reaches the caller.
@@ -33,6 +34,8 @@ public:
     virtual void LoadActiveFlightState(const std::string& key) = 0;
     virtual void SendEfbRoute(const std::string& routeJson) = 0;
     virtual void SendAircraftTrack() = 0;
+    // The track of the flight being left; a caller that keeps flying through write failures catches here.
+    virtual void SaveTrack(TTrackState& track, uint64_t now) { SaveTrackFile(track, now); }
 };
 
 class TFlightKeyTracker {

@@ -24,12 +24,6 @@ ELogbookKind KindOf(ELogbookColumn column)
     return kLogbookColumns[std::size_t(column)].Kind;
 }
 
-bool FileExistsNoThrow(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
-}
-
 } // namespace
 
 TLogbookRecordWriter::TLogbookRecordWriter()
@@ -140,13 +134,15 @@ std::string UpgradeLogbookContent(const std::string& content)
 bool UpkeepLogbookHeader(const std::string& logbookPath)
 {
     try {
-        if (!FileExistsNoThrow(logbookPath)) {
+        // A link planted at the logbook's name is replaced by a new logbook, never read nor written
+        // through: its target's lines must not become flights (nor be sent with the history).
+        if (!IsRegularFileNoLink(logbookPath)) {
             std::string text(kLogbookHeaderLine);
             text.append("\r\n");
             return WriteUtf8BomText(logbookPath, text);
         }
         std::string content;
-        if (!ReadUtf8Text(logbookPath, content))
+        if (!ReadUtf8Text(logbookPath, content, EReadLinks::Refuse))
             return false;
         const std::string upgraded = UpgradeLogbookContent(content);
         if (upgraded == content)

@@ -32,7 +32,7 @@ void WriteDocument(const std::string& path, const TJson& doc)
 std::optional<TJson> ReadJsonObjectFile(const std::string& path)
 {
     std::string text;
-    if (!ReadFileBytes(path, text))
+    if (!ReadFileBytes(path, text, EReadLinks::Refuse))
         return std::nullopt;
     auto doc = ParseJsonText(text);
     if (!doc || !doc->is_object())
@@ -297,7 +297,7 @@ bool MergeCachedRouteProceduresFrom(const std::string& proceduresPath, std::stri
     if (IsBlankText(route) || !FileExists(proceduresPath))
         return false;
     std::string text;
-    if (!ReadFileBytes(proceduresPath, text))
+    if (!ReadFileBytes(proceduresPath, text, EReadLinks::Refuse))
         return false;
     return MergeRouteProceduresFromCacheText(text, route);
 }

@@ -129,7 +129,7 @@ std::vector<TTelemetrySample> ReadTelemetryText(std::string_view text)
 bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>& telemetry)
 {
     std::string text;
-    if (!ReadUtf8Text(path, text)) {
+    if (!ReadUtf8Text(path, text, EReadLinks::Refuse)) {
         telemetry.clear();
         return false;
     }

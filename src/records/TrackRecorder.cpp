@@ -225,7 +225,7 @@ void LoadTrackFile(TTrackState& track, const std::string& key)
         return;
     const std::string path = TrackFilePath(key);
     std::string text;
-    if (!FileExists(path) || !ReadFileBytes(path, text))
+    if (!FileExists(path) || !ReadFileBytes(path, text, EReadLinks::Refuse))
         return;
     track.FTrackPoints = ParseTrackFileText(text);
 }

@@ -10,6 +10,35 @@
 
 namespace vantrel {
 
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsStamp(const std::string& stamp)
+{
+    if (stamp.size() != 15 || stamp[8] != '_')
+        return false;
+    for (std::size_t i = 0; i < stamp.size(); ++i)
+        if (i != 8 && !IsDigit(stamp[i]))
+            return false;
+    return true;
+}
+
+bool IsKeyText(const std::string& key)
+{
+    if (key.empty() || key.size() > 200)
+        return false;
+    for (const char c : key)
+        if (!IsDigit(c) && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && c != '-' && c != '_')
+            return false;
+    return true;
+}
+
+} // namespace
+
 TFlightFiles FlightFilesOf(const std::string& folder, const TLogbookFlight& flight)
 {
     std::string stamp;
@@ -18,6 +47,8 @@ TFlightFiles FlightFilesOf(const std::string& folder, const TLogbookFlight& flig
             continue;
         stamp.push_back(c == ' ' ? '_' : c);
     }
+    if (!IsStamp(stamp) || !IsKeyText(flight.FKey))
+        return {};
     return {PathJoin(folder, stamp + "_" + flight.FKey)};
 }
 
@@ -51,13 +82,14 @@ TLogbookReportsResult GenerateLogbookReports(const std::string& flightsDir, cons
     TLogbookReportsResult result;
     ForceDirectories(outDir);
     std::string logbook;
-    const bool hasLogbook = ReadUtf8Text(PathJoin(flightsDir, std::string(kLogbookFileName)), logbook);
+    const bool hasLogbook =
+        ReadUtf8Text(PathJoin(flightsDir, std::string(kLogbookFileName)), logbook, EReadLinks::Refuse);
     const std::vector<TLogbookFlight> flights = hasLogbook ? ReadLogbookText(logbook) : std::vector<TLogbookFlight>{};
     result.FFlights = int(flights.size());
     for (const TLogbookFlight& f : flights) {
         const TFlightFiles in = FlightFilesOf(flightsDir, f);
         std::string telemetry;
-        if (!FileExists(in.Telemetry()) || !ReadUtf8Text(in.Telemetry(), telemetry))
+        if (!in.Valid() || !FileExists(in.Telemetry()) || !ReadUtf8Text(in.Telemetry(), telemetry, EReadLinks::Refuse))
             continue;
         const TFlightFiles out = FlightFilesOf(outDir, f);
         GenerateFlightReport(out.Report(), LogbookFlightTitle(f), telemetry, false);

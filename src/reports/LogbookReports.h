@@ -11,14 +11,17 @@
 namespace vantrel {
 
 struct TFlightFiles {
-    std::string FBase; // folder + landing stamp + "_" + key
+    std::string FBase; // folder + landing stamp + "_" + key; empty when the line names no safe file
+    bool Valid() const { return !FBase.empty(); }
     std::string Summary() const { return FBase + ".json"; }
     std::string Telemetry() const { return FBase + "_telemetry.csv"; }
     std::string Report() const { return FBase + "_telemetry_report.html"; }
     std::string Debrief() const { return FBase + "_debrief.html"; }
 };
 
-// folder: with or without a trailing separator.
+// folder: with or without a trailing separator. The landing time and the key come from the logbook, a
+// file anyone may edit: they name a file only when the stamp is "yyyymmdd_hhnnss" and the key is made of
+// the key characters ("-", "0"-"9", "A"-"Z", "a"-"z", "_"), so no line can point outside the folder.
 TFlightFiles FlightFilesOf(const std::string& folder, const TLogbookFlight& flight);
 // departure + " → " + arrival, then " · " + flight number when there is one.
 std::string LogbookFlightTitle(const TLogbookFlight& flight);

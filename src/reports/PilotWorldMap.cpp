@@ -125,14 +125,14 @@ TWorldMapData CollectWorldMapData(const std::string& flightsFolder)
             (name.size() >= 12 && SameTextAscii(std::string_view(name).substr(name.size() - 12), ".active.json")))
             continue;
         std::string text;
-        if (!it->is_regular_file(ec) || !ReadFileBytes(it->path().string(), text))
+        if (!it->is_regular_file(ec) || !ReadFileBytes(it->path().string(), text, EReadLinks::Refuse))
             continue;
         const auto summary = ReadFlightSummaryText(text);
         if (!summary || summary->FTelemetryFile.empty())
             continue;
         const std::string telemetryPath = PathJoin(flightsFolder, summary->FTelemetryFile);
         std::string telemetry;
-        if (!FileExists(telemetryPath) || !ReadFileBytes(telemetryPath, telemetry))
+        if (!FileExists(telemetryPath) || !ReadFileBytes(telemetryPath, telemetry, EReadLinks::Refuse))
             continue;
         AddWorldMapFlight(data, summary->FDepartureIcao, summary->FDepartureCountry, summary->FArrivalIcao,
                           summary->FArrivalCountry, summary->FFlightNumber, summary->FAircraft, summary->FDistanceNm,

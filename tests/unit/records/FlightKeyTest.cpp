@@ -61,3 +61,20 @@ TEST(FlightKey, ComparedWithoutCase)
     EXPECT_FALSE(SameFlightKey("AF77_LFPG_EGLL", "AF77_LFPG_EGLF"));
     EXPECT_FALSE(SameFlightKey("", "AF77_LFPG_EGLL"));
 }
+
+TEST(FlightKey, LongEfbTextsGiveAShortKeyThatStaysTheSame)
+{
+    const TAircraftSample s = Sample("VT12", "", "");
+    const std::string departure(300, 'L'), other = std::string(299, 'L') + "M";
+    const std::string key = BuildFlightKey(s, departure, "LFPG");
+    ASSERT_EQ(key.size(), kMaxFlightKeyLength);
+    EXPECT_EQ(key.rfind("VT12_LLLL", 0), 0u) << key;
+    EXPECT_EQ(key[kMaxFlightKeyLength - 9], '-');
+    EXPECT_EQ(key.find_first_not_of("-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_"), std::string::npos) << key;
+    EXPECT_EQ(BuildFlightKey(s, departure, "lfpg"), key);                            // the same flight, the same name
+    EXPECT_NE(BuildFlightKey(s, other, "LFPG"), key);                                // texts that differ past the cut
+    EXPECT_NE(BuildFlightKey(s, departure, "LFPO"), key);                            // ... or in the destination
+    EXPECT_LE(16 + key.size() + std::string("_telemetry_report.html").size(), 255u); // longest file name
+    const std::string exact = "VT12_" + std::string(kMaxFlightKeyLength - 10, 'A') + "_LFPG";
+    EXPECT_EQ(BuildFlightKey(s, std::string(kMaxFlightKeyLength - 10, 'A'), "LFPG"), exact); // at the limit: kept
+}
