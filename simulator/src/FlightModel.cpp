@@ -434,17 +434,20 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd)
             // Flare: the sink rate eases to the touchdown rate, reached a few feet above the runway.
             cmd.Ground = false;
             cmd.Speed = std::max(0.0, FIasCmd - 1.0 * dt);
-            cmd.Vs = -seg.TouchdownFpm;
+            // A touchdown at 0 ft/min still needs a little sink to reach the runway; the contact reports 0.
+            const double flareFpm = std::max(seg.TouchdownFpm, 30.0);
+            cmd.Vs = -flareFpm;
             const double sink = -FState.VsFpm;
-            if (sink > seg.TouchdownFpm) {
+            if (sink > flareFpm) {
                 const double room = std::max(1.0, agl - 5.0);
-                cmd.VsRate = std::max(50.0, (sink * sink - seg.TouchdownFpm * seg.TouchdownFpm) / (120.0 * room));
+                cmd.VsRate = std::max(50.0, (sink * sink - flareFpm * flareFpm) / (120.0 * room));
             }
             if (FState.AltitudeFt + FState.VsFpm / 60.0 * dt <= FGroundElev) {
                 Touchdown(seg.TouchdownFpm, seg.TouchdownG);
                 cmd.Ground = true;
                 cmd.Speed = FState.GroundSpeedKt;
                 FSubState = seg.BounceSeconds > 0 ? 1 : 3;
+                FBouncesLeft = seg.BounceCount;
                 FSubTimer = 0;
             }
         } else if (FSubState == 1) {
@@ -472,7 +475,7 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd)
             if (FSubTimer >= flight || FState.AltitudeFt + cmd.Vs / 60.0 * dt <= FGroundElev) {
                 Touchdown(seg.BounceTouchdownFpm, 1.0 + (seg.TouchdownG - 1.0) * 0.8);
                 cmd.Ground = true;
-                FSubState = 3;
+                FSubState = --FBouncesLeft > 0 ? 1 : 3;
                 FSubTimer = 0;
             }
         } else {

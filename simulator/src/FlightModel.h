@@ -73,6 +73,7 @@ private:
     size_t FPointIndex = 0;
     double FHoldAltitude = 0;
     double FSubTimer = 0;
+    int FBouncesLeft = 0; // landing: bounces still to come
     bool FPassedPoint = false;
     double FFlapsTimer = 0;
     double FGTimer = 0;

@@ -66,6 +66,7 @@ void TFlightRun::Fire(const TScenarioEvent& ev, IRunListener& listener)
         listener.OnQuit();
         break;
     case TEventType::RefuseOpen:
+        FKeepFlyingWhileRefused = ev.KeepFlying;
         listener.OnRefuseOpen(ev.Attempts, ev.RefuseSeconds);
         break;
     }
@@ -105,6 +106,19 @@ void TFlightRun::Frame(double frameSec, IRunListener& listener)
             listener.OnQuit();
         }
     }
+}
+
+void TFlightRun::FastForward(double seconds, double frameSec)
+{
+    struct TSilent final : IRunListener {
+        void OnSystemEvent(TSystemEvent, uint32_t) override {}
+        void OnCommBus(const std::string&, const std::string&, int) override {}
+        void OnQuit() override {}
+        void OnRefuseOpen(int, double) override {}
+        void OnNote(const std::string&) override {}
+    } silent;
+    while (!FOver && FRunTime + frameSec / 2 < seconds)
+        Frame(frameSec, silent);
 }
 
 } // namespace vantrel::standin

@@ -32,12 +32,18 @@ public:
     // One simulation frame of frameSec seconds of the simulator's clock.
     void Frame(double frameSec, IRunListener& listener);
 
+    // Flies the first `seconds` without a client, so a run can start where an earlier one stood: what
+    // happened in between (events, notes, a quit) is not told to anyone.
+    void FastForward(double seconds, double frameSec);
+
     // The client's rate events: DECR halves, INCR doubles, within 0.25x .. 16x.
     void RateStep(bool increase);
 
     double SimRate() const { return FRate; }
     bool Paused() const { return FPaused; }
     bool Over() const { return FOver; }
+    // The last refusal of opens lets the aircraft fly on (the run is flown forward when a session opens).
+    bool KeepsFlyingWhileRefused() const { return FKeepFlyingWhileRefused; }
     double RunSeconds() const { return FRunTime; }
     const TScenario& Scenario() const { return *FScenario; }
     const TSimObjectState& User() const { return FModel.State(); }
@@ -59,6 +65,7 @@ private:
     double FCrashResetAt = -1;
     double FTailStart = -1;
     bool FOver = false;
+    bool FKeepFlyingWhileRefused = false;
     std::string FFlightPlanPath;
 };
 

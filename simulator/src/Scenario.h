@@ -88,6 +88,7 @@ struct TSegment {
     int Flaps = -1;                              // -1 = the segment's usual setting
     double TouchdownFpm = 150, TouchdownG = 1.2; // landing
     double BounceSeconds = 0, BounceTouchdownFpm = 90; // landing: 0 = no bounce
+    int BounceCount = 1;                               // landing: bounces before the aircraft stays down
     double DecelKtPerSec = 3, ExitSpeedKt = 15;        // rollout
 };
 
@@ -123,6 +124,7 @@ struct TScenarioEvent {
     std::string Channel;       // CommBus event name
     int Attempts = 0;          // refuseOpen
     double RefuseSeconds = 0;
+    bool KeepFlying = false; // refuseOpen: the aircraft flies on while opens are refused
 };
 
 struct TTrafficSpec {

@@ -234,6 +234,7 @@ TSegment Segment(const json& o, size_t index)
     if (const json* b = Obj(o, "bounce", w)) {
         s.BounceSeconds = NumReq(*b, "seconds", w + ".bounce");
         s.BounceTouchdownFpm = std::abs(Num(*b, "touchdownFpm", 90, w + ".bounce"));
+        s.BounceCount = std::max(1, static_cast<int>(Num(*b, "count", 1, w + ".bounce")));
     }
     s.DecelKtPerSec = Num(o, "decelKtPerSec", 3, w);
     s.ExitSpeedKt = Num(o, "exitSpeedKt", 15, w);
@@ -355,6 +356,8 @@ TScenarioEvent Event(const json& o, size_t index)
     case TEventType::RefuseOpen:
         e.Attempts = static_cast<int>(Num(o, "attempts", 0, w));
         e.RefuseSeconds = Num(o, "seconds", 0, w);
+        if (const auto k = o.find("keepFlying"); k != o.end() && k->is_boolean())
+            e.KeepFlying = k->get<bool>();
         if (e.Attempts <= 0 && e.RefuseSeconds <= 0)
             Fail(w, "\"attempts\" or \"seconds\" is required");
         break;

@@ -54,6 +54,7 @@ bool TSimulatorHost::Refusing(const TStandInConfig& cfg)
             return false;
         --FState.RefuseAttemptsLeft;
         FState.RefuseSeconds = 0;
+        FState.RefusedSeconds += 2.0;
         return true;
     }
     if (FState.RefuseSeconds <= 0)
@@ -64,8 +65,11 @@ bool TSimulatorHost::Refusing(const TStandInConfig& cfg)
         FState.RefuseSince = now;
     }
     const double elapsed = std::chrono::duration<double>(now - FState.RefuseSince).count() * cfg.SpeedFactor;
-    if (elapsed < FState.RefuseSeconds)
+    if (elapsed < FState.RefuseSeconds) {
+        FState.RefusedSeconds = elapsed;
         return true;
+    }
+    FState.RefusedSeconds = elapsed;
     FState.RefuseSeconds = 0;
     FState.RefuseAttemptsLeft = 0;
     return false;
@@ -121,8 +125,17 @@ int32_t TSimulatorHost::Open(void** handle)
             FState.QuitDown = false;
             FState.ParkedRun.reset();
         }
-        std::unique_ptr<TFlightRun> run =
-            FState.ParkedRun ? std::move(FState.ParkedRun) : std::make_unique<TFlightRun>(FState.Scenario);
+        std::unique_ptr<TFlightRun> run;
+        if (FState.ParkedRun) {
+            run = std::move(FState.ParkedRun);
+            if (run->KeepsFlyingWhileRefused())
+                run->FastForward(run->RunSeconds() + FState.RefusedSeconds, cfg.FrameMs / 1000.0);
+            FState.RefusedSeconds = 0;
+        } else {
+            run = std::make_unique<TFlightRun>(FState.Scenario);
+            if (cfg.StartAtSeconds > 0)
+                run->FastForward(cfg.StartAtSeconds, cfg.FrameMs / 1000.0);
+        }
         const uintptr_t id = kHandleBase + FNextId++;
         FSessions[id] = std::make_shared<TSession>(cfg, std::move(run), FLog);
         FSessionKeys[id] = key;
@@ -156,6 +169,7 @@ void TSimulatorHost::TakeOutcome(TSession& session, const std::string& key)
         FState.ParkedRun.reset();
     } else if (out.Refused) {
         FState.ParkedRun = session.TakeRun();
+        FState.RefusedSeconds = 0;
         StartRefusal(out.RefuseAttempts, out.RefuseSeconds);
     }
 }

@@ -37,6 +37,7 @@ private:
         int RefuseAttemptsLeft = 0; // stepped clock
         double RefuseSeconds = 0;   // real clock
         bool RefuseStarted = false;
+        double RefusedSeconds = 0; // simulator time spent refusing since the run was parked
         std::chrono::steady_clock::time_point RefuseSince;
         bool QuitDown = false;
         std::unique_ptr<TFlightRun> ParkedRun;

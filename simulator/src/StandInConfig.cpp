@@ -61,7 +61,8 @@ std::string LibraryFolder()
 std::string TStandInConfig::Key() const
 {
     std::ostringstream ss;
-    ss << ScenarioPath << '|' << static_cast<int>(Clock) << '|' << SpeedFactor << '|' << StepMs << '|' << FrameMs;
+    ss << ScenarioPath << '|' << static_cast<int>(Clock) << '|' << SpeedFactor << '|' << StepMs << '|' << FrameMs << '|'
+       << StartAtSeconds;
     return ss.str();
 }
 
@@ -92,6 +93,11 @@ bool ReadConfig(TStandInConfig& out, std::string& error)
     const std::string frame = Env("VANTREL_SIM_FRAME_MS");
     if (!frame.empty() && (!ParsePositive(frame, cfg.FrameMs) || cfg.FrameMs < 1 || cfg.FrameMs > 1000)) {
         error = "VANTREL_SIM_FRAME_MS: expected 1 .. 1000, got \"" + frame + "\"";
+        return false;
+    }
+    const std::string startAt = Env("VANTREL_SIM_START_AT");
+    if (!startAt.empty() && startAt != "0" && !ParsePositive(startAt, cfg.StartAtSeconds)) {
+        error = "VANTREL_SIM_START_AT: expected a number of seconds, got \"" + startAt + "\"";
         return false;
     }
     out = cfg;

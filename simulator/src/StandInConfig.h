@@ -14,12 +14,14 @@ struct TStandInConfig {
     double StepMs = 0;      // stepped mode: simulated ms per dispatch
     double FrameMs = 1000.0 / 60.0;
     std::string LogPath;
+    double StartAtSeconds = 0; // the run starts as it would stand this many seconds in
 
     // Identifies "the same simulator": a quit or a refusal only concerns opens with the same key.
     std::string Key() const;
 };
 
-// Reads VANTREL_SIM_SCENARIO, VANTREL_SIM_CLOCK, VANTREL_SIM_FRAME_MS and VANTREL_SIM_LOG.
+// Reads VANTREL_SIM_SCENARIO, VANTREL_SIM_CLOCK, VANTREL_SIM_FRAME_MS, VANTREL_SIM_LOG and
+// VANTREL_SIM_START_AT.
 // Returns false with a reason for a malformed value.
 bool ReadConfig(TStandInConfig& out, std::string& error);
 

@@ -62,6 +62,7 @@ void ForEachMeasure(State& st, Record& r, Copy copy)
     copy(st.Approach.FApproachFlaps500, r.FApproachFlaps500);
     copy(st.Touchdown.FMaxGForce, r.FMaxGForce);
     copy(st.Touchdown.FMinGForce, r.FMinGForce);
+    copy(st.Approach.FApproachArmed, r.FApproachArmed);
 }
 
 } // namespace
@@ -80,6 +81,7 @@ void FillActiveFlightRecord(TActiveFlightRecord& r, const TFlightState& st, cons
 void ApplyActiveFlightRecord(TFlightState& st, const TActiveFlightRecord& r)
 {
     ForEachMeasure(st, r, [](auto& state, const auto& record) { state = record; });
+    st.Activity.FRestoredSaveTime = r.FSavedTime;
 }
 
 } // namespace vantrel

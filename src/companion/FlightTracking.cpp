@@ -113,6 +113,11 @@ void TFlightTracking::SaveTrack(TTrackState& track, uint64_t now)
 
 void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t now)
 {
+    if (!FState.Activity.FAircraftReady) {
+        const TFlightActivityInputs early{now, FClock.LocalNow(), FTrack.FTrackFlightKey, FFlightMetricKey,
+                                          FService->ReportingPossible()};
+        CarryOut(ResumeRestoredFlightEarly(FState, sample, early), sample);
+    }
     if (CheckAircraftReady(FState.Activity, sample, now))
         FView.SetStatus(kStatusAircraftReady);
     if (!FState.Activity.FAircraftReady)
@@ -246,16 +251,17 @@ void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftSampl
             FService->FinishRemoteFlight(sample, events.CrashFinish);
             break;
         case EFlightEffect::FinishLandedFlight:
-            RunEndOfFlight(sample, e.RateFpm);
+            RunEndOfFlight(sample, e.RateFpm, !e.TouchdownNotMeasured);
             break;
         }
     }
 }
 
-void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateFpm)
+void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateFpm, bool touchdownMeasured)
 {
     try {
         TTouchdownContext ctx;
+        ctx.TouchdownMeasured = touchdownMeasured;
         ctx.FlightMetricKey = FFlightMetricKey;
         ctx.FCurrentEfbDeparture = FRoute.FCurrentEfbDeparture;
         ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
@@ -318,6 +324,7 @@ void TFlightTracking::SaveActiveFlightState()
     if (!ShouldSaveActiveFlightState(FFlightMetricKey, FState.Activity.FFlightActive))
         return;
     FillActiveFlightRecord(FRecordBuffer, FState, FRoute, FFlightMetricKey);
+    FRecordBuffer.FSavedTime = FClock.LocalNow();
     const uint64_t now = FClock.TickMs();
     try {
         vantrel::SaveActiveFlightState(FRecordBuffer, now, FState.Activity.FLastFlightStateSaveTick);

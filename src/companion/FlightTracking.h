@@ -85,7 +85,7 @@ private:
     void CarryOut(const TFlightEvents& events, const TAircraftSample& sample);
     // The end-of-flight sequence, with its error shown and logged; the flight then stays where the
     // sequence stopped, and the finish flag stays set so it is not run again.
-    void RunEndOfFlight(const TAircraftSample& sample, double rateFpm);
+    void RunEndOfFlight(const TAircraftSample& sample, double rateFpm, bool touchdownMeasured);
     void LogLandingFinalizeError(std::string_view kind, std::string_view message);
 
     void SetCaption(std::string_view caption);

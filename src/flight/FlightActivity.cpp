@@ -2,9 +2,12 @@
 
 #include "flight/ApproachCheckpoints.h"
 #include "flight/FlightPhase.h"
+#include "flight/Readiness.h"
 #include "records/FlightKey.h"
 #include "util/Geo.h"
+#include "util/Strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,6 +43,29 @@ void DropRemoteProgress(TRemoteFlightState& r)
     r.FLastRemotePlanJson.clear();
 }
 
+// A restored flight goes on: its takeoff time, distance and measurements stay as they were. With
+// `keepLastPoint` the distance goes on from the record's last position, so the way flown while the
+// program was away counts.
+void ResumeRestoredFlight(TFlightState& st, const TAircraftSample& s, bool keepLastPoint, TFlightEvents& ev)
+{
+    TFlightActivityState& a = st.Activity;
+    st.Remote.FRemoteFlightClosedForCurrentFlight = false;
+    a.FFlightFinishInProgress = false;
+    a.FFlightActive = true;
+    if (!keepLastPoint || !a.FHasFlightDistancePoint) {
+        a.FFlightLastLat = s.Latitude;
+        a.FFlightLastLon = s.Longitude;
+    }
+    a.FHasFlightDistancePoint = true;
+    a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
+    a.FStartupResumeExisting = false;
+    a.FStartupAirborneCandidate = false;
+    st.Takeoff.FTakeoffSequenceConfirmed = true;
+    ev.Add(EFlightEffect::SaveRecord);
+    if (st.Remote.FRemoteFlightId < 1)
+        ev.Add(EFlightEffect::StartRemoteFlight);
+}
+
 // The first sample classified after readiness (or after a restore).
 void ClassifyFirstSample(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in, TFlightEvents& ev)
 {
@@ -49,14 +75,25 @@ void ClassifyFirstSample(TFlightState& st, const TAircraftSample& s, const TFlig
     a.FWasOnGround = onGround;
     if (a.FFlightActive) {
         // A flight restored from its recovery record.
+        const bool here = RestoredFlightIsHere(a, s, in.LocalNow);
+        if (onGround && here && WholeSecondsBetween(a.FTakeoffTime, in.LocalNow) >= kMinFlightSecondsForTouchdown) {
+            // It landed while the program was away: it ends now from its record, its touchdown unmeasured.
+            a.FFlightFinishInProgress = true;
+            ev.FinishFlightLandedUnseen();
+            return;
+        }
         if (onGround) {
-            // It ended while the program was away: nothing to resume, its files go.
+            // Nothing to resume (a stale record, or an aircraft somewhere else): its files go.
             a.FFlightActive = false;
             a.FHasFlightDistancePoint = false;
             DropRemoteProgress(st.Remote);
             if (!in.FlightMetricKey.empty())
                 ev.Add(EFlightEffect::DeleteFlightFiles);
+        } else if (here) {
+            // Where the record left it: the flight goes on at once.
+            ResumeRestoredFlight(st, s, true, ev);
         } else if (IsAirborneCandidate(s)) {
+            // Somewhere else, or from a record that does not say when it was written: the watch decides.
             a.FFlightActive = false;
             a.FStartupResumeExisting = true;
             a.FStartupAirborneCandidate = true;
@@ -123,19 +160,7 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftSample& s, const 
         return TWatchResult::Stop;
 
     if (a.FStartupResumeExisting) {
-        // The restored takeoff time, distance and measurements stay as they were.
-        st.Remote.FRemoteFlightClosedForCurrentFlight = false;
-        a.FFlightFinishInProgress = false;
-        a.FFlightActive = true;
-        a.FFlightLastLat = s.Latitude;
-        a.FFlightLastLon = s.Longitude;
-        a.FHasFlightDistancePoint = true;
-        a.FStartupResumeExisting = false;
-        a.FStartupAirborneCandidate = false;
-        st.Takeoff.FTakeoffSequenceConfirmed = true;
-        ev.Add(EFlightEffect::SaveRecord);
-        if (st.Remote.FRemoteFlightId < 1)
-            ev.Add(EFlightEffect::StartRemoteFlight);
+        ResumeRestoredFlight(st, s, false, ev);
         return TWatchResult::Stop;
     }
 
@@ -196,6 +221,24 @@ void HandleTouchdown(TFlightState& st, const TAircraftSample& s, const TFlightAc
     ev.FinishLandedFlight(TouchdownRateFpm(s, a.FLastAirborneVerticalSpeed));
 }
 
+// An active flight back on the ground, slow, with no touchdown that ended it: a takeoff aborted after
+// liftoff. Nothing of it is kept; the next measured takeoff starts the flight.
+void GiveUpAbortedFlight(TFlightState& st, const TFlightActivityInputs& in, TFlightEvents& ev)
+{
+    TFlightActivityState& a = st.Activity;
+    a.FFlightActive = false;
+    a.FHasFlightDistancePoint = false;
+    a.FTakeoffTime.reset();
+    a.FTakeoffEstimated = false;
+    a.FFlightDistanceNm = 0;
+    EndTakeoffTracking(st.Takeoff);
+    st.Telemetry.FFlightTelemetry.clear();
+    DropRemoteProgress(st.Remote);
+    if (!in.FlightMetricKey.empty())
+        ev.Add(EFlightEffect::DeleteFlightFiles);
+    ev.Status(kStatusReadyForNewFlight);
+}
+
 // Every sample of an active flight: phase, G extremes, approach checkpoints, telemetry line.
 void RecordFlightSample(TFlightState& st, const TAircraftSample& s, TFlightEvents& ev)
 {
@@ -208,6 +251,38 @@ void RecordFlightSample(TFlightState& st, const TAircraftSample& s, TFlightEvent
 }
 
 } // namespace
+
+bool RestoredFlightIsHere(const TFlightActivityState& a, const TAircraftSample& s, const TLocalDateTime& now)
+{
+    if (!a.FFlightActive || !a.FRestoredSaveTime || !a.FHasFlightDistancePoint)
+        return false;
+    const int64_t ageSeconds = (WallClockMs(now) - WallClockMs(*a.FRestoredSaveTime)) / 1000;
+    if (ageSeconds < -60 || ageSeconds > kRestoredRecordMaxAgeSeconds)
+        return false;
+    const double reachNm =
+        kRestoredFlightSlackNm + kRestoredFlightMaxSpeedKt * double(std::max<int64_t>(ageSeconds, 0)) / 3600.0;
+    const double d = DistanceNm(a.FFlightLastLat, a.FFlightLastLon, s.Latitude, s.Longitude);
+    return d >= 0 && d <= reachNm;
+}
+
+TFlightEvents ResumeRestoredFlightEarly(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in)
+{
+    TFlightActivityState& a = st.Activity;
+    TFlightEvents ev;
+    if (a.FAircraftReady || in.TrackFlightKey.empty() || OnGround(s) || a.FIgnoreFlightUntilGround ||
+        !IsPlausibleAircraftSample(s))
+        return ev;
+    if (!SameFlightKey(in.FlightMetricKey, in.TrackFlightKey)) {
+        ev.Add(EFlightEffect::LoadRecord);
+        return ev;
+    }
+    if (a.FFlightActive && !a.FFlightStateKnown && RestoredFlightIsHere(a, s, in.LocalNow)) {
+        a.FAircraftReady = true;
+        a.FAircraftReadyTitle = CleanAircraftTitle(s.Title());
+        a.FWasOnGround = false;
+    }
+    return ev;
+}
 
 bool IsAirborneCandidate(const TAircraftSample& s)
 {
@@ -312,6 +387,10 @@ TFlightEvents UpdateFlightActivity(TFlightState& st, const TAircraftSample& s, c
     // Touchdown.
     if (onGround && !a.FWasOnGround && a.FFlightActive && !a.FFlightFinishInProgress)
         HandleTouchdown(st, s, in, ev);
+
+    // A takeoff aborted after liftoff.
+    if (onGround && a.FFlightActive && !a.FFlightFinishInProgress && s.GroundSpeed < kAbortedFlightGroundSpeedKt)
+        GiveUpAbortedFlight(st, in, ev);
 
     a.FWasOnGround = onGround;
     return ev;

@@ -22,6 +22,15 @@ constexpr const char* kStatusReadyForNewFlight = "Pret pour un nouveau vol";
 constexpr uint64_t kAirborneWatchMs = 30000;
 constexpr int64_t kMinFlightSecondsForTouchdown = 20;
 constexpr uint64_t kFlightStateSaveIntervalMs = 5000;
+// A restored flight is taken up where it stands only from a record at most this old, and with the
+// aircraft no farther from the record's last position than this speed (plus the slack) could have
+// taken it since; otherwise the airborne watch decides, and a flight on the ground is given up.
+constexpr int64_t kRestoredRecordMaxAgeSeconds = 30 * 60;
+constexpr double kRestoredFlightMaxSpeedKt = 600;
+constexpr double kRestoredFlightSlackNm = 5;
+// An active flight whose aircraft is back on the ground below this speed without a touchdown that ended
+// it (a takeoff aborted after liftoff) is given up: the next takeoff is the flight.
+constexpr double kAbortedFlightGroundSpeedKt = 30;
 // Position steps outside 0..5 NM (slews, teleports, bad samples) are not counted.
 constexpr double kMaxDistanceStepNm = 5;
 
@@ -36,6 +45,15 @@ struct TFlightActivityInputs {
     const std::string& FlightMetricKey; // the key of the active-flight record
     bool ReportingPossible = false;
 };
+
+// Whether the restored flight's record is fresh and the aircraft where that record left it.
+bool RestoredFlightIsHere(const TFlightActivityState& state, const TAircraftSample& sample, const TLocalDateTime& now);
+
+// Every sample before readiness: an aircraft in the air under the key of a recovery record gets the
+// record now (LoadRecord) and, when that flight is here, is ready at once so the flight resumes on this
+// sample instead of after the readiness delay.
+TFlightEvents ResumeRestoredFlightEarly(TFlightState& state, const TAircraftSample& sample,
+                                        const TFlightActivityInputs& in);
 
 // Every sample while the aircraft is ready, after the takeoff measurement. A LoadRecord event ends the
 // sample: the restore clears the readiness, so the restored flight is judged on a later sample.

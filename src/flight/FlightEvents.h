@@ -36,6 +36,7 @@ struct TFlightEffect {
     uint32_t Colour;
     const char* Text; // a constant text; null: the events' own text
     double RateFpm;
+    bool TouchdownNotMeasured; // FinishLandedFlight of a flight that landed while the program was away
     int64_t RemoteFlightId;
 };
 
@@ -69,6 +70,8 @@ public:
         Add(EFlightEffect::FinishCrashedFlight);
     }
     void FinishLandedFlight(double rateFpm) { Push(EFlightEffect::FinishLandedFlight).RateFpm = rateFpm; }
+    // The end of a restored flight found on the ground: no touchdown was seen, so none is measured.
+    void FinishFlightLandedUnseen() { Push(EFlightEffect::FinishLandedFlight).TouchdownNotMeasured = true; }
 
     std::string_view Text(const TFlightEffect& e) const { return e.Text ? std::string_view(e.Text) : FText; }
     bool Has(EFlightEffect kind) const

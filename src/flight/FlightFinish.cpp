@@ -83,6 +83,27 @@ void DeleteIgnoringErrors(const std::string& path)
     std::filesystem::remove(path, ec);
 }
 
+// No touchdown was seen: nothing of it is given a value it was not measured with.
+void ForgetUnseenTouchdown(TFinishedFlight& f, TTouchdownState& t)
+{
+    f.FTouchdownRateFpm = 0;
+    f.FLastLandingFpm = 0;
+    f.FLastLandingScore = 0;
+    f.FLastGlobalScore = 0;
+    f.FRunway.clear();
+    f.FCrosswindKt = 0;
+    f.FThresholdDistanceNm = 0;
+    f.FHeadingErrorDeg = 0;
+    f.FLandingSmoothScore = 0;
+    f.FLandingGScore = 0;
+    f.FLandingAlignmentScore = 0;
+    f.FLandingTdzScore = 0;
+    t.FLastLandingFpm = 0;
+    t.FLastLandingScore = 0;
+    t.FLastGlobalScore = 0;
+    t.FLastTouchdownRunway.clear();
+}
+
 TRemoteFinishArgs RemoteFinishArgs(const TFinishedFlight& f)
 {
     TRemoteFinishArgs args;
@@ -160,6 +181,8 @@ TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftSample& 
     f.FLandingGScore = sub.GScore;
     f.FLandingAlignmentScore = sub.Align;
     f.FLandingTdzScore = sub.Zone;
+    if (!ctx.TouchdownMeasured)
+        ForgetUnseenTouchdown(f, st.Touchdown);
     return f;
 }
 

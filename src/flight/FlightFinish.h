@@ -42,6 +42,8 @@ struct TTouchdownContext {
     std::string FCurrentEfbDestination;
     const TAirportDatabase* AirportDB = nullptr; // null: no runway, no countries
     TLocalDateTime Now{};                        // read once at the start of the sequence
+    // False for a flight that landed while the program was away: rate, runway and scores stay empty.
+    bool TouchdownMeasured = true;
 };
 
 // Where a finished flight goes besides its files.

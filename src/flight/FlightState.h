@@ -46,6 +46,8 @@ struct TFlightActivityState {
     double FLastAirborneVerticalSpeed = 0;
     uint64_t FLastFlightStateSaveTick = 0;
     bool FFlightFinishInProgress = false;
+    // When the restored recovery record was written (unset: no record, or one that does not say).
+    std::optional<TLocalDateTime> FRestoredSaveTime;
 };
 
 // Pauses, integrity violations and crashes.

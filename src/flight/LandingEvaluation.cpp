@@ -4,6 +4,8 @@
 #include "navdata/AirportDatabase.h"
 #include "util/Strings.h"
 
+#include <cmath>
+
 namespace vantrel {
 
 namespace {
@@ -15,6 +17,26 @@ std::string AirportIdent(std::string_view efbIdent, std::string_view simIdent)
     if (id.empty())
         id = UpperAscii(Trim(simIdent));
     return id;
+}
+
+// Whether the point lies on the runway named `ident` of `airport`, or near it.
+bool TouchdownOnRunway(const TAirportDatabase& db, std::string_view airport, std::string_view ident, double lat,
+                       double lon)
+{
+    double thrLat = 0, thrLon = 0, endLat = 0, endLon = 0;
+    if (!db.TryGetRunwayEnds(airport, ident, thrLat, thrLon, endLat, endLon))
+        return false;
+    // A flat picture around the threshold, in NM: runways are short enough for it.
+    const double lonScale = 60 * std::cos(thrLat * 3.14159265358979323846 / 180);
+    const double rx = (endLon - thrLon) * lonScale, ry = (endLat - thrLat) * 60;
+    const double px = (lon - thrLon) * lonScale, py = (lat - thrLat) * 60;
+    const double length = std::hypot(rx, ry);
+    if (!(length > 0))
+        return false;
+    const double along = (px * rx + py * ry) / length;
+    const double offset = std::fabs(px * ry - py * rx) / length;
+    return offset <= kRunwayMaxCentrelineOffsetNm && along >= -kRunwayEndMarginNm &&
+           along <= length + kRunwayEndMarginNm;
 }
 
 } // namespace
@@ -34,9 +56,15 @@ TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftSample
     e.RunwayHeading = d.Heading;
     e.DistanceToThresholdNm = 0;
     e.CenterlineErrorDeg = 0;
-    if (in.AirportDB != nullptr)
+    if (in.AirportDB != nullptr &&
         in.AirportDB->FindBestRunwayForLanding(e.Arrival, d.Latitude, d.Longitude, d.Heading, e.RunwayIdent,
-                                               e.RunwayHeading, e.DistanceToThresholdNm, e.CenterlineErrorDeg);
+                                               e.RunwayHeading, e.DistanceToThresholdNm, e.CenterlineErrorDeg) &&
+        !TouchdownOnRunway(*in.AirportDB, e.Arrival, e.RunwayIdent, d.Latitude, d.Longitude)) {
+        e.RunwayIdent.clear();
+        e.RunwayHeading = d.Heading;
+        e.DistanceToThresholdNm = 0;
+        e.CenterlineErrorDeg = 0;
+    }
 
     // Scores.
     s.FLastLandingScore = LandingSmoothnessScore(s.FLastLandingFpm);

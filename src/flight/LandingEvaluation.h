@@ -29,7 +29,14 @@ struct TTouchdownEvaluation {
     double CrosswindKt = 0;
 };
 
-// `rate` is the positive touchdown rate in feet per minute.
+// A runway counts only for a touchdown on it or near it: at most this far from its centre line, and
+// between its ends with this margin beyond each.
+constexpr double kRunwayMaxCentrelineOffsetNm = 0.2;
+constexpr double kRunwayEndMarginNm = 0.5;
+
+// `rate` is the positive touchdown rate in feet per minute. A runway the touchdown is not on (another
+// field's, or one of the arrival's far from the aircraft) is no runway: the values before the search stand.
+
 TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftSample& d, double rate,
                                        const TTouchdownInputs& in);
 

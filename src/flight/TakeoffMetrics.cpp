@@ -33,8 +33,20 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
     TTakeoffUpdateResult result;
     const bool onGround = d.OnGround;
 
+    // A touchdown starts a roll-out that lasts until the aircraft is back at taxi speed.
+    if (onGround && !in.FWasOnGround)
+        s.FLandingRollout = true;
+    else if (onGround && d.GroundSpeed < kRollStartSpeedKt)
+        s.FLandingRollout = false;
+
+    // A roll slowed down on the ground without lifting off is over: the next run starts afresh.
+    if (onGround && s.FTakeoffRollTracking && d.GroundSpeed < kRollEndSpeedKt) {
+        s.FTakeoffRollTracking = false;
+        s.FTakeoffRollHasPoint = false;
+    }
+
     // Taxi.
-    if (onGround && d.GroundSpeed >= 1 && d.GroundSpeed < 40 && !s.FTakeoffRollTracking) {
+    if (onGround && d.GroundSpeed >= 1 && d.GroundSpeed < kRollStartSpeedKt && !s.FTakeoffRollTracking) {
         if (!s.FTaxiTracking) {
             s.FTaxiTracking = true;
             s.FTaxiStartTime = in.LocalNow;
@@ -52,7 +64,8 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
     }
 
     // Roll start.
-    if (onGround && d.GroundSpeed >= 40 && !s.FTakeoffRollTracking) {
+    if (onGround && in.FWasOnGround && !s.FLandingRollout && d.GroundSpeed >= kRollStartSpeedKt &&
+        !s.FTakeoffRollTracking) {
         s.FTakeoffRollTracking = true;
         s.FTakeoffRollStartTime = in.LocalNow;
         s.FTakeoffRollDistanceNm = 0;

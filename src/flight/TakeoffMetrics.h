@@ -29,6 +29,10 @@ struct TTakeoffUpdateResult {
 
 // Taxi and roll steps longer than this (position jumps) are not counted.
 constexpr double kTakeoffMaxStepNm = 0.25;
+// A roll slowed below this on the ground is over (a rejected takeoff, the end of a landing roll-out).
+constexpr double kRollEndSpeedKt = 30;
+// Ground speed of a takeoff roll.
+constexpr double kRollStartSpeedKt = 40;
 // The initial climb is watched this long after liftoff before the analysis is shown.
 constexpr uint64_t kInitialClimbWindowMs = 8000;
 

@@ -28,6 +28,9 @@ struct TTakeoffState {
     double FTakeoffRollLastLon = 0;
     bool FTakeoffRollHasPoint = false;
     int FTakeoffRollDurationSec = 0;
+    // From a touchdown until the aircraft is back below the roll speed: a landing roll-out (or the ground
+    // run between bounces) is not a takeoff roll.
+    bool FLandingRollout = false;
 
     // The first airborne sample.
     double FRotationIasKt = 0;

@@ -18,7 +18,7 @@ using namespace records_detail;
 using R = TActiveFlightRecord;
 
 // One table drives writing and reading, so the order and the member names cannot drift apart.
-// "key" and "takeoff_local" need their own handling and are marked by a monostate.
+// "key", "takeoff_local" and "saved_local" need their own handling and are marked by a monostate.
 using TMemberRef = std::variant<std::monostate, bool R::*, double R::*, int32_t R::*, int64_t R::*, std::string R::*>;
 struct TMember {
     const char* Name;
@@ -84,6 +84,8 @@ const TMember kMembers[] = {
     {"approach_flaps_500", &R::FApproachFlaps500},
     {"max_g", &R::FMaxGForce},
     {"min_g", &R::FMinGForce},
+    {"approach_armed", &R::FApproachArmed},
+    {"saved_local", {}},
 };
 
 template <class... F>
@@ -108,12 +110,13 @@ TJson BuildActiveFlightRecordDocument(const TActiveFlightRecord& record)
     for (const TMember& m : kMembers) {
         std::visit(TOverload{
                        [&](std::monostate) {
-                           if (std::string_view(m.Name) == "key")
+                           if (std::string_view(m.Name) == "key") {
                                doc[m.Name] = record.FFlightMetricKey;
-                           else
-                               doc[m.Name] = IsSetTakeoffTime(record.FTakeoffTime)
-                                                 ? FormatIso8601Local(*record.FTakeoffTime)
-                                                 : std::string();
+                               return;
+                           }
+                           const std::optional<TLocalDateTime>& t =
+                               std::string_view(m.Name) == "saved_local" ? record.FSavedTime : record.FTakeoffTime;
+                           doc[m.Name] = IsSetTakeoffTime(t) ? FormatIso8601Local(*t) : std::string();
                        },
                        [&](auto ptr) { doc[m.Name] = record.*ptr; },
                    },
@@ -129,13 +132,14 @@ void ReadActiveFlightRecordDocument(const TJson& document, TActiveFlightRecord& 
     for (const TMember& m : kMembers) {
         std::visit(TOverload{
                        [&](std::monostate) {
-                           if (std::string_view(m.Name) != "takeoff_local")
+                           if (std::string_view(m.Name) == "key")
                                return; // the key member is never read back
-                           // Only a non-empty text that parses sets the takeoff time.
+                           // Only a non-empty text that parses sets the time.
                            const std::string text = ReadStringMember(document, m.Name);
                            TLocalDateTime t;
                            if (!text.empty() && ParseIso8601Local(text, t))
-                               record.FTakeoffTime = t;
+                               (std::string_view(m.Name) == "saved_local" ? record.FSavedTime : record.FTakeoffTime) =
+                                   t;
                        },
                        [&](bool R::*p) { record.*p = ReadBoolMember(document, m.Name, defaults.*p); },
                        [&](double R::*p) { record.*p = ReadNumberMember(document, m.Name, defaults.*p); },

@@ -75,6 +75,9 @@ struct TActiveFlightRecord {
     double FApproachFlaps500 = 0;               // approach_flaps_500
     double FMaxGForce = 1.0;                    // max_g
     double FMinGForce = 1.0;                    // min_g
+    // Members added later; older files lack them and read as the defaults.
+    bool FApproachArmed = false;              // approach_armed
+    std::optional<TLocalDateTime> FSavedTime; // saved_local ("" when unset): when the record was written
 };
 
 // The JSON object of the record, members in file order.

@@ -133,7 +133,7 @@ std::string BuildFlightComparisonPage(const std::string& logbookText)
 {
     std::string text = logbookText;
     std::erase(text, '`');
-    const std::vector<TLogbookFlight> flights = ReadLogbookText(text);
+    const std::vector<TLogbookFlight> flights = ReadLogbookText(text, kEveryDataLine);
 
     std::string html;
     html.reserve(8192 + flights.size() * 400);

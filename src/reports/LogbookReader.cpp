@@ -8,9 +8,6 @@ namespace vantrel {
 
 namespace {
 
-// Lines shorter than this are not a flight.
-constexpr std::size_t kMinFields = 15;
-
 double Num(const TLogbookRecord& r, ELogbookColumn c)
 {
     const double v = r.Number(c);
@@ -19,12 +16,12 @@ double Num(const TLogbookRecord& r, ELogbookColumn c)
 
 } // namespace
 
-std::vector<TLogbookFlight> ReadLogbookText(std::string_view text)
+std::vector<TLogbookFlight> ReadLogbookText(std::string_view text, std::size_t minFields)
 {
     using C = ELogbookColumn;
     std::vector<TLogbookFlight> flights;
     for (const TLogbookRecord& f : ReadLogbookRecords(text)) {
-        if (f.FieldCount() < kMinFields)
+        if (f.FieldCount() < minFields)
             continue;
         TLogbookFlight r;
         r.FIndex = int(flights.size());

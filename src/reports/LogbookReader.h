@@ -4,6 +4,7 @@
 // missing texts empty); blank lines and lines of fewer than 15 fields (not a flight) are skipped.
 // Fields are split at ";" outside double quotes, so a ";" inside a quoted title stays in the title.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ struct TLogbookFlight {
 inline constexpr const char* kNoRunway = "—";
 inline constexpr const char* kNoAircraft = "Avion non renseigné";
 
-std::vector<TLogbookFlight> ReadLogbookText(std::string_view text);
+// Data lines with fewer fields than `minFields` are left out; the fields a line lacks read as 0 or empty.
+// The logbook window keeps lines of 15 fields or more; the comparison and the statistics take every
+// data line.
+inline constexpr std::size_t kLogbookWindowMinFields = 15;
+inline constexpr std::size_t kEveryDataLine = 1;
+std::vector<TLogbookFlight> ReadLogbookText(std::string_view text, std::size_t minFields = kLogbookWindowMinFields);
 
 } // namespace vantrel

@@ -256,7 +256,7 @@ std::string BuildPilotStatsPage(const std::string& logbookText)
 {
     std::string text = logbookText;
     std::erase(text, '`');
-    const std::vector<TLogbookFlight> flights = ReadLogbookText(text);
+    const std::vector<TLogbookFlight> flights = ReadLogbookText(text, kEveryDataLine);
     const TPilotStats s = ComputePilotStats(flights);
 
     std::string html;

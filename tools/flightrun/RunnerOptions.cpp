@@ -24,7 +24,8 @@ const char* RunnerUsage()
 {
     return "Utilisation : flightrun [--data-dir DOSSIER] [--scenario FICHIER.json] [--max-sim-seconds N]\n"
            "                        [--kill-at SECONDES] [--airports FICHIER] [--clock-start DATE]\n"
-           "                        [--record-map-calls FICHIER]\n"
+           "                        [--record-map-calls FICHIER] [--sim-start-at SECONDES]\n"
+           "                        [--retry-for SECONDES]\n"
            "  --data-dir DOSSIER      dossier de données (LOCALAPPDATA), créé au besoin\n"
            "  --scenario FICHIER      scénario du simulateur de remplacement (sinon le vol de démonstration)\n"
            "  --max-sim-seconds N     arrêt après N secondes simulées (défaut 14400)\n"
@@ -33,7 +34,11 @@ const char* RunnerUsage()
            "  --clock-start DATE      heure locale au départ, yyyy-mm-ddThh:nn:ss.zzz+hh:nn (défaut : maintenant)\n"
            "  --record-map-calls FICHIER  écrit chaque appel de script envoyé à la carte, un par ligne (la carte\n"
            "                          est prête dès le départ ; un saut de ligne dans un document JSON devient\n"
-           "                          un blanc)\n";
+           "                          un blanc)\n"
+           "  --sim-start-at SECONDES le vol du simulateur commence là où il en serait à ce temps simulé (pour\n"
+           "                          poursuivre une exécution interrompue sur le même dossier de données)\n"
+           "  --retry-for SECONDES    après une fermeture du simulateur, continue de s'y reconnecter comme la\n"
+           "                          fenêtre et ne s'arrête qu'après SECONDES sans simulateur (défaut 0)\n";
 }
 
 bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string& error)
@@ -65,6 +70,10 @@ bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string&
             out.MapCallsFile = value;
         } else if (opt == "--kill-at" && ParseSeconds(value, seconds)) {
             out.KillAtSeconds = seconds;
+        } else if (opt == "--retry-for" && ParseSeconds(value, seconds)) {
+            out.RetryForSeconds = seconds;
+        } else if (opt == "--sim-start-at" && ParseSeconds(value, seconds)) {
+            out.SimStartAtSeconds = seconds;
         } else {
             error = "Option invalide : " + std::string(opt) + " " + value;
             return false;

@@ -13,6 +13,10 @@ struct TRunnerOptions {
     std::string Scenario;
     double MaxSimSeconds = 4 * 3600;
     std::optional<double> KillAtSeconds;
+    // The stand-in's flight starts as it stood this many simulated seconds in (continuing a killed run).
+    std::optional<double> SimStartAtSeconds;
+    // After the simulator closes, keep connecting again this long before ending the run (0: end at once).
+    double RetryForSeconds = 0;
     // Airport database file; unset: airports_world.dat beside the executable when present.
     std::optional<std::string> AirportsFile;
     // Local date-time at the start of the run (default: now), so two runs can continue one timeline.

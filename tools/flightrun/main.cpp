@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -52,9 +53,10 @@ void CountSimulatorEvents(TSimConnectManager& sim, TRunCounts& counts)
 {
     auto connection = sim.OnConnection;
     sim.OnConnection = [&counts, connection](bool connected, const std::string& msg) {
-        if (connected)
+        if (connected) {
             counts.EverConnected = true;
-        else if (msg == kSimulatorClosed)
+            counts.SimulatorClosed = false; // back after a drop (with --retry-for)
+        } else if (msg == kSimulatorClosed)
             counts.SimulatorClosed = true;
         connection(connected, msg);
     };
@@ -118,6 +120,8 @@ int Run(const TRunnerOptions& options)
     }
     // One simulated frame per pump, so a run is the same on every machine.
     SetEnvironment("VANTREL_SIM_CLOCK", "stepped:" + std::to_string(kPumpMs));
+    if (options.SimStartAtSeconds && *options.SimStartAtSeconds > 0)
+        SetEnvironment("VANTREL_SIM_START_AT", std::to_string(*options.SimStartAtSeconds));
 
     const auto wallStart = std::chrono::steady_clock::now();
     // Stepped ticks from a real local date, so file stamps and logbook dates read like a real flight's.
@@ -160,7 +164,19 @@ int Run(const TRunnerOptions& options)
     uint64_t nextAutoConnect = kAutoConnectMs;
     uint64_t elapsed = 0;
     std::string lastError;
-    while (!counts.SimulatorClosed && elapsed < maxMs) {
+    // With --retry-for the run goes on after the simulator closed, connecting again as the window does,
+    // and ends once the simulator has stayed away that long.
+    const uint64_t retryMs = uint64_t(options.RetryForSeconds * 1000.0);
+    std::optional<uint64_t> closedSince;
+    while (elapsed < maxMs) {
+        if (counts.SimulatorClosed) {
+            if (!closedSince)
+                closedSince = elapsed;
+            if (elapsed - *closedSince >= retryMs)
+                break;
+        } else {
+            closedSince.reset();
+        }
         clock.Advance(kPumpMs);
         elapsed = clock.TickMs() - start;
         if (kill && elapsed >= killMs) {

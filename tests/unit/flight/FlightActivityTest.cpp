@@ -209,6 +209,151 @@ TEST_F(FlightActivityTest, RestoredAirborneFlightResumesWithItsValues)
     EXPECT_EQ(Host.RemoteStarts, 1);
 }
 
+TEST(AirborneCandidate, NeedsAirFortyKnotsOfGroundSpeedAndAirspeedAnd150Ft)
+{
+    struct TCase {
+        bool OnGround;
+        double Agl, Gs, Ias;
+        bool Candidate;
+    };
+    const TCase cases[] = {
+        {false, 150, 40, 40, true},    {false, 149.9, 40, 40, false}, {false, 150, 39.9, 40, false},
+        {false, 150, 40, 39.9, false}, {true, 150, 40, 40, false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsAirborneCandidate(MakeSample(c.OnGround, c.Agl, c.Gs, c.Ias)), c.Candidate)
+            << c.Agl << " ft " << c.Gs << " kt GS " << c.Ias << " kt IAS";
+}
+
+TEST_F(FlightActivityTest, RestoredFlightBecomesACandidateLaterAndResumesAfterTheWatch)
+{
+    State.Activity.FFlightActive = true;
+    State.Activity.FTakeoffTime = TLocalDateTime{2024, 5, 1, 9, 30, 0, 0, 120};
+    Once(MakeSample(false, 100, 150, 150)); // airborne but low: no candidate yet
+    EXPECT_TRUE(State.Activity.FStartupResumeExisting);
+    EXPECT_FALSE(State.Activity.FStartupAirborneCandidate);
+    Once(MakeSample(false, 800, 150, 150)); // the watch starts now
+    EXPECT_TRUE(State.Activity.FStartupAirborneCandidate);
+    Fly(MakeSample(false, 800, 150, 150), 29900);
+    EXPECT_FALSE(State.Activity.FFlightActive);
+    Once(MakeSample(false, 800, 150, 150));
+    ASSERT_TRUE(State.Activity.FFlightActive);
+    EXPECT_EQ(FormatLocalDateTime(*State.Activity.FTakeoffTime), "2024-05-01 09:30:00");
+}
+
+// A restored flight whose record is fresh and whose aircraft is where the record left it.
+class RestoredFlightTest : public FlightActivityTest {
+protected:
+    void Restore(int savedSecondsAgo, double lat)
+    {
+        TFlightActivityState& a = State.Activity;
+        a.FFlightActive = true;
+        a.FTakeoffTime = AddMilliseconds(Host.LocalNow(), -3600 * 1000);
+        a.FFlightDistanceNm = 300;
+        a.FFlightLastLat = lat;
+        a.FFlightLastLon = 5.2;
+        a.FHasFlightDistancePoint = true;
+        a.FRestoredSaveTime = AddMilliseconds(Host.LocalNow(), -savedSecondsAgo * 1000);
+    }
+};
+
+TEST_F(RestoredFlightTest, AirborneWhereTheRecordLeftItResumesAtOnce)
+{
+    Restore(10, 43.49);
+    Once(MakeSample(false, 600, 140, 140, -700));
+    const TFlightActivityState& a = State.Activity;
+    ASSERT_TRUE(a.FFlightActive);
+    EXPECT_FALSE(a.FStartupAirborneCandidate);
+    EXPECT_TRUE(State.Takeoff.FTakeoffSequenceConfirmed);
+    EXPECT_EQ(Host.RemoteStarts, 1);
+    // The way flown while the program was away counts: 0.6 NM from the record's last point.
+    Once(MakeSample(false, 590, 140, 140, -700));
+    EXPECT_NEAR(a.FFlightDistanceNm, 300.6, 0.01);
+    // The touchdown is measured as in a flight never interrupted.
+    TAircraftSample touch = MakeSample(true, 0, 130, 130, -150);
+    touch.TouchdownNormalVelocity = 2.5;
+    Once(touch);
+    ASSERT_EQ(Host.FinalizeRates.size(), 1u);
+    EXPECT_DOUBLE_EQ(Host.FinalizeRates[0], 150);
+    EXPECT_TRUE(Host.FinalizeMeasured[0]);
+}
+
+TEST_F(RestoredFlightTest, FarAwayOrStaleItWaitsForTheWatch)
+{
+    struct TCase {
+        int SavedSecondsAgo;
+        double Lat;
+    };
+    // 60 s allow 5 + 10 NM; a record older than 30 min is stale wherever the aircraft is.
+    for (const TCase c : {TCase{60, 43.2}, TCase{31 * 60, 43.5}}) {
+        State = TFlightState{};
+        State.Activity.FAircraftReady = true;
+        Restore(c.SavedSecondsAgo, c.Lat);
+        Once(MakeSample(false, 8000, 250, 250));
+        EXPECT_FALSE(State.Activity.FFlightActive) << c.SavedSecondsAgo;
+        EXPECT_TRUE(State.Activity.FStartupResumeExisting) << c.SavedSecondsAgo;
+        EXPECT_TRUE(State.Activity.FStartupAirborneCandidate) << c.SavedSecondsAgo;
+    }
+}
+
+TEST_F(RestoredFlightTest, OnTheGroundAfterTheLandingItEndsUnmeasured)
+{
+    Restore(90, 43.45);
+    Once(MakeSample(true, 0, 12, 12));
+    ASSERT_EQ(Host.FinalizeRates.size(), 1u);
+    EXPECT_FALSE(Host.FinalizeMeasured[0]);
+    EXPECT_TRUE(Host.Deleted.empty());
+}
+
+TEST_F(RestoredFlightTest, OnTheGroundFromAStaleRecordItIsDropped)
+{
+    Restore(2 * 3600, 43.5);
+    Once(MakeSample(true));
+    EXPECT_TRUE(Host.FinalizeRates.empty());
+    EXPECT_FALSE(State.Activity.FFlightActive);
+    EXPECT_EQ(Host.Deleted, (std::vector<std::string>{"AF12_LFML_LFMN.active.json", "AF12_LFML_LFMN.live"}));
+}
+
+TEST_F(RestoredFlightTest, BeforeReadinessItIsMadeReadyOnlyWhereTheRecordLeftIt)
+{
+    Restore(5, 43.5);
+    State.Activity.FAircraftReady = false;
+    TFlightEvents ev = ResumeRestoredFlightEarly(State, MakeSample(false, 600, 140, 140), Host.Inputs());
+    EXPECT_EQ(ev.Size(), 0);
+    EXPECT_TRUE(State.Activity.FAircraftReady);
+
+    State.Activity.FAircraftReady = false;
+    State.Activity.FFlightLastLat = 42; // 90 NM away
+    ResumeRestoredFlightEarly(State, MakeSample(false, 600, 140, 140), Host.Inputs());
+    EXPECT_FALSE(State.Activity.FAircraftReady);
+
+    // Another key in force: its record is loaded first.
+    Host.MetricKey = "OTHER";
+    ev = ResumeRestoredFlightEarly(State, MakeSample(false, 600, 140, 140), Host.Inputs());
+    ASSERT_EQ(ev.Size(), 1);
+    EXPECT_EQ(ev.begin()->Kind, EFlightEffect::LoadRecord);
+}
+
+TEST_F(FlightActivityTest, TakeoffAbortedAfterLiftoffIsGivenUp)
+{
+    TakeOffFromGround();
+    Fly(MakeSample(false, 30, 150, 150, -300), 12000);
+    TAircraftSample touch = MakeSample(true, 0, 120, 120, -300);
+    Once(touch); // 12 s after liftoff: not a landing
+    EXPECT_TRUE(State.Activity.FFlightActive);
+    Fly(MakeSample(true, 0, 60, 60), 5000); // braking
+    EXPECT_TRUE(State.Activity.FFlightActive);
+    Once(MakeSample(true, 0, 29, 29));
+    EXPECT_FALSE(State.Activity.FFlightActive);
+    EXPECT_FALSE(State.Takeoff.FTakeoffSequenceConfirmed);
+    EXPECT_TRUE(Host.FinalizeRates.empty());
+    EXPECT_EQ(Host.Deleted.back(), "AF12_LFML_LFMN.live");
+    // The next measured takeoff is a flight of its own.
+    TakeOffFromGround();
+    ASSERT_TRUE(State.Activity.FFlightActive);
+    EXPECT_EQ(FormatLocalDateTime(*State.Activity.FTakeoffTime), FormatLocalDateTime(Host.LocalNow()));
+}
+
 TEST_F(FlightActivityTest, CancelledFlightIgnoresSamplesUntilOnGround)
 {
     State.Activity.FIgnoreFlightUntilGround = true;

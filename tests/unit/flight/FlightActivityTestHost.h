@@ -85,6 +85,7 @@ public:
                 break;
             case EFlightEffect::FinishLandedFlight:
                 FinalizeRates.push_back(e.RateFpm);
+                FinalizeMeasured.push_back(!e.TouchdownNotMeasured);
                 try {
                     if (FinalizeFails)
                         throw std::runtime_error("disque plein");
@@ -122,6 +123,7 @@ public:
     int TrackDiscards = 0;
     int TelemetryLines = 0;
     std::vector<double> FinalizeRates;
+    std::vector<bool> FinalizeMeasured;
     std::vector<std::string> ErrorLog;
     int RemoteStarts = 0;
     std::vector<TRemoteFinishArgs> Finishes;

@@ -133,6 +133,7 @@ TEST(FlightFinish, NoMapCallWhileTheMapIsNotReady)
     rec.FReady = false;
     TLandedFlight landed({});
     RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths));
+    ASSERT_FALSE(rec.FEvents.empty());
     for (const auto& e : rec.FEvents)
         EXPECT_NE(e.rfind("map:", 0), 0u) << e;
     EXPECT_EQ(rec.FEvents.back().rfind("remote:", 0), 0u);

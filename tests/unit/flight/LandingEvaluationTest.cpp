@@ -129,3 +129,34 @@ TEST(LandingState, Resets)
     EXPECT_DOUBLE_EQ(s.FMaxGForce, 1.4);
     EXPECT_DOUBLE_EQ(s.FMinGForce, 0.8);
 }
+
+// A touchdown off the runways of the arrival field (another field 20 NM away, or beside the runway) gets
+// no runway, as with no database, instead of a far runway's heading error.
+TEST_F(LandingEvaluation, RunwayCountsOnlyUnderTheTouchdown)
+{
+    struct TCase {
+        double Lat, Lon;
+        const char* Runway;
+    };
+    const TCase cases[] = {
+        {45.0, 5.0329289, "27"}, // on runway 27, 0.3 NM past its threshold
+        {45.003, 5.02, "27"},    // 0.18 NM beside the centre line
+        {45.004, 5.02, ""},      // 0.24 NM beside it
+        {45.0, 5.049, "27"},     // 0.38 NM before the threshold of 27
+        {45.0, 5.055, ""},       // 0.64 NM before it
+        {45.33, 5.02, ""},       // 20 NM north
+    };
+    for (const TCase& c : cases) {
+        TAircraftSample d = Touchdown();
+        d.Latitude = c.Lat;
+        d.Longitude = c.Lon;
+        TTouchdownState s;
+        const TTouchdownEvaluation e = EvaluateTouchdown(s, d, 180, {"", "", &FDb});
+        EXPECT_EQ(e.RunwayIdent, c.Runway) << c.Lat << " " << c.Lon;
+        if (*c.Runway == 0) {
+            EXPECT_DOUBLE_EQ(e.RunwayHeading, 272);
+            EXPECT_DOUBLE_EQ(e.CenterlineErrorDeg, 0);
+            EXPECT_EQ(s.FLastGlobalScore, 81);
+        }
+    }
+}

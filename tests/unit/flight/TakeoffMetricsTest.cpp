@@ -201,15 +201,38 @@ TEST(TakeoffMetrics, TaxiJumpsAndSpeedLimits)
     EXPECT_NEAR(t.S.FTakeoffRollDistanceNm, 0.03, 1e-4);
 }
 
-TEST(TakeoffMetrics, RollTrackingEndsOnlyAtASlowTouchdown)
+TEST(TakeoffMetrics, RejectedRollEndsOnTheGroundAndTheNextRunStartsAfresh)
 {
     TDriver t;
     t.Step(0, Ground(50, 45.0));
-    t.Step(1000, Ground(5, 45.00005)); // rejected and slowed on the ground: the roll stays tracked
-    EXPECT_TRUE(t.S.FTakeoffRollTracking);
-
-    t.Step(1000, Air(-300, 2, 0, 45.00006)); // airborne after a roll too short to count
-    t.Step(1000, Ground(9.9, 45.00007));     // back on the ground below 10 kt
+    t.Step(1000, Ground(60, 45.0003));
+    t.Step(1000, Ground(29, 45.0005)); // rejected and slowed on the ground: the roll is over
     EXPECT_FALSE(t.S.FTakeoffRollTracking);
     EXPECT_FALSE(t.S.FTakeoffRollHasPoint);
+    t.Step(60000, Ground(12, 45.0006)); // taxi back
+    t.Step(1000, Ground(45, 45.0007));  // the real departure
+    EXPECT_TRUE(t.S.FTakeoffRollTracking);
+    EXPECT_DOUBLE_EQ(t.S.FTakeoffRollDistanceNm, 0);
+    t.Step(1000, Ground(80, 45.0027));
+    t.Step(1000, Air(600, 8, 0, 45.0057));
+    EXPECT_TRUE(t.S.FTakeoffSequenceConfirmed);
+    EXPECT_EQ(t.S.FTakeoffRollDurationSec, 2);
+    EXPECT_NEAR(t.S.FTakeoffRollDistanceNm, 0.12, 1e-3);
+}
+
+// A landing roll-out above the roll speed, bounces included, is no takeoff roll: the next departure's
+// taxi and roll are its own.
+TEST(TakeoffMetrics, LandingRolloutStartsNoTakeoffRoll)
+{
+    TDriver t;
+    t.WasOnGround = false;
+    t.Step(0, Ground(130, 45.0));          // touchdown
+    t.Step(1000, Air(-100, 3, 0, 45.001)); // bounce
+    t.Step(1000, Ground(120, 45.002));     // second touchdown
+    t.Step(1000, Ground(90, 45.003));
+    EXPECT_FALSE(t.S.FTakeoffRollTracking);
+    t.Step(20000, Ground(20, 45.005)); // vacated, taxi to the stand
+    EXPECT_TRUE(t.S.FTaxiTracking);
+    t.Step(1000, Ground(45, 45.0052)); // a new departure rolls again
+    EXPECT_TRUE(t.S.FTakeoffRollTracking);
 }

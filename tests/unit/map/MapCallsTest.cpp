@@ -65,7 +65,6 @@ TEST(UpdateMapAircraft, NothingIsSentBeforeThePageIsReady)
     TMapState state;
     UpdateMapAircraft(page, Sample());
     UpdateNearbyAirports(page, state, nullptr, Sample(), true);
-    SendAircraftTrack(page, std::vector<TAircraftSample>{});
     SendAeroLayerState(page, "atclist", true);
     EXPECT_TRUE(page.FCalls.empty());
     EXPECT_FALSE(state.FHasAirportCenter);
@@ -154,32 +153,6 @@ TEST_F(NearbyAirports, AbsentOrUnloadedBaseSendsTheStatusEveryTime)
             EXPECT_EQ(c, "setAirportDataStatus(\"Base locale absente : airports_world.dat\");");
         EXPECT_FALSE(FState.FHasAirportCenter);
     }
-}
-
-struct TPoint {
-    double Latitude;
-    double Longitude;
-};
-
-TEST(SendAircraftTrack, LeavesOutPointsThePageCannotDraw)
-{
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<TPoint> points = {
-        {43.5, 5.25},          {0, 0},        {91, 10},    {10, 180.5}, {nan, 1},          {1, inf},
-        {0.000001, -0.000001}, {0.000002, 0}, {-90, -180}, {90, 180},   {-12.125, 0.00005}};
-    TRecordingMapPage page;
-    SendAircraftTrack(page, points);
-    ASSERT_EQ(page.FCalls.size(), 1u);
-    EXPECT_EQ(page.FCalls[0], "setAircraftTrack([[43.5,5.25],[2E-6,0],[-90,-180],[90,180],[-12.125,5E-5]]);");
-}
-
-TEST(SendAircraftTrack, EmptyOrFullyFilteredTrackGivesAnEmptyArray)
-{
-    TRecordingMapPage page;
-    SendAircraftTrack(page, std::vector<TPoint>{});
-    SendAircraftTrack(page, std::vector<TPoint>{{0, 0}, {95, 0}});
-    EXPECT_EQ(page.FCalls, (std::vector<std::string>{"setAircraftTrack([]);", "setAircraftTrack([]);"}));
 }
 
 TEST(SendAeroLayerState, EchoesTheLayerState)

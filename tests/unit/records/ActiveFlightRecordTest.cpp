@@ -86,6 +86,8 @@ TActiveFlightRecord FullRecord()
     r.FApproachFlaps500 = 4;
     r.FMaxGForce = 1.62;
     r.FMinGForce = 0.71;
+    r.FApproachArmed = true;
+    r.FSavedTime = Time(2024, 5, 17, 15, 40, 2, 500, 120);
     return r;
 }
 
@@ -117,7 +119,9 @@ TEST(ActiveFlightRecord, WrittenCompactWithBomInTableOrder)
                         "\"efb_route_json\":\"{\\\"departure\\\":\\\"LFPG\\\",\\\"note\\\":\\\"\\u00e9\\\\n\\\"}\""),
               std::string::npos)
         << json;
-    EXPECT_NE(json.find("\"max_g\":1.62,\"min_g\":0.71}"), std::string::npos);
+    EXPECT_NE(json.find("\"max_g\":1.62,\"min_g\":0.71,"), std::string::npos);
+    EXPECT_NE(json.find("\"approach_armed\":true,\"saved_local\":\"2024-05-17T15:40:02.500+02:00\"}"),
+              std::string::npos);
 
     // Every member, in the file's order.
     const auto doc = TJson::parse(json);
@@ -135,7 +139,7 @@ TEST(ActiveFlightRecord, WrittenCompactWithBomInTableOrder)
                      "approach_checked_500,approach_score_1000,approach_score_500,approach_score_final,"
                      "approach_vs_1000,approach_ias_1000,approach_bank_1000,approach_gear_1000,approach_flaps_1000,"
                      "approach_vs_500,approach_ias_500,approach_bank_500,approach_gear_500,approach_flaps_500,"
-                     "max_g,min_g,");
+                     "max_g,min_g,approach_armed,saved_local,");
 }
 
 TEST(ActiveFlightRecord, RoundTripKeepsEveryMember)
@@ -152,6 +156,19 @@ TEST(ActiveFlightRecord, RoundTripKeepsEveryMember)
     ExpectSameRecord(read, expected);
     ASSERT_TRUE(read.FTakeoffTime.has_value());
     EXPECT_EQ(FormatIso8601Local(*read.FTakeoffTime), "2024-05-17T14:03:09.250+02:00");
+}
+
+// A record written before the approach arming and the save time were kept reads them as unknown.
+TEST(ActiveFlightRecord, OlderRecordWithoutTheLaterMembersReadsTheirDefaults)
+{
+    TJson doc = BuildActiveFlightRecordDocument(FullRecord());
+    doc.erase("approach_armed");
+    doc.erase("saved_local");
+    TActiveFlightRecord read;
+    ReadActiveFlightRecordDocument(doc, read);
+    EXPECT_FALSE(read.FApproachArmed);
+    EXPECT_FALSE(read.FSavedTime.has_value());
+    EXPECT_DOUBLE_EQ(read.FFlightDistanceNm, 123.456);
 }
 
 TEST(ActiveFlightRecord, UnsetTakeoffTimeWritesEmptyText)

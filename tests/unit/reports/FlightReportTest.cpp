@@ -93,6 +93,23 @@ TEST(FlightReport, DistanceDurationAndMaxima)
     EXPECT_EQ(JsFixed(f.FMaxG, 2), "1.26");
 }
 
+// A step between two telemetry positions counts below 20 NM only: 25 NM is a jump.
+TEST(FlightReport, PositionStepsOfTwentyNmOrMoreAreJumps)
+{
+    struct TCase {
+        double StepNm;
+        double Counted;
+    };
+    for (const TCase c : {TCase{19.9, 19.9}, TCase{20.05, 0}, TCase{25, 0}}) {
+        TSample a, b;
+        a.FLat = 45;
+        a.FLon = 5;
+        b = a;
+        b.FLat = 45 + c.StepNm / 60;
+        EXPECT_NEAR(ComputeFlightReportFigures(Rows({a, b})).FDistanceNm, c.Counted, 0.05) << c.StepNm;
+    }
+}
+
 TEST(FlightReport, ApproachCheckScoresAndColours)
 {
     struct TCase {

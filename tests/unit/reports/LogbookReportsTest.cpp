@@ -22,6 +22,29 @@ std::string Logbook(const std::vector<TLogLine>& lines)
 
 } // namespace
 
+// The comparison and the statistics count a line of an older, shorter format with its missing numbers
+// as 0; the logbook window leaves it out.
+TEST(LogbookReader, ComparisonAndStatisticsKeepLinesOfFewerThanFifteenFields)
+{
+    TLogLine l;
+    std::string shortLine;
+    int semis = 0;
+    for (char c : Line(l)) {
+        if (c == ';' && ++semis == 14)
+            break;
+        shortLine.push_back(c);
+    }
+    const std::string text = "header\r\n" + shortLine + "\r\n";
+    EXPECT_TRUE(ReadLogbookText(text).empty());
+    const auto flights = ReadLogbookText(text, kEveryDataLine);
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0].FDep, l.FDep);
+    EXPECT_DOUBLE_EQ(flights[0].FFpm, l.FFpm); // column 13, the last one the line has
+    EXPECT_DOUBLE_EQ(flights[0].FLanding, 0);
+    EXPECT_DOUBLE_EQ(flights[0].FGlobal, 0);
+    EXPECT_DOUBLE_EQ(flights[0].FFuel, 0);
+}
+
 TEST(LogbookReader, OldShortLinesQuotesAndGarbage)
 {
     TLogLine l;
