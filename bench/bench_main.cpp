@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ long BenchAllocationCount()
     return gAllocations.load(std::memory_order_relaxed);
 }
 
+void RunLongFlightChain(const std::string& airportsFile);
+
 namespace {
 
 using namespace vantrel;
@@ -101,28 +104,51 @@ void BM_DispatchAircraftSample(benchmark::State& state)
 }
 BENCHMARK(BM_DispatchAircraftSample);
 
-// Runs flightrun on a scenario and returns simulated seconds / wall seconds from its summary line.
-double RunnerSpeed(const std::string& scenario)
+struct TRunnerFigures {
+    double Speed = 0;       // simulated seconds per wall second
+    long PeakRssKb = 0;     // peak resident memory of flightrun
+    std::string TrackStart; // first line of the flight's track file
+};
+
+// Runs flightrun on a scenario under /usr/bin/time and reads its summary line and peak memory.
+TRunnerFigures RunFlight(const std::string& scenario)
 {
+    TRunnerFigures r;
     const std::string bin = std::filesystem::path(VANTREL_BIN_DIR).string();
-    const std::string dataDir = (std::filesystem::temp_directory_path() / "vantrel-bench-data").string();
+    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "vantrel-bench-data";
     std::filesystem::remove_all(dataDir);
-    const std::string cmd = "'" + bin + "/flightrun' --scenario '" + scenario + "' --data-dir '" + dataDir + "'";
+    const std::string cmd = "/usr/bin/time -f 'peak_rss_kb=%M' '" + bin + "/flightrun' --scenario '" + scenario +
+                            "' --max-sim-seconds 40000 --data-dir '" + dataDir.string() + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
-        return 0;
+        return r;
     char line[1024];
-    std::string last;
-    while (std::fgets(line, sizeof line, p))
-        last = line;
+    std::string summary;
+    while (std::fgets(line, sizeof line, p)) {
+        if (std::strstr(line, "sim_seconds="))
+            summary = line;
+        if (const char* m = std::strstr(line, "peak_rss_kb="))
+            r.PeakRssKb = std::atol(m + 12);
+    }
     pclose(p);
-    std::printf("%s", last.c_str());
+    std::printf("%s", summary.c_str());
     double simSeconds = 0, wallSeconds = 0;
-    if (const char* s = std::strstr(last.c_str(), "sim_seconds="))
+    if (const char* s = std::strstr(summary.c_str(), "sim_seconds="))
         simSeconds = std::atof(s + 12);
-    if (const char* w = std::strstr(last.c_str(), "wall_seconds="))
+    if (const char* w = std::strstr(summary.c_str(), "wall_seconds="))
         wallSeconds = std::atof(w + 13);
-    return wallSeconds > 0 ? simSeconds / wallSeconds : 0;
+    r.Speed = wallSeconds > 0 ? simSeconds / wallSeconds : 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir / "MSFSVantrelFMX" / "Tracks", ec)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::getline(in, r.TrackStart);
+        if (r.TrackStart.rfind("\xEF\xBB\xBF", 0) == 0)
+            r.TrackStart.erase(0, 3);
+        if (!r.TrackStart.empty() && r.TrackStart.back() == '\r')
+            r.TrackStart.pop_back();
+    }
+    std::filesystem::remove_all(dataDir);
+    return r;
 }
 
 } // namespace
@@ -132,8 +158,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const std::string scenario = std::string(VANTREL_SCENARIO_DIR) + "/airline_1h.json";
-    const double speed = RunnerSpeed(scenario);
-    std::printf("flightrun on airline_1h.json: %.0f x real time\n", speed);
+    const std::string airports = std::string(VANTREL_BIN_DIR) + "/airports_world.dat";
+    RunLongFlightChain(std::filesystem::exists(airports) ? airports : std::string());
+    const TRunnerFigures one = RunFlight(std::string(VANTREL_SCENARIO_DIR) + "/airline_1h.json");
+    const TRunnerFigures ten = RunFlight(std::string(VANTREL_BENCH_SCENARIO_DIR) + "/airline_10h.json");
+    std::printf("flightrun, one-hour flight (departure LFPO 48.7295,2.3590): %.0f x real time, peak %.1f MB, track "
+                "starts at %s\n",
+                one.Speed, double(one.PeakRssKb) / 1024, one.TrackStart.c_str());
+    std::printf("flightrun, ten-hour flight: %.0f x real time (%.2f of the one-hour figure), peak %.1f MB, track "
+                "starts at %s\n",
+                ten.Speed, one.Speed > 0 ? ten.Speed / one.Speed : 0.0, double(ten.PeakRssKb) / 1024,
+                ten.TrackStart.c_str());
     return 0;
 }

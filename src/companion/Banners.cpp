@@ -13,11 +13,15 @@ namespace {
 
 // The whole-number display form of the system's %.0f (util/Format): the value taken at 15 significant
 // digits, ties away from zero, the sign of a small negative value kept ("-0"); computed without
-// building a string so the per-sample path stays allocation-free.
+// building a string so the per-sample path stays allocation-free. The 15-digit step can only change the
+// result next to a half, so any other value is rounded at once (the banner runs on every sample).
 double WholeForDisplay(double v)
 {
     if (!std::isfinite(v))
         return v;
+    const double a = std::fabs(v);
+    if (a < 1e9 && std::fabs(a - std::floor(a) - 0.5) > 1e-6)
+        return std::round(v);
     char sci[32];
     std::snprintf(sci, sizeof sci, "%.14e", v);
     return std::round(std::strtod(sci, nullptr));

@@ -51,8 +51,21 @@ TFlightTracking::TFlightTracking(IShellView& view, IClock& clock, IMapPage& map,
 
 void TFlightTracking::RestoreActiveRouteCache(const TAircraftSample& sample)
 {
-    if (!IsBlankText(FRoute.FLastEfbRouteJson) || !RestoreRouteFromCache(sample))
+    if (!IsBlankText(FRoute.FLastEfbRouteJson)) {
+        FRouteLookupFailed = false;
         return;
+    }
+    // Without a route this runs on every sample: the cache is read once per aircraft, not per sample.
+    if (FRouteLookupFailed && sample.FlightNumber() == FRouteLookupNumber &&
+        sample.DepartureAirport() == FRouteLookupDeparture && sample.DestinationAirport() == FRouteLookupDestination)
+        return;
+    if (!RestoreRouteFromCache(sample)) {
+        FRouteLookupFailed = true;
+        FRouteLookupNumber = sample.FlightNumber();
+        FRouteLookupDeparture = sample.DepartureAirport();
+        FRouteLookupDestination = sample.DestinationAirport();
+        return;
+    }
     if (FMap.Ready())
         SendEfbRoute(FRoute.FLastEfbRouteJson);
     FView.SetStatus(RouteRestoredStatusText(FRoute));
@@ -360,7 +373,10 @@ void TFlightTracking::RecordTelemetryLine(const TAircraftSample& sample)
             ctx.ActiveTelemetryPath = ActiveTelemetryPath(FFlightMetricKey);
             ctx.LiveReportPath = LiveReportPath(FFlightMetricKey);
         }
-        RefreshLiveReport(FState.Telemetry, ctx, sample, WriteFlightReport);
+        RefreshLiveReport(FState.Telemetry, ctx, sample,
+                          [this](const std::string& path, const std::string& title, const std::string& text, bool) {
+                              FLiveReport.Write(path, title, text);
+                          });
     } catch (const std::exception& e) {
         // The telemetry line is kept in memory; only the live copies are missing.
         FSaveFailures.Failed(e.what());

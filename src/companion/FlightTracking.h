@@ -18,6 +18,7 @@
 #include "records/FlightKeySwitch.h"
 #include "records/RouteCache.h"
 #include "records/TrackRecorder.h"
+#include "reports/LiveFlightReport.h"
 #include "sim/AircraftSample.h"
 
 #include <cstdint>
@@ -112,6 +113,11 @@ private:
     TTrackState FTrack;
     TFlightKeyTracker FKeyTracker;
     TActiveFlightRecord FRecordBuffer; // reused by every save of the recovery record
+    TLiveFlightReport FLiveReport;     // figures of the live telemetry read so far
+    // The aircraft the route cache last failed to match (flight number, departure, destination): the
+    // cache is looked up again only when these change or after a route was held.
+    bool FRouteLookupFailed = false;
+    std::string FRouteLookupNumber, FRouteLookupDeparture, FRouteLookupDestination;
     std::string FRouteCachePath;
     std::string FRouteProceduresCachePath;
     uint64_t FLastEfbWebRefreshTick = 0;

@@ -104,6 +104,19 @@ void UpdateLastValidWeights(TTransportState& s, const TAircraftSample& d)
         s.FLastValidMaxZeroFuelWeightLbs = d.MaxZeroFuelWeightLbs;
 }
 
+template <std::size_t N>
+bool SameText(const std::array<char, N>& kept, std::size_t size, std::string_view text)
+{
+    return size == text.size() && std::memcmp(kept.data(), text.data(), size) == 0;
+}
+
+template <std::size_t N>
+void KeepText(std::array<char, N>& kept, std::size_t& size, std::string_view text)
+{
+    size = std::min(text.size(), N);
+    std::memcpy(kept.data(), text.data(), size);
+}
+
 } // namespace
 
 void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
@@ -113,25 +126,39 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
     const double E = s.FLastValidEmptyWeightLbs;
     const double F = s.FLastValidFuelWeightLbs;
 
-    // The title as CleanAircraftTitle gives it, upper case.
-    char titleBuf[TAircraftSample::kTitleCapacity];
-    std::string_view title = TrimUpper(d.Title(), titleBuf);
-    if (StartsWithSv(title, "AIGAIM_"))
-        title.remove_prefix(7);
-    const bool freighter = ContainsAny(title, kFreighterTitleKeywords);
-    const bool fenix = title.find("FENIX") != std::string_view::npos;
+    TTransportTextCache& cache = s.FTextCache;
+    if (!SameText(cache.Title, cache.TitleSize, d.Title())) {
+        // The title as CleanAircraftTitle gives it, upper case.
+        char titleBuf[TAircraftSample::kTitleCapacity];
+        std::string_view title = TrimUpper(d.Title(), titleBuf);
+        if (StartsWithSv(title, "AIGAIM_"))
+            title.remove_prefix(7);
+        const bool fenixNow = title.find("FENIX") != std::string_view::npos;
+        if (fenixNow != cache.Fenix)
+            cache.NameSizes = TTransportTextCache::MakeUnset(); // the stations read otherwise
+        cache.Freighter = ContainsAny(title, kFreighterTitleKeywords);
+        cache.Fenix = fenixNow;
+        KeepText(cache.Title, cache.TitleSize, d.Title());
+    }
+    const bool freighter = cache.Freighter;
+    const bool fenix = cache.Fenix;
 
     double total = 0, crew = 0, freight = 0, passenger = 0, unclassified = 0;
     int64_t paxCount = 0;
     for (int i = 0; i < 15; ++i) {
         const double w = std::max(0.0, d.PayloadStationWeights[i]) * kKgPerLb;
         total += w;
-        char nameBuf[TAircraftSample::kStationNameCapacity];
-        const std::string_view name = TrimUpper(d.PayloadStationName(i), nameBuf);
+        const std::string_view raw = d.PayloadStationName(i);
+        if (!SameText(cache.Names[std::size_t(i)], cache.NameSizes[std::size_t(i)], raw)) {
+            char nameBuf[TAircraftSample::kStationNameCapacity];
+            const std::string_view name = TrimUpper(raw, nameBuf);
+            cache.Kinds[std::size_t(i)] = static_cast<unsigned char>(ClassifyStation(name, fenix));
+            KeepText(cache.Names[std::size_t(i)], cache.NameSizes[std::size_t(i)], raw);
+        }
         int64_t objects = RoundHalfEven(d.PayloadStationObjects[i]);
         if (objects < 0)
             objects = 0;
-        switch (ClassifyStation(name, fenix)) {
+        switch (static_cast<EStationKind>(cache.Kinds[std::size_t(i)])) {
         case EStationKind::Crew:
             crew += w;
             break;

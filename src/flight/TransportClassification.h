@@ -6,12 +6,34 @@
 #include "map/MapPage.h"
 #include "sim/AircraftSample.h"
 
+#include <array>
+#include <cstddef>
+
 namespace vantrel {
 
 constexpr double kKgPerLb = 0.45359237;
 
 // The last valid weights and the classified transport figures. Cleared by the flight-state reset; the
 // transport figures travel in the recovery file of the active flight.
+// The title and station names last classified, as the sample carried them, with what they gave: the
+// keyword searches run when a text changes, not on every sample.
+struct TTransportTextCache {
+    static constexpr std::size_t kUnset = std::size_t(-1);
+    std::array<char, TAircraftSample::kTitleCapacity> Title{};
+    std::size_t TitleSize = kUnset;
+    bool Freighter = false, Fenix = false;
+    std::array<std::array<char, TAircraftSample::kStationNameCapacity>, TAircraftSample::kPayloadStations> Names{};
+    std::array<std::size_t, TAircraftSample::kPayloadStations> NameSizes = MakeUnset();
+    std::array<unsigned char, TAircraftSample::kPayloadStations> Kinds{};
+
+    static constexpr std::array<std::size_t, TAircraftSample::kPayloadStations> MakeUnset()
+    {
+        std::array<std::size_t, TAircraftSample::kPayloadStations> a{};
+        a.fill(kUnset);
+        return a;
+    }
+};
+
 struct TTransportState {
     double FLastValidTotalWeightLbs = 0;
     double FLastValidEmptyWeightLbs = 0;
@@ -26,6 +48,7 @@ struct TTransportState {
     double FTransportPassengerWeightKg = 0;
     double FTransportCrewWeightKg = 0;
     double FTransportUnclassifiedKg = 0;
+    TTransportTextCache FTextCache;
 };
 
 inline void ResetTransportState(TTransportState& s)

@@ -78,9 +78,14 @@ void TAirportDatabase::LoadFromFile(const std::string& AFileName)
 void TAirportDatabase::LoadFromText(std::string_view AText, const std::string& AFileName)
 {
     Clear();
-    // A rough size guess saves most of the regrowth of the big list (about 137 bytes per line).
-    FAirports.reserve(AText.size() / 140 + 16);
-    FByIdent.reserve(AText.size() / 140 + 16);
+    // The airport lines counted first (a pass over the bytes costs far less than the list doubling
+    // past a guess): the big list and the index are sized once.
+    std::size_t airportLines = !AText.empty() && AText.front() == 'A' ? 1 : 0;
+    for (std::size_t pos = AText.find('\n'); pos != std::string_view::npos; pos = AText.find('\n', pos + 1))
+        if (pos + 1 < AText.size() && AText[pos + 1] == 'A')
+            ++airportLines;
+    FAirports.reserve(airportLines);
+    FByIdent.reserve(airportLines);
     std::string lastKey;
     std::size_t lastIndex = 0;
     bool haveLast = false;

@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 #include "records/FlightFiles.h"
 #include "util/Errors.h"
+#include "util/Geo.h"
 #include "util/NumberFormat.h"
 
 #include <charconv>
@@ -16,7 +17,7 @@ namespace {
 constexpr double kNullPositionEpsilon = 0.000001;
 constexpr double kNearDuplicateDegrees = 0.00005;
 
-// Appends with the 50000-point bound: the oldest point goes.
+// Appends with the 50000-point bound (pending list): the oldest point goes.
 void AppendBounded(TTrackPointList& list, double latitude, double longitude)
 {
     list.push_back({latitude, longitude});
@@ -66,67 +67,78 @@ bool SamePoint(const TTrackPoint& a, const TTrackPoint& b)
     return a.Latitude == b.Latitude && a.Longitude == b.Longitude;
 }
 
-// The oldest point left the track: its line leaves the kept file text too.
-void DropFirstFileTextLine(TTrackState& track, const TTrackPoint& dropped)
+// Far enough, or turned enough, from the last kept point to draw a new one.
+bool IsTrackStep(const TTrackState& track, double latitude, double longitude, double heading)
 {
-    if (track.FFileTextPoints == 0)
-        return;
-    if (IsValidTrackPosition(dropped.Latitude, dropped.Longitude)) {
-        const std::size_t end = track.FFileText.find('\n', track.FFileTextStart);
-        track.FFileTextStart = end == std::string::npos ? track.FFileText.size() : end + 1;
-    }
-    if (--track.FFileTextPoints > 0)
-        track.FFileTextFirst = track.FTrackPoints.front();
+    if (track.FTrackPoints.empty())
+        return true;
+    const TTrackPoint& last = track.FTrackPoints.back();
+    const double d = DistanceNm(last.Latitude, last.Longitude, latitude, longitude);
+    if (!(d >= kTrackMinStepNm))
+        return false;
+    const double turn = std::fabs(std::fmod(heading - track.FLastTrackHeading + 540.0, 360.0) - 180.0);
+    return d >= kTrackMaxStepNm || !(turn < kTrackTurnDegrees);
 }
 
-// The kept file text brought up to the track: only new points are formatted while the text still
-// describes the track's first points; anything else (list loaded, replaced, emptied) formats it again.
-void UpdateTrackFileText(TTrackState& track)
+void AppendPointLine(std::string& text, const TTrackPoint& p)
+{
+    AppendGeneral(text, p.Latitude);
+    text += ',';
+    AppendGeneral(text, p.Longitude);
+    text += "\r\n";
+}
+
+// The file on disk holds the first FFilePoints points of the track of the key in force.
+bool FileInStep(const TTrackState& track)
 {
     const TTrackPointList& points = track.FTrackPoints;
-    const std::size_t kept = track.FFileTextPoints;
-    const bool inStep = kept <= points.size() && (kept == 0 ? track.FFileTextStart == track.FFileText.size()
-                                                            : SamePoint(points.front(), track.FFileTextFirst) &&
-                                                                  SamePoint(points[kept - 1], track.FFileTextLast));
-    if (!inStep) {
-        track.FFileText.clear();
-        track.FFileTextStart = 0;
-        track.FFileTextPoints = 0;
-    } else if (track.FFileTextStart > track.FFileText.size() / 2) {
-        track.FFileText.erase(0, track.FFileTextStart); // dropped lines, moved out once in a while
-        track.FFileTextStart = 0;
-    }
-    for (std::size_t i = track.FFileTextPoints; i < points.size(); ++i) {
-        const TTrackPoint& p = points[i];
-        if (!IsValidTrackPosition(p.Latitude, p.Longitude))
-            continue;
-        AppendGeneral(track.FFileText, p.Latitude);
-        track.FFileText += ',';
-        AppendGeneral(track.FFileText, p.Longitude);
-        track.FFileText += "\r\n";
-    }
-    track.FFileTextPoints = points.size();
-    if (!points.empty()) {
-        track.FFileTextFirst = points.front();
-        track.FFileTextLast = points.back();
-    }
+    const std::size_t kept = track.FFilePoints;
+    return kept > 0 && kept <= points.size() && track.FFileKey == track.FTrackFlightKey &&
+           SamePoint(points.front(), track.FFileFirst) && SamePoint(points[kept - 1], track.FFileLast);
+}
+
+void ForgetFile(TTrackState& track)
+{
+    track.FFileKey.clear();
+    track.FFileSize = 0;
+    track.FFilePoints = 0;
+}
+
+void NoteFile(TTrackState& track, uint64_t size)
+{
+    track.FFileKey = track.FTrackFlightKey;
+    track.FFileSize = size;
+    track.FFilePoints = track.FTrackPoints.size();
+    track.FFileFirst = track.FTrackPoints.front();
+    track.FFileLast = track.FTrackPoints.back();
 }
 
 } // namespace
+
+void ThinTrackPoints(TTrackPointList& points)
+{
+    if (points.size() < 3)
+        return;
+    const std::size_t n = points.size();
+    std::size_t out = 1;
+    for (std::size_t i = 2; i + 1 < n; i += 2)
+        points[out++] = points[i];
+    points[out++] = points[n - 1];
+    points.resize(out);
+}
 
 bool AppendTrackPoint(TTrackState& track, const TAircraftSample& sample, uint64_t now)
 {
     if (track.FTrackFlightKey.empty())
         return false;
     const double lat = sample.Latitude, lon = sample.Longitude;
-    if (!IsValidTrackPosition(lat, lon) || IsNearDuplicateTrackPoint(track.FTrackPoints, lat, lon))
+    if (!IsValidTrackPosition(lat, lon) || IsNearDuplicateTrackPoint(track.FTrackPoints, lat, lon) ||
+        !IsTrackStep(track, lat, lon, sample.Heading))
         return false;
     track.FTrackPoints.push_back({lat, lon});
-    if (track.FTrackPoints.size() > kMaxTrackPoints) {
-        const TTrackPoint dropped = track.FTrackPoints.front();
-        track.FTrackPoints.pop_front();
-        DropFirstFileTextLine(track, dropped);
-    }
+    track.FLastTrackHeading = sample.Heading;
+    if (track.FTrackPoints.size() > kMaxTrackPoints)
+        ThinTrackPoints(track.FTrackPoints); // the file no longer matches: the next save rewrites it
     track.FTrackDirty = true;
     if (now - track.FLastTrackSaveTick >= kTrackSaveIntervalMs)
         SaveTrackFile(track, now);
@@ -137,14 +149,9 @@ std::string FormatTrackFileText(const TTrackPointList& points)
 {
     std::string text = "\xEF\xBB\xBF";
     text.reserve(3 + points.size() * 40);
-    for (const TTrackPoint& p : points) {
-        if (!IsValidTrackPosition(p.Latitude, p.Longitude))
-            continue;
-        AppendGeneral(text, p.Latitude);
-        text += ',';
-        AppendGeneral(text, p.Longitude);
-        text += "\r\n";
-    }
+    for (const TTrackPoint& p : points)
+        if (IsValidTrackPosition(p.Latitude, p.Longitude))
+            AppendPointLine(text, p);
     return text;
 }
 
@@ -153,13 +160,34 @@ bool SaveTrackFile(TTrackState& track, uint64_t now)
     if (track.FTrackFlightKey.empty() || !track.FTrackDirty || track.FTrackPoints.empty())
         return false;
     std::string error;
-    // Rewritten every 5 s in flight: a kill leaves the previous whole file, and the disk is not waited for
-    // (a power loss costs at most the last seconds of the drawn path, never the flight).
-    UpdateTrackFileText(track);
-    if (!ReplaceFileParts(TrackFilePath(track.FTrackFlightKey),
-                          {"\xEF\xBB\xBF", std::string_view(track.FFileText).substr(track.FFileTextStart)},
-                          EFileDurability::ProcessKill, &error))
-        throw EVantrelError(error);
+    const std::string path = TrackFilePath(track.FTrackFlightKey);
+    bool written = false;
+    // In flight only the new points are appended, in one write: a kill leaves the file as it was or with
+    // a torn last line, which the reader drops. The disk is not waited for (a power loss costs at most
+    // the last seconds of the drawn path, never the flight).
+    if (FileInStep(track)) {
+        std::string lines;
+        for (std::size_t i = track.FFilePoints; i < track.FTrackPoints.size(); ++i) {
+            const TTrackPoint& p = track.FTrackPoints[i];
+            if (IsValidTrackPosition(p.Latitude, p.Longitude))
+                AppendPointLine(lines, p);
+        }
+        const EAppendResult r = AppendToFileOfSize(path, track.FFileSize, lines, &error);
+        if (r == EAppendResult::Failed)
+            throw EVantrelError(error);
+        if (r == EAppendResult::Appended) {
+            NoteFile(track, track.FFileSize + lines.size());
+            written = true;
+        }
+    }
+    if (!written) {
+        const std::string text = FormatTrackFileText(track.FTrackPoints);
+        if (!ReplaceFileParts(path, {text}, EFileDurability::ProcessKill, &error)) {
+            ForgetFile(track);
+            throw EVantrelError(error);
+        }
+        NoteFile(track, text.size());
+    }
     track.FTrackDirty = false;
     track.FLastTrackSaveTick = now;
     return true;
@@ -221,13 +249,25 @@ TTrackPointList ParseTrackFileText(std::string_view text)
 void LoadTrackFile(TTrackState& track, const std::string& key)
 {
     track.FTrackPoints.clear();
+    ForgetFile(track);
     if (key.empty())
         return;
     const std::string path = TrackFilePath(key);
     std::string text;
     if (!FileExists(path) || !ReadFileBytes(path, text, EReadLinks::Refuse))
         return;
-    track.FTrackPoints = ParseTrackFileText(text);
+    const std::size_t lastEnd = text.rfind('\n');
+    const bool torn = !WithoutBom(text).empty() && lastEnd != text.size() - 1;
+    track.FTrackPoints = ParseTrackFileText(
+        torn ? std::string_view(text).substr(0, lastEnd == std::string::npos ? 0 : lastEnd + 1) : text);
+    // A whole file can take appends at once; a torn one is rewritten at the next save.
+    if (!torn && !track.FTrackPoints.empty() && key == track.FTrackFlightKey) {
+        track.FFileKey = key;
+        track.FFileSize = text.size();
+        track.FFilePoints = track.FTrackPoints.size();
+        track.FFileFirst = track.FTrackPoints.front();
+        track.FFileLast = track.FTrackPoints.back();
+    }
 }
 
 std::size_t MovePendingTrackPoints(TTrackState& track, uint64_t now)

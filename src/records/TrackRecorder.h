@@ -1,7 +1,8 @@
 #pragma once
-// The flown track: one point per aircraft sample (invalid positions and near duplicates dropped, at most
-// 50000 points), kept per flight key in Tracks/<key>.track.csv so it survives a restart. While no key is
-// known, points wait in a pending list and move into the track once the key is set.
+// The flown track, kept per flight key in Tracks/<key>.track.csv so it survives a restart. A point is kept
+// when the aircraft has moved far enough or turned since the last one, as the map draws it, so straight
+// legs stay light; at 50000 points the track is thinned evenly, so it always starts at the departure.
+// While no key is known, points wait in a pending list and move into the track once the key is set.
 // Track file: UTF-8 with a byte-order mark, no header, one "lat,lon" line per point, CR LF after every
 // line, numbers in the general decimal form.
 
@@ -20,12 +21,17 @@ struct TTrackPoint {
     double Latitude = 0;  // degrees, north positive
     double Longitude = 0; // degrees, east positive
 };
-// A deque: at the 50000-point bound every new point drops the oldest, which a vector pays with a move
-// of the whole list.
+// A deque: the pending list drops its oldest point at the bound, which a vector pays with a move of the
+// whole list.
 using TTrackPointList = std::deque<TTrackPoint>;
 
 inline constexpr std::size_t kMaxTrackPoints = 50000;
 inline constexpr uint64_t kTrackSaveIntervalMs = 5000;
+// A point closer than this to the last one is not kept; one this far or farther always is (NM).
+inline constexpr double kTrackMinStepNm = 0.02;
+inline constexpr double kTrackMaxStepNm = 0.5;
+// In between, a point is kept when the heading turned by this much since the last kept point (degrees).
+inline constexpr double kTrackTurnDegrees = 2;
 
 // The track state (fields of the main window in the original design).
 struct TTrackState {
@@ -36,12 +42,15 @@ struct TTrackState {
     uint64_t FLastTrackSaveTick = 0;     // last write (or reset) of the file
     // Cleared at start-up with the rest; no operation sets it today.
     bool FResetTrackOnNextKey = false;
-    // The file's lines of the first FFileTextPoints points of FTrackPoints, from FFileTextStart on
-    // (without byte-order mark), kept so that a save formats only the points added since the last one.
-    std::string FFileText;
-    std::size_t FFileTextStart = 0;
-    std::size_t FFileTextPoints = 0;
-    TTrackPoint FFileTextFirst, FFileTextLast; // to see that the list was not replaced meanwhile
+    double FLastTrackHeading = 0; // heading at the last kept point, degrees
+    // What the track file on disk holds, so that a save appends only the points added since the last
+    // one: its key, its size in bytes, and how many points of FTrackPoints (the first and the last of
+    // them) it holds. Anything else (list loaded, replaced, thinned, emptied; the file changed behind our
+    // back) rewrites the file whole.
+    std::string FFileKey;
+    uint64_t FFileSize = 0;
+    std::size_t FFilePoints = 0;
+    TTrackPoint FFileFirst, FFileLast;
 };
 
 // Finite, latitude in [-90, 90], longitude in [-180, 180], and not both within 0.000001 of zero.
@@ -52,23 +61,27 @@ bool IsNearDuplicateTrackPoint(const TTrackPointList& list, double latitude, dou
 // BufferPendingTrackPoint: while no key is known, the sample's position joins the pending list
 // (invalid and near-duplicate positions dropped; the oldest point goes beyond 50000).
 void BufferPendingTrackPoint(TTrackState& track, const TAircraftSample& sample);
-// AppendTrackPoint: once a key is known, the sample's position joins the track (same filters and
-// bound), marks it dirty and saves the file when 5000 ms or more have passed since FLastTrackSaveTick.
+// AppendTrackPoint: once a key is known, the sample's position joins the track (same filters) when it lies
+// kTrackMaxStepNm or more from the last point, or kTrackMinStepNm or more with a turn of kTrackTurnDegrees
+// or more (the first point always); beyond 50000 points every second point goes (first and last kept).
+// Marks the track dirty and saves the file when 5000 ms or more have passed since FLastTrackSaveTick.
 // No allocation besides the list's own growth, except for the periodic save.
 // Returns whether a point was appended. A failed save throws EVantrelError.
 bool AppendTrackPoint(TTrackState& track, const TAircraftSample& sample, uint64_t now);
 
-// SaveTrackFile: writes the whole track (invalid points left out) to TrackFilePath(FTrackFlightKey),
-// replacing the file atomically, when a key is set, the track is dirty and holds a point; then clears
-// FTrackDirty and sets FLastTrackSaveTick = now. Returns whether it wrote; write failures throw
-// EVantrelError.
+// SaveTrackFile: brings TrackFilePath(FTrackFlightKey) to the whole track (invalid points left out) when a key is set,
+// the track is dirty and holds a point; the new points are appended in one write while the file is the one last
+// written, else the file is replaced atomically. Then clears FTrackDirty and sets FLastTrackSaveTick = now. Returns
+// whether it wrote; write failures throw EVantrelError.
 bool SaveTrackFile(TTrackState& track, uint64_t now);
 // LoadTrackFile: replaces FTrackPoints with the points of the key's file (empty for an empty key or a
-// missing / unreadable file).
+// missing / unreadable file). A last line without its CR LF is a torn append and is left out.
 void LoadTrackFile(TTrackState& track, const std::string& key);
 
 // The file text of a track (byte-order mark, one line per valid point, CR LF after each).
 std::string FormatTrackFileText(const TTrackPointList& points);
+// Halves the list evenly: every second point goes, the first and the last stay.
+void ThinTrackPoints(TTrackPointList& points);
 // Points of a track file text (a byte-order mark is skipped). A line is split at every ","; it is
 // skipped when it has fewer than two parts or either of the first two is not an invariant decimal
 // number; further parts are ignored; invalid positions are dropped. No near-duplicate test, no bound.

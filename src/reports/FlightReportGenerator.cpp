@@ -61,7 +61,14 @@ TApproachCheck FindApproachCheck(const std::vector<TTelemetrySample>& rows, int 
         check.FRow = -1;
         return check;
     }
-    const TTelemetrySample& r = rows[std::size_t(check.FRow)];
+    return ScoreApproachCheck(rows[std::size_t(check.FRow)], check.FRow, targetFt);
+}
+
+TApproachCheck ScoreApproachCheck(const TTelemetrySample& r, int rowIndex, int targetFt)
+{
+    TApproachCheck check;
+    check.FTargetFt = targetFt;
+    check.FRow = rowIndex;
     check.FVsFpm = r.FVsFpm;
     check.FIasKt = r.FIasKt;
     check.FBank = r.FBank;
@@ -121,18 +128,18 @@ TFlightReportFigures ComputeFlightReportFigures(const std::vector<TTelemetrySamp
     for (std::size_t i = 0; i < rows.size(); ++i)
         if ((i == 0 || rows[i].FPhase != rows[i - 1].FPhase) &&
             (rows[i].FPhase == "TAKEOFF_ROLL" || rows[i].FPhase == "INITIAL_CLIMB")) {
-            f.FEvents.push_back({"DÉCOLLAGE", int(i)});
+            f.FEvents.push_back({"DÉCOLLAGE", int(i), rows[i]});
             break;
         }
     for (std::size_t i = 1; i < rows.size(); ++i)
         if (rows[i].FPhase == "APPROACH") {
-            f.FEvents.push_back({"APPROCHE", int(i)});
+            f.FEvents.push_back({"APPROCHE", int(i), rows[i]});
             break;
         }
     if (f.FCheck1000.Found())
-        f.FEvents.push_back({"1000 FT APPROCHE", f.FCheck1000.FRow});
+        f.FEvents.push_back({"1000 FT APPROCHE", f.FCheck1000.FRow, rows[std::size_t(f.FCheck1000.FRow)]});
     if (f.FCheck500.Found())
-        f.FEvents.push_back({"500 FT APPROCHE", f.FCheck500.FRow});
+        f.FEvents.push_back({"500 FT APPROCHE", f.FCheck500.FRow, rows[std::size_t(f.FCheck500.FRow)]});
     return f;
 }
 
@@ -240,13 +247,23 @@ void AppendCheck(std::string& html, const TApproachCheck& c)
             "</div></div>";
 }
 
-TJson Series(const std::vector<TTelemetrySample>& rows, double TTelemetrySample::*col, const char* colour)
+void AppendSeriesValue(std::string& items, double v)
 {
-    TJson values = TJson::array();
-    for (const auto& r : rows)
-        if (std::isfinite(r.*col))
-            values.push_back(r.*col);
-    return TJson{{"c", colour}, {"v", std::move(values)}};
+    if (!std::isfinite(v))
+        return;
+    if (!items.empty())
+        items += ',';
+    items += WriteCompactJson(TJson(v));
+}
+
+// {"c":colour,"v":[items]} as the compact JSON writer puts it.
+void AppendSeries(std::string& json, const char* colour, const std::string& items)
+{
+    json += "{\"c\":\"";
+    json += colour;
+    json += "\",\"v\":[";
+    json += items;
+    json += "]}";
 }
 
 void AppendChartCard(std::string& html, const char* id, const char* title, const char* note,
@@ -269,20 +286,38 @@ void AppendChartCard(std::string& html, const char* id, const char* title, const
 
 } // namespace
 
+void TReportChartSeries::Append(const TTelemetrySample& row)
+{
+    AppendSeriesValue(FAlt, row.FAltFt);
+    AppendSeriesValue(FAgl, row.FAglFt);
+    AppendSeriesValue(FGs, row.FGsKt);
+    AppendSeriesValue(FIas, row.FIasKt);
+    AppendSeriesValue(FVs, row.FVsFpm);
+    AppendSeriesValue(FG, row.FG);
+}
+
 std::string BuildFlightReportPage(const TFlightReportInput& input)
 {
     // The telemetry reaches the page without backticks, as it always has.
     std::string telemetry = input.FTelemetryText;
     std::erase(telemetry, '`');
     const std::vector<TTelemetrySample> rows = ReadTelemetryText(telemetry);
-    const TFlightReportFigures f = ComputeFlightReportFigures(rows);
+    TReportChartSeries series;
+    for (const TTelemetrySample& r : rows)
+        series.Append(r);
+    return BuildFlightReportPage(input.FTitle, input.FLive, ComputeFlightReportFigures(rows), series);
+}
 
+std::string BuildFlightReportPage(const std::string& title, bool live, const TFlightReportFigures& f,
+                                  const TReportChartSeries& series)
+{
     std::string html;
-    html.reserve(4096 + rows.size() * 64);
-    AppendDocumentStart(html, {"MSFS Vantrel - Rapport de vol", input.FLive, false, kReportCss});
-    AppendReportHeader(html, "✈", HtmlEscape(input.FTitle),
-                       input.FLive ? "<span class=\"dot green\"></span>VOL EN COURS · ACTUALISATION 5 S"
-                                   : "<span class=\"dot cyan\"></span>RAPPORT FINAL");
+    html.reserve(8192 + series.FAlt.size() + series.FAgl.size() + series.FGs.size() + series.FIas.size() +
+                 series.FVs.size() + series.FG.size());
+    AppendDocumentStart(html, {"MSFS Vantrel - Rapport de vol", live, false, kReportCss});
+    AppendReportHeader(html, "✈", HtmlEscape(title),
+                       live ? "<span class=\"dot green\"></span>VOL EN COURS · ACTUALISATION 5 S"
+                            : "<span class=\"dot cyan\"></span>RAPPORT FINAL");
     html += "<main>\n<section class=\"kpis\">";
     AppendKpi(html, "kpi-duration", "DURÉE ANALYSÉE", f.FDurationSec ? ReportDurationText(*f.FDurationSec) : "--",
               "télémétrie enregistrée");
@@ -317,7 +352,7 @@ std::string BuildFlightReportPage(const TFlightReportInput& input)
     } else {
         html += "<ul class=\"events\" id=\"events\">";
         for (const auto& e : f.FEvents) {
-            const TTelemetrySample& r = rows[std::size_t(e.FRow)];
+            const TTelemetrySample& r = e.FSample;
             const auto num = [](double v) { return std::isfinite(v) ? JsRoundText(v) : std::string("--"); };
             html += "<li><b>" + e.FName + "</b> · " + HtmlEscape(r.FTime.size() > 11 ? r.FTime.substr(11) : r.FTime) +
                     " · AGL " + num(r.FAglFt) + " ft · IAS " + num(r.FIasKt) + " kt · VS " + num(r.FVsFpm) +
@@ -345,17 +380,25 @@ std::string BuildFlightReportPage(const TFlightReportInput& input)
     for (const TApproachCheck* c : {&f.FCheck1000, &f.FCheck500})
         if (c->Found())
             markers.push_back({{"i", c->FRow}, {"label", std::to_string(c->FTargetFt) + " ft"}});
-    TJson chartData = {
-        {"n", f.FRowCount},
-        {"markers", std::move(markers)},
-        {"alt", TJson::array({Series(rows, &TTelemetrySample::FAltFt, "#58dfff"),
-                              Series(rows, &TTelemetrySample::FAglFt, "#ffd800")})},
-        {"spd", TJson::array({Series(rows, &TTelemetrySample::FGsKt, "#62e89a"),
-                              Series(rows, &TTelemetrySample::FIasKt, "#58dfff")})},
-        {"vs", TJson::array({Series(rows, &TTelemetrySample::FVsFpm, "#ff9f1c")})},
-        {"g", TJson::array({Series(rows, &TTelemetrySample::FG, "#e36cff")})},
-    };
-    AppendDataBlock(html, "report-data", chartData);
+    // The chart data block, as the compact JSON writer would put the whole object; the values are
+    // numbers, which need no escaping inside a script element.
+    std::string chartData = "{\"n\":" + std::to_string(f.FRowCount) + ",\"markers\":" + WriteCompactJson(markers);
+    chartData += ",\"alt\":[";
+    AppendSeries(chartData, "#58dfff", series.FAlt);
+    chartData += ',';
+    AppendSeries(chartData, "#ffd800", series.FAgl);
+    chartData += "],\"spd\":[";
+    AppendSeries(chartData, "#62e89a", series.FGs);
+    chartData += ',';
+    AppendSeries(chartData, "#58dfff", series.FIas);
+    chartData += "],\"vs\":[";
+    AppendSeries(chartData, "#ff9f1c", series.FVs);
+    chartData += "],\"g\":[";
+    AppendSeries(chartData, "#e36cff", series.FG);
+    chartData += "]}";
+    html += "<script type=\"application/json\" id=\"report-data\">";
+    html += chartData;
+    html += "</script>\n";
     AppendScript(html, ReportScriptHelpers());
     AppendScript(html, kReportScript);
     html += "</body>\n</html>\n";

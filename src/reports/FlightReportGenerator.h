@@ -41,6 +41,7 @@ struct TPhaseSegment {
 struct TReportEvent {
     std::string FName;
     int FRow = 0;
+    TTelemetrySample FSample; // the row itself, for the event line
 };
 
 // Everything the flight report shows, computed from the samples.
@@ -58,13 +59,25 @@ struct TFlightReportFigures {
 TFlightReportFigures ComputeFlightReportFigures(const std::vector<TTelemetrySample>& rows);
 // Row closest to targetFt among descending approach rows (within 180 ft), with its score.
 TApproachCheck FindApproachCheck(const std::vector<TTelemetrySample>& rows, int targetFt);
+// The check of one approach row (rowIndex its place in the telemetry), score included.
+TApproachCheck ScoreApproachCheck(const TTelemetrySample& row, int rowIndex, int targetFt);
 // "1h 05m 09s", "07m 30s"
 std::string ReportDurationText(int64_t seconds);
 // Display name of a phase ("CROISIÈRE" for CRUISE); another phase keeps its own name.
 std::string PhaseDisplayName(const std::string& phase);
 
+// The values of the four charts as JSON array items ("1.0,2.5"), grown one row at a time.
+struct TReportChartSeries {
+    std::string FAlt, FAgl, FGs, FIas, FVs, FG;
+    void Append(const TTelemetrySample& row);
+};
+
 // The whole page (UTF-8, without byte-order mark).
 std::string BuildFlightReportPage(const TFlightReportInput& input);
+// The same page from figures and chart values already computed (the live report keeps them between
+// refreshes instead of reading the whole telemetry again).
+std::string BuildFlightReportPage(const std::string& title, bool live, const TFlightReportFigures& figures,
+                                  const TReportChartSeries& series);
 
 // Writes the page to outputPath (UTF-8 with byte-order mark, replacing any existing file in one piece).
 // Raises EVantrelError when the file cannot be written.

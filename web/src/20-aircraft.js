@@ -175,11 +175,24 @@
   // every update (each pan makes every drawn path re-clip): it re-centres once the aircraft leaves
   // that middle. The free part is the view below the analysis card when one is open, so that the
   // card never hides the aircraft.
+  // The free band below the centre panel, kept until the panel or the map changes size: reading it
+  // after the card's text writes would force a layout on every aircraft update.
+  var freeTopCache = null;
+  if (typeof ResizeObserver === 'function') {
+    var sizeWatch = new ResizeObserver(function () { freeTopCache = null; });
+    sizeWatch.observe(V.ui.center);
+    sizeWatch.observe(map.getContainer());
+  }
   function freeTop(size) {
+    if (freeTopCache && freeTopCache.h === size.y) return freeTopCache.top;
     var r = V.ui.center.getBoundingClientRect();
-    if (r.height <= 0) return 0;
-    var bottom = r.bottom - map.getContainer().getBoundingClientRect().top;
-    return bottom > 0 && bottom < size.y - 120 ? bottom : 0;
+    var top = 0;
+    if (r.height > 0) {
+      var bottom = r.bottom - map.getContainer().getBoundingClientRect().top;
+      top = bottom > 0 && bottom < size.y - 120 ? bottom : 0;
+    }
+    if (sizeWatch) freeTopCache = { h: size.y, top: top };
+    return top;
   }
   function keepInView(lat, lon, force) {
     var size = map.getSize();
@@ -192,6 +205,7 @@
   }
   // An analysis card just opened or closed: the aircraft moves clear of it at once.
   V.keepAircraftClear = function () {
+    freeTopCache = null;
     if (state.has && follow) keepInView(state.lat, state.lon, true);
   };
 

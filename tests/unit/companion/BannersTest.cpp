@@ -62,8 +62,10 @@ TEST(TelemetryBanner, FormatsTheFourValuesAndTheLandingOnTheGround)
 
 TEST(TelemetryBanner, RoundsExactlyAsTheSystemFormatter)
 {
-    const double values[] = {450.5,         -182.5,  -0.3,       0.49999999999, 2.5, 3.5,
-                             35000.4999999, 99999.5, 1e15 + 0.5, -1234.5,       0.0};
+    const double values[] = {450.5, -182.5, -0.3, 0.49999999999, 2.5, 3.5, 35000.4999999, 99999.5, 1e15 + 0.5, -1234.5,
+                             0.0,
+                             // next to a half, where the 15-digit step decides, and just outside
+                             0.49999999999999994, 2.4999995, -7.5000004, 123456789.4999999, 2.4999989, 1e9 + 0.3};
     char buf[kBannerTextSize];
     for (double v : values) {
         TAircraftSample d{};

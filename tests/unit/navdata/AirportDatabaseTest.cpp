@@ -329,3 +329,18 @@ TEST(AirportDatabaseNearby, StringEscapes)
 
 } // namespace
 } // namespace vantrel
+
+TEST(AirportDatabaseLoad, ListSizedOnceFromTheAirportLines)
+{
+    // Sized from the airport lines, not from a guess on the text size (long lines would mislead it).
+    std::string text = "# comment\n";
+    for (int i = 0; i < 300; ++i) {
+        text += "A|X" + std::to_string(i) + "|small_airport|Field|45." + std::to_string(i) + "|5.5|100|||||\n";
+        text += "R|X" + std::to_string(i) + "|3000|45|ASP|1|0|09|45.1|5.5|90|27|45.1|5.6|270" + std::string(200, ' ') +
+                "\n";
+    }
+    TAirportDatabase db;
+    db.LoadFromText(text, "mem");
+    ASSERT_EQ(db.AirportCount(), 300);
+    EXPECT_EQ(db.Airports().capacity(), 300u);
+}

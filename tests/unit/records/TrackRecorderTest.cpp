@@ -23,6 +23,13 @@ std::string Points(const TTrackPointList& list)
     return r;
 }
 
+TAircraftSample Heading(double lat, double lon, double heading)
+{
+    TAircraftSample s = At(lat, lon);
+    s.Heading = heading;
+    return s;
+}
+
 TTrackState Keyed(const std::string& key, uint64_t lastSave = 1000)
 {
     TTrackState t;
@@ -86,15 +93,41 @@ TEST(TrackRecorder, BoundedLists)
     TTrackState t = Keyed("K", 1000);
     for (std::size_t i = 0; i <= kMaxTrackPoints; ++i) {
         const double lat = 10 + double(i) * 0.0001;
-        AppendTrackPoint(t, At(lat, 20), 1000); // same tick: no save on the way
         t.FTrackFlightKey.clear();
         BufferPendingTrackPoint(t, At(lat, 20));
-        t.FTrackFlightKey = "K";
     }
-    ASSERT_EQ(t.FTrackPoints.size(), kMaxTrackPoints);
-    EXPECT_DOUBLE_EQ(t.FTrackPoints.front().Latitude, 10.0001); // the first one went
     ASSERT_EQ(t.FPendingTrackPoints.size(), kMaxTrackPoints);
-    EXPECT_DOUBLE_EQ(t.FPendingTrackPoints.front().Latitude, 10.0001);
+    EXPECT_DOUBLE_EQ(t.FPendingTrackPoints.front().Latitude, 10.0001); // the first one went
+
+    // The track is thinned evenly instead: it still starts where the flight did.
+    t.FTrackFlightKey = "K";
+    for (std::size_t i = 0; i <= kMaxTrackPoints; ++i)
+        ASSERT_TRUE(AppendTrackPoint(t, Heading(-25 + double(i) * 0.001, 20, double(i % 2) * 10), 1000)) << i;
+    ASSERT_EQ(t.FTrackPoints.size(), kMaxTrackPoints / 2 + 1);
+    EXPECT_DOUBLE_EQ(t.FTrackPoints.front().Latitude, -25);
+    EXPECT_DOUBLE_EQ(t.FTrackPoints[1].Latitude, -25 + 2 * 0.001);
+    EXPECT_DOUBLE_EQ(t.FTrackPoints.back().Latitude, -25 + double(kMaxTrackPoints) * 0.001);
+}
+
+TEST(TrackRecorder, PointsFollowDistanceAndTurn)
+{
+    // From (48, 2) heading 90: 0.001 degree of latitude is 0.06 NM, 0.01 is 0.6 NM.
+    const struct {
+        double Lat, Heading;
+        bool Kept;
+    } cases[] = {
+        {48.0002, 0, false},  // under 0.02 NM, even with a turn
+        {48.001, 91, false},  // short and straight
+        {48.001, 92.5, true}, // short with a turn
+        {48.001, 87, true},   // the other way
+        {48.001, 450, false}, // same heading, another turn of the dial
+        {48.01, 90, true},    // a long step
+    };
+    for (const auto& c : cases) {
+        TTrackState t = Keyed("K", 1000);
+        ASSERT_TRUE(AppendTrackPoint(t, Heading(48, 2, 90), 1000)); // the first point always
+        EXPECT_EQ(AppendTrackPoint(t, Heading(c.Lat, 2, c.Heading), 1000), c.Kept) << c.Lat << " " << c.Heading;
+    }
 }
 
 TEST(TrackRecorder, AppendSavesEveryFiveSeconds)
@@ -107,40 +140,69 @@ TEST(TrackRecorder, AppendSavesEveryFiveSeconds)
     EXPECT_FALSE(FileExists(file));
     EXPECT_FALSE(AppendTrackPoint(t, At(48, 2), 7000)); // near duplicate: not even a due save
     EXPECT_FALSE(FileExists(file));
-    EXPECT_TRUE(AppendTrackPoint(t, At(48.001, 2), 7000));
+    EXPECT_TRUE(AppendTrackPoint(t, At(48.01, 2), 7000));
     EXPECT_FALSE(t.FTrackDirty);
     EXPECT_EQ(t.FLastTrackSaveTick, 7000u);
     EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF"
-                                   "48,2\r\n48.001,2\r\n");
-    EXPECT_TRUE(AppendTrackPoint(t, At(48.002, 2), 11999));
+                                   "48,2\r\n48.01,2\r\n");
+    EXPECT_TRUE(AppendTrackPoint(t, At(48.02, 2), 11999));
     EXPECT_TRUE(t.FTrackDirty); // written by the next qualifying append, a switch, a disconnection...
     EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF"
-                                   "48,2\r\n48.001,2\r\n");
+                                   "48,2\r\n48.01,2\r\n");
 }
 
-TEST(TrackRecorder, SavesAtTheBoundWriteTheWholeTrack)
+TEST(TrackRecorder, SavesAppendAndRewriteOnlyWhenNeeded)
 {
-    // Saves format only the new points and drop the lines of the points the bound removed: the file
-    // must still be exactly the whole track.
+    // Saves append the new points and rewrite the file after a thinning: the file must always be
+    // exactly the whole track.
     test::TDataFolder data;
     TTrackState t = Keyed("K", 0);
     const std::string file = data.Tracks("K.track.csv");
     uint64_t now = 0;
     for (std::size_t i = 0; i < kMaxTrackPoints + 12000; ++i) {
         now += 100;
-        AppendTrackPoint(t, At(10 + double(i) * 0.0001, 20 - double(i % 7) * 0.00011), now);
+        ASSERT_TRUE(AppendTrackPoint(t, Heading(10 + double(i) * 0.0004, 20, double(i % 2) * 10), now));
         if (i % 9000 == 0 || i + 1 == kMaxTrackPoints + 12000) {
             ASSERT_TRUE(SaveTrackFile(t, now) || !t.FTrackDirty);
             ASSERT_EQ(test::ReadAll(file), FormatTrackFileText(t.FTrackPoints)) << i;
         }
     }
-    ASSERT_EQ(t.FTrackPoints.size(), kMaxTrackPoints);
+    ASSERT_LE(t.FTrackPoints.size(), kMaxTrackPoints);
+    EXPECT_DOUBLE_EQ(t.FTrackPoints.front().Latitude, 10);
+
+    // The file changed behind our back: the save rewrites it whole instead of appending.
+    test::WriteAll(file, "\xEF\xBB\xBF"
+                         "1,1\r\n");
+    ASSERT_TRUE(AppendTrackPoint(t, At(40, 40), now));
+    ASSERT_TRUE(SaveTrackFile(t, now));
+    EXPECT_EQ(test::ReadAll(file), FormatTrackFileText(t.FTrackPoints));
+
     // The list replaced in place (a load, a test, another flight): the next save starts over.
     t.FTrackPoints = {{1, 1}, {0, 0}, {2, 2}};
     t.FTrackDirty = true;
     ASSERT_TRUE(SaveTrackFile(t, now));
     EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF"
                                    "1,1\r\n2,2\r\n");
+}
+
+TEST(TrackRecorder, TornLastLineIsDroppedThenRewritten)
+{
+    test::TDataFolder data;
+    const std::string file = data.Tracks("K.track.csv");
+    test::WriteAll(file, "\xEF\xBB\xBF"
+                         "48,2\r\n49,3\r\n50,4"); // a kill during an append
+    TTrackState t = Keyed("K");
+    LoadTrackFile(t, "K");
+    EXPECT_EQ(Points(t.FTrackPoints), "(48.000000,2.000000)(49.000000,3.000000)");
+    ASSERT_TRUE(AppendTrackPoint(t, At(51, 5), 99999));
+    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF"
+                                   "48,2\r\n49,3\r\n51,5\r\n");
+    // A whole file takes the next points as an append.
+    TTrackState again = Keyed("K");
+    LoadTrackFile(again, "K");
+    ASSERT_TRUE(AppendTrackPoint(again, At(52, 6), 99999));
+    EXPECT_EQ(test::ReadAll(file), "\xEF\xBB\xBF"
+                                   "48,2\r\n49,3\r\n51,5\r\n52,6\r\n");
 }
 
 TEST(TrackRecorder, SaveRules)

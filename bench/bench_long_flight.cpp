@@ -1,0 +1,137 @@
+// The per-sample chain over a long cruise, with a ready map and the world airport database: the cost of
+// one sample at several points of the flight (so a cost that grows with the flight shows), the
+// allocations per sample and the worst single sample.
+
+#include "companion/FlightCompanion.h"
+#include "companion/NullShellView.h"
+#include "map/MapBrowser.h"
+#include "platform/Clock.h"
+#include "sim/AircraftSample.h"
+#include "sim/SimRecords.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+long BenchAllocationCount();
+
+namespace {
+
+using namespace vantrel;
+
+// A page that is ready and takes every call without running it.
+class TReadyMapPage final : public IMapBrowser {
+public:
+    bool Ready() const override { return true; }
+    void RunScript(std::string_view script) override { FBytes += script.size(); }
+    bool Exists() const override { return true; }
+    std::string CurrentUrl() const override { return "about:blank"; }
+    std::size_t FBytes = 0;
+};
+
+double ThreadCpuMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+TAircraftData Cruise()
+{
+    TAircraftData d{};
+    std::strcpy(d.Title, "Airbus A321neo Air France");
+    std::strcpy(d.FlightNumber, "AF6124");
+    std::strcpy(d.DepartureAirport, "LFPO");
+    std::strcpy(d.DestinationAirport, "LFBO");
+    d.Latitude = 48.7;
+    d.Longitude = 2.3;
+    d.Altitude = 35000;
+    d.AltitudeAGL = 34500;
+    d.Heading = 270;
+    d.GroundSpeed = 440;
+    d.Airspeed = 270;
+    d.GForce = 1;
+    d.FuelWeightLbs = 60000;
+    d.TotalWeightLbs = 160000;
+    d.EmptyWeightLbs = 110000;
+    d.MaxZeroFuelWeightLbs = 165345;
+    d.EngineCombustion1 = d.EngineCombustion2 = 1;
+    d.PayloadStationCount = 2;
+    std::strcpy(d.PayloadStationNames[0], "Pilot");
+    d.PayloadStationWeights[0] = 190;
+    std::strcpy(d.PayloadStationNames[1], "Economy Class");
+    d.PayloadStationWeights[1] = 23940;
+    d.PayloadStationObjects[1] = 126;
+    return d;
+}
+
+} // namespace
+
+// Prints one row per checkpoint of a ten-hour cruise: median and mean CPU per sample over the next
+// 3000 samples, allocations per sample, and the worst wall time of a single sample so far.
+void RunLongFlightChain(const std::string& airportsFile)
+{
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel-bench-long";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    setenv("LOCALAPPDATA", data.c_str(), 1);
+
+    TNullShellView view;
+    TSteppedClock clock;
+    TReadyMapPage map;
+    TCompanionOptions options;
+    options.AirportsFile = airportsFile;
+    TFlightCompanion companion(view, clock, map, options);
+    TAircraftData d = Cruise();
+    TAircraftSample sample;
+    constexpr uint64_t kSampleMs = 33;
+    const double kDegPerSample = 440.0 / 3600.0 / 60.0 * kSampleMs / 1000.0; // westbound along a parallel
+    const double checkpointsHours[] = {0.1, 1, 3, 6, 9.5};
+    double worstMs = 0;
+    uint64_t simMs = 0;
+    std::printf("chain, cruise with ready map and %s:\n",
+                airportsFile.empty() ? "no airport database" : "the world airport database");
+    std::printf("  %-8s %14s %12s %14s %12s\n", "flight", "median us CPU", "mean us CPU", "allocs/sample", "worst ms");
+    auto step = [&]() {
+        clock.Advance(kSampleMs);
+        simMs += kSampleMs;
+        d.Longitude -= kDegPerSample / std::cos(d.Latitude * 3.14159265358979 / 180);
+        if (d.Longitude < -179)
+            d.Longitude += 358;
+        const auto w0 = std::chrono::steady_clock::now();
+        DecodeAircraftSample(d, sample);
+        companion.HandleAircraftData(sample);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+        worstMs = std::max(worstMs, ms);
+    };
+    std::vector<double> cpu;
+    for (const double hours : checkpointsHours) {
+        while (double(simMs) < hours * 3600e3)
+            step();
+        cpu.clear();
+        const long a0 = BenchAllocationCount();
+        for (int i = 0; i < 3000; ++i) {
+            const double c0 = ThreadCpuMicros();
+            step();
+            cpu.push_back(ThreadCpuMicros() - c0);
+        }
+        const double allocs = double(BenchAllocationCount() - a0) / 3000.0;
+        double sum = 0;
+        for (double c : cpu)
+            sum += c;
+        std::nth_element(cpu.begin(), cpu.begin() + cpu.size() / 2, cpu.end());
+        std::printf("  %6.1f h %14.2f %12.2f %14.2f %12.2f\n", hours, cpu[cpu.size() / 2], sum / double(cpu.size()),
+                    allocs, worstMs);
+        std::fflush(stdout);
+    }
+    if (!companion.FlightState().Activity.FFlightActive)
+        std::printf("  (the flight did not become active)\n");
+    std::filesystem::remove_all(data);
+}

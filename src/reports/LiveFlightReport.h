@@ -1,0 +1,41 @@
+#pragma once
+// The live flight report of the active flight. The live telemetry only grows between refreshes, so the
+// rows already read stay read: each refresh reads the new lines, folds them into the running figures and
+// chart values, and writes the same page a reading of the whole telemetry would give.
+
+#include "reports/FlightReportGenerator.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+class TLiveFlightReport {
+public:
+    // The page for the telemetry text (header line first, whole lines), as BuildFlightReportPage gives it.
+    std::string Page(const std::string& title, std::string_view telemetryText);
+    // Writes the live page to outputPath (UTF-8 with byte-order mark, replaced in one piece).
+    // Raises EVantrelError when the file cannot be written.
+    void Write(const std::string& outputPath, const std::string& title, std::string_view telemetryText);
+
+private:
+    void Reset();
+    void Fold(const TTelemetrySample& row);
+
+    std::size_t FReadBytes = 0;    // bytes of the telemetry text read so far (whole lines)
+    std::string FHead;             // its first bytes, to see that a text continues the one read
+    bool FFirstRowRead = false;    // the first line that may be a header has been seen
+    TFlightReportFigures FFigures; // of the rows read; checks and events are completed by Page
+    TReportChartSeries FSeries;
+    std::string FFirstTime, FLastTime;
+    bool FPreviousHasPosition = false;
+    double FPreviousLat = 0, FPreviousLon = 0;
+    std::string FPreviousPhase;
+    double FBest1000 = 0, FBest500 = 0;
+    TTelemetrySample FRow1000, FRow500;
+    bool FTakeoffFound = false, FApproachFound = false;
+    TReportEvent FTakeoff, FApproach;
+};
+
+} // namespace vantrel
