@@ -30,4 +30,9 @@ inline constexpr const char* kNoAircraft = "Avion non renseigné";
 
 std::vector<TLogbookFlight> ReadLogbookText(std::string_view text);
 
+class TLogbookRecord;
+// One record line: whether it has the fields of a flight, and the flight it holds.
+bool IsLogbookFlight(const TLogbookRecord& record);
+TLogbookFlight LogbookFlightOf(const TLogbookRecord& record, int index);
+
 } // namespace vantrel
