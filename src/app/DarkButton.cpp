@@ -16,6 +16,7 @@ TDarkButton::TDarkButton(QWidget* parent) : TRoundRect(parent), FLabel(new QLabe
     SetCornerRadius(7);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
 
     FLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     FLabel->setAlignment(Qt::AlignCenter);
@@ -41,7 +42,21 @@ void TDarkButton::SetIcon(const QPixmap& pixmap)
 void TDarkButton::SetHint(const QString& hint)
 {
     FHint = hint;
-    setToolTip(hint);
+}
+
+void TDarkButton::enterEvent(QEnterEvent*)
+{
+    emit hovered();
+}
+
+void TDarkButton::mouseMoveEvent(QMouseEvent*)
+{
+    emit hovered();
+}
+
+void TDarkButton::leaveEvent(QEvent*)
+{
+    emit left();
 }
 
 void TDarkButton::mousePressEvent(QMouseEvent* event)

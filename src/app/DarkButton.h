@@ -24,11 +24,17 @@ public:
 
 signals:
     void clicked();
+    // The mouse entered or moved over the button (the sidebar shows its own tooltip), or left it.
+    void hovered();
+    void left();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QLabel* FLabel;

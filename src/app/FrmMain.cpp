@@ -1,20 +1,29 @@
 #include "FrmMain.h"
 
 #include "DarkButton.h"
+#include "FrmFlightLog.h"
 #include "LandingCard.h"
 #include "RoundRect.h"
 #include "SidebarIcons.h"
 #include "StatusCard.h"
+#include "companion/WindowPlacement.h"
+#include "platform/Environment.h"
+#include "records/FlightFiles.h"
 #include "util/ProductInfo.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPalette>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <vector>
 
 namespace vantrel {
 
@@ -37,7 +46,8 @@ void SetLabelText(QLabel* label, std::string_view text)
 
 } // namespace
 
-TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
+TFrmMain::TFrmMain(QWidget* parent)
+    : QMainWindow(parent), FClock(FSystemClock, ClockSpeedFactor(GetEnv("VANTREL_SIM_CLOCK")))
 {
     // Caption, default size and background.
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -47,21 +57,26 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
+    // Message boxes may already be needed while the orchestrator starts (airport database).
+    FServices = DesktopWindowServices(FOpener);
+
     // Initial state, flight state reset and settings.
     FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapBrowser);
     FCompanion->SetTrafficPanelView(this);
 
     // The loaded geometry replaces the default placement.
-    const TSettings& s = FCompanion->Settings();
-    move(s.FPrefWindowLeft, s.FPrefWindowTop);
-    resize(s.FPrefWindowWidth, s.FPrefWindowHeight);
+    ApplyStartGeometry();
 
     BuildMainWindow();
 
     FCompanion->ApplyAccent();
+    UpdateAccountStatus();
 
-    // Second-screen mode is not offered by this window yet; a maximized start is.
-    if (s.FPrefWindowMaximized)
+    FSavedWindowState = windowState();
+    const TSettings& s = FCompanion->Settings();
+    if (s.FPrefSecondScreen)
+        SetSecondScreenMode(true);
+    else if (s.FPrefWindowMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 
     FCompanion->StartSimulatorLink();
@@ -74,6 +89,30 @@ TFrmMain::~TFrmMain()
 {
     // Closing normally has already run the shutdown; a window destroyed without a close runs it here.
     FCompanion->Shutdown();
+}
+
+void TFrmMain::ApplyStartGeometry()
+{
+    const TSettings& s = FCompanion->Settings();
+    TWindowGeometry wanted;
+    wanted.Left = s.FPrefWindowLeft;
+    wanted.Top = s.FPrefWindowTop;
+    wanted.Width = s.FPrefWindowWidth;
+    wanted.Height = s.FPrefWindowHeight;
+    std::vector<TScreenArea> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        screens.push_back({primary->availableGeometry().x(), primary->availableGeometry().y(),
+                           primary->availableGeometry().width(), primary->availableGeometry().height()});
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (screen == primary)
+                continue;
+            const QRect a = screen->availableGeometry();
+            screens.push_back({a.x(), a.y(), a.width(), a.height()});
+        }
+    }
+    const TWindowGeometry placed = PlaceOnScreens(wanted, screens);
+    move(int(placed.Left), int(placed.Top));
+    resize(int(placed.Width), int(placed.Height));
 }
 
 void TFrmMain::BuildMainWindow()
@@ -154,17 +193,34 @@ void TFrmMain::BuildSideBar()
     FSideBar->SetStroke(0xFF1B6D96);
     FSideBar->SetStrokeThickness(1);
 
-    FBtnConnect = new TDarkButton(FSideBar);
-    FBtnConnect->setObjectName("FBtnConnect");
-    FBtnConnect->setGeometry(11, 74, 50, 50);
-    FBtnConnect->SetFill(0xFF061925);
-    FBtnConnect->SetStroke(0xFF1D6E8E);
-    FBtnConnect->SetStrokeThickness(1.2);
-    FBtnConnect->SetCornerRadius(11);
-    FBtnConnect->SetText(QString());
-    FBtnConnect->SetHint(QString::fromUtf8("Connecter à MSFS 2024"));
-    FBtnConnect->SetIcon(ConnectIcon());
-    connect(FBtnConnect, &TDarkButton::clicked, this, &TFrmMain::ConnectButtonClick);
+    for (const TSidebarButton& b : kSidebarButtons) {
+        auto* button = new TDarkButton(FSideBar);
+        button->setObjectName(b.Field);
+        button->setGeometry(11, b.Y, 50, 50);
+        button->SetFill(0xFF061925);
+        button->SetStroke(0xFF1D6E8E);
+        button->SetStrokeThickness(1.2);
+        button->SetCornerRadius(11);
+        button->SetText(QString());
+        button->SetHint(QString::fromUtf8(b.Hint));
+        button->SetIcon(SidebarIcon(b.Action));
+        connect(button, &TDarkButton::clicked, this, [this, &b] { SidebarClick(b); });
+        connect(button, &TDarkButton::hovered, this, [this, button] { ShowSidebarToolTip(button->Hint()); });
+        connect(button, &TDarkButton::left, this, [this] { HideSidebarToolTip(); });
+        if (b.Action == ESidebarAction::Connect)
+            FBtnConnect = button;
+        else if (b.Action == ESidebarAction::SecondScreen)
+            FBtnSecondScreen = button;
+        else if (b.Action == ESidebarAction::Account)
+            FBtnAccount = button;
+    }
+
+    FSecondScreenRail = new TRoundRect(FSideBar);
+    FSecondScreenRail->setObjectName("FSecondScreenRail");
+    FSecondScreenRail->SetFill(0xFF03141E);
+    FSecondScreenRail->SetStroke(0xFF1A7596);
+    FSecondScreenRail->SetStrokeThickness(1);
+    FSecondScreenRail->hide();
 }
 
 void TFrmMain::BuildMapHost()
@@ -240,6 +296,165 @@ void TFrmMain::ConnectButtonClick()
     FCompanion->ConnectButtonClick();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Sidebar
+
+void TFrmMain::SidebarClick(const TSidebarButton& button)
+{
+    // Like a timer tick: an error ends the action and the status line tells why.
+    try {
+        switch (button.Action) {
+        case ESidebarAction::DeleteTrack:
+            DeleteTrack();
+            break;
+        case ESidebarAction::Connect:
+            ConnectButtonClick();
+            break;
+        case ESidebarAction::FlightLog:
+            OpenFlightLog();
+            break;
+        case ESidebarAction::LatestReport:
+            OpenLatestReport();
+            break;
+        case ESidebarAction::PilotWorldMap:
+            OpenPilotWorldMap();
+            break;
+        case ESidebarAction::SecondScreen:
+            SetSecondScreenMode(!FSecondScreenMode);
+            break;
+        case ESidebarAction::Account:
+            OpenAccountWindow();
+            break;
+        case ESidebarAction::Dashboard:
+        case ESidebarAction::AeroLayers:
+        case ESidebarAction::Personalize:
+            PageCall(button.PageCall);
+            break;
+        }
+    } catch (const std::exception& e) {
+        SetStatus(e.what());
+    }
+}
+
+void TFrmMain::PageCall(const char* script)
+{
+    // Without the map page the page's buttons do nothing.
+    if (script != nullptr && FMapBrowser.Ready())
+        FMapBrowser.RunScript(script);
+}
+
+void TFrmMain::ShowSidebarToolTip(const QString& text)
+{
+    FToolTip.Show(text, QCursor::pos());
+}
+
+void TFrmMain::UpdateAccountStatus()
+{
+    if (FAccountStatus == nullptr)
+        return;
+    // The anonymous form until an account state is wired to the window.
+    const TAccountStatusLook look = AccountStatusLook(false, {}, {});
+    SetLabelText(FAccountStatus, look.Text);
+    SetTextColour(FAccountStatus, look.TextColour);
+    FAccountStatus->setToolTip(ToQString(look.Hint));
+    FAccountStatusDot->SetFill(look.DotColour);
+    if (FBtnAccount)
+        FBtnAccount->SetHint(ToQString(look.ButtonHint));
+}
+
+void TFrmMain::DeleteTrack()
+{
+    if (!FServices.Confirm || !FServices.Confirm(this, QString::fromUtf8(kDeleteTrackQuestion)))
+        return;
+    FCompanion->DeleteTrack();
+}
+
+void TFrmMain::OpenFlightLog()
+{
+    HideSidebarToolTip();
+    auto log = TFrmFlightLog::CreateWithHistory(this, FlightsFolder(), FServices);
+    FServices.RunModal(*log);
+}
+
+void TFrmMain::OpenLatestReport()
+{
+    const std::string live = FCompanion->RefreshLiveReport();
+    ShowMessage(vantrel::OpenLatestReport(*FServices.Opener, live, FlightsFolder()));
+}
+
+void TFrmMain::OpenPilotWorldMap()
+{
+    ShowMessage(vantrel::OpenPilotWorldMap(*FServices.Opener, FlightsFolder()));
+}
+
+void TFrmMain::OpenAccountWindow()
+{
+    HideSidebarToolTip();
+    if (FAccountWindowOpener)
+        FAccountWindowOpener();
+    UpdateAccountStatus();
+}
+
+void TFrmMain::SetSecondScreenMode(bool on)
+{
+    HideSidebarToolTip();
+    if (FSideBar == nullptr || FBtnSecondScreen == nullptr || on == FSecondScreenMode)
+        return;
+    TSettings& prefs = FCompanion->Settings();
+    if (on) {
+        FSavedWindowState = windowState();
+        if (!isMaximized()) {
+            TWindowGeometry g;
+            WindowGeometry(g);
+            prefs.FPrefWindowLeft = int(std::lround(g.Left));
+            prefs.FPrefWindowTop = int(std::lround(g.Top));
+            prefs.FPrefWindowWidth = int(std::lround(g.Width));
+            prefs.FPrefWindowHeight = int(std::lround(g.Height));
+        }
+        prefs.FPrefSecondScreen = true;
+        FSavedSideBarWidth = FSideBar->width();
+        FSavedTopBarVisible = !FTopBar->isHidden();
+        FSavedTrafficPanelVisible = FTrafficPanelVisible;
+        FSavedSecondScreenButton = FBtnSecondScreen->geometry();
+        setWindowState(windowState() | Qt::WindowMaximized);
+        FTopBar->hide();
+        ShowTrafficPanel(false);
+        FSideBar->setFixedWidth(54);
+        // Taller than any screen: the sidebar clips it to its own height whatever the window's size.
+        FSecondScreenRail->setGeometry(0, 0, 54, 16384);
+        FSecondScreenRail->show();
+        FSecondScreenRail->raise();
+        FBtnSecondScreen->setParent(FSecondScreenRail);
+        FBtnSecondScreen->setGeometry(5, 10, 44, 42);
+        FBtnSecondScreen->show();
+        FBtnSecondScreen->raise();
+        FBtnSecondScreen->SetText(QString());
+        FBtnSecondScreen->SetHint(QString::fromUtf8(kLeaveSecondScreenHint));
+        FSecondScreenMode = true;
+    } else {
+        FBtnSecondScreen->setParent(FSideBar);
+        FBtnSecondScreen->setGeometry(FSavedSecondScreenButton);
+        FBtnSecondScreen->show();
+        FBtnSecondScreen->SetText(QString());
+        FBtnSecondScreen->SetHint(QString::fromUtf8(kSidebarButtons[7].Hint));
+        FSecondScreenRail->hide();
+        FSideBar->setFixedWidth(FSavedSideBarWidth);
+        FSideBar->show();
+        FTopBar->setVisible(FSavedTopBarVisible);
+        ShowTrafficPanel(FSavedTrafficPanelVisible);
+        FSecondScreenMode = false;
+        prefs.FPrefSecondScreen = false;
+        setWindowState(FSavedWindowState);
+        if (!(FSavedWindowState & Qt::WindowMaximized)) {
+            // The frame's position and the client size, as they were taken.
+            move(prefs.FPrefWindowLeft, prefs.FPrefWindowTop);
+            resize(prefs.FPrefWindowWidth, prefs.FPrefWindowHeight);
+        }
+    }
+    SaveSettings(prefs);
+    PageCall(kMapInvalidateCall);
+}
+
 void TFrmMain::closeEvent(QCloseEvent* event)
 {
     FCompanion->Shutdown();
@@ -295,7 +510,8 @@ void TFrmMain::ApplyAccent(TColor colour)
 
 void TFrmMain::ShowMessage(std::string_view text)
 {
-    QMessageBox::information(this, QString::fromUtf8(kCaption), ToQString(text));
+    if (!text.empty() && FServices.Message)
+        FServices.Message(this, ToQString(text));
 }
 
 void TFrmMain::SetCaption(std::string_view caption)
@@ -330,6 +546,7 @@ bool TFrmMain::WindowGeometry(TWindowGeometry& out) const
 
 void TFrmMain::StopControls()
 {
+    DestroySidebarToolTip();
     FPumpTimer.stop();
     FBrowserInitTimer.stop();
     FAutoConnectTimer.stop();

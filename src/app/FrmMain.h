@@ -3,7 +3,10 @@
 // three timers and shows what the orchestrator reports.
 
 #include "MapHost.h"
+#include "SidebarToolTip.h"
+#include "WindowServices.h"
 #include "companion/FlightCompanion.h"
+#include "companion/ShellActions.h"
 #include "companion/ShellView.h"
 #include "companion/TrafficPanelView.h"
 #include "platform/Clock.h"
@@ -12,6 +15,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +33,25 @@ public:
     ~TFrmMain() override;
 
     TFlightCompanion& Companion() { return *FCompanion; }
+
+    // Documents, questions, messages and modal windows go through these (tests record them).
+    void SetWindowServices(const TWindowServices& services) { FServices = services; }
+    // The account window, once it exists; until then the account button only refreshes the card.
+    void SetAccountWindowOpener(std::function<void()> open) { FAccountWindowOpener = std::move(open); }
+
+    // Sidebar operations.
+    void SetSecondScreenMode(bool on);
+    bool SecondScreenMode() const { return FSecondScreenMode; }
+    void ShowSidebarToolTip(const QString& text);
+    void HideSidebarToolTip() { FToolTip.Hide(); }
+    void DestroySidebarToolTip() { FToolTip.Destroy(); }
+    const TSidebarToolTip& SidebarToolTip() const { return FToolTip; }
+    void UpdateAccountStatus();
+    void DeleteTrack();
+    void OpenFlightLog();
+    void OpenLatestReport();
+    void OpenPilotWorldMap();
+    void OpenAccountWindow();
 
     // IShellView
     void SetStatus(std::string_view text) override;
@@ -59,8 +83,14 @@ private:
     void AutoConnectTimerTick();
     void BrowserInitTimerTick();
     void ConnectButtonClick();
+    void SidebarClick(const TSidebarButton& button);
+    void PageCall(const char* script);
+    void ApplyStartGeometry();
 
-    TSystemClock FClock;
+    TSystemClock FSystemClock;
+    // The program's clock: real time, or as many times faster as the stand-in simulator is told to fly,
+    // so that every duration and time the program measures is simulated time.
+    TScaledClock FClock;
     // The map browser; it outlives the orchestrator that calls it. Script calls are skipped until
     // its page has loaded.
     TMapHost FMapBrowser;
@@ -71,6 +101,13 @@ private:
     TRoundRect* FSideBar = nullptr;
     QWidget* FMapHost = nullptr;
     TDarkButton* FBtnConnect = nullptr;
+    TDarkButton* FBtnSecondScreen = nullptr;
+    TDarkButton* FBtnAccount = nullptr;
+    TRoundRect* FSecondScreenRail = nullptr;
+    TSidebarToolTip FToolTip;
+    TDesktopOpener FOpener;
+    TWindowServices FServices;
+    std::function<void()> FAccountWindowOpener;
     QLabel* FWasmStatus = nullptr;
     QLabel* FStatus = nullptr;
     QLabel* FTelemetryBanner = nullptr;
@@ -84,6 +121,12 @@ private:
     QTimer FBrowserInitTimer;
     QTimer FAutoConnectTimer;
     bool FSecondScreenMode = false;
+    // What second-screen mode hides or moves, as it was when the mode was entered.
+    Qt::WindowStates FSavedWindowState = Qt::WindowNoState;
+    int FSavedSideBarWidth = 72;
+    bool FSavedTopBarVisible = true;
+    bool FSavedTrafficPanelVisible = false;
+    QRect FSavedSecondScreenButton;
     // The traffic panel's visibility as the map page last set it; the panel itself is drawn later.
     bool FTrafficPanelVisible = false;
     // Nested event loops (message boxes) must not re-enter a tick that is still running.

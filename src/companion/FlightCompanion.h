@@ -95,6 +95,11 @@ public:
     void HandleFlightPlanPath(const std::string& fileName) override;
     void HandleEfbRouteJson(const std::string& json) override;
 
+    // Sidebar actions that reach the flight: the confirmed track deletion, and the live report of the
+    // flight in progress brought up to date (empty when none).
+    void DeleteTrack() { FTracking.DeleteTrack(FClock.TickMs()); }
+    std::string RefreshLiveReport() { return FTracking.RefreshLiveReportNow(LastSample()); }
+
     void UpdateBanners(const TAircraftSample& data) { FPrefs.UpdateTelemetryBanner(data, FTracking.State().Touchdown); }
     void UpdateClock() { FPrefs.UpdateClock(FHasData, FLastData); }
 

@@ -14,6 +14,7 @@
 #include "platform/TextFile.h"
 #include "records/FlightFiles.h"
 #include "reports/FlightReportGenerator.h"
+#include "util/Errors.h"
 #include "util/Strings.h"
 
 #include <exception>
@@ -359,10 +360,35 @@ void TFlightTracking::DeleteFlightFiles()
     vantrel::DeleteLiveFiles(FFlightMetricKey);
 }
 
+void TFlightTracking::DeleteTrack(uint64_t now)
+{
+    try {
+        vantrel::DeleteTrack(FTrack, now);
+    } catch (const EVantrelError& e) {
+        FView.SetStatus(std::string("Suppression tracé impossible : ") + e.what());
+        return;
+    }
+    SendAircraftTrack();
+    FView.SetStatus("Tracé réel supprimé");
+}
+
+std::string TFlightTracking::RefreshLiveReportNow(TLastSample last)
+{
+    if (!FState.Activity.FFlightActive || !last.HasData || FFlightMetricKey.empty())
+        return {};
+    RefreshLiveReportFor(*last.Data);
+    return LiveReportPath(FFlightMetricKey);
+}
+
 void TFlightTracking::RecordTelemetryLine(const TAircraftSample& sample)
 {
     if (!vantrel::RecordTelemetryLine(FState.Telemetry, FClock.TickMs(), FClock, FState.Activity.FFlightPhase, sample))
         return;
+    RefreshLiveReportFor(sample);
+}
+
+void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
+{
     TLiveReportContext ctx;
     ctx.FFlightActive = FState.Activity.FFlightActive;
     ctx.FFlightMetricKey = FFlightMetricKey;

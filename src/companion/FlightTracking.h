@@ -64,6 +64,11 @@ public:
 
     // Map load completion.
     void SendAircraftTrack() override;
+    // The sidebar's track deletion, once the pilot confirmed: file and points go, the map shows the
+    // empty track, the status line tells.
+    void DeleteTrack(uint64_t now);
+    // The live report of the flight in progress, brought up to date; empty when no flight is active.
+    std::string RefreshLiveReportNow(TLastSample last);
 
     // Shutdown: the route caches, then (after the window's controls stop) the record and the track, so
     // that the flight resumes at the next start. Write failures cannot be shown any more.
@@ -94,6 +99,7 @@ private:
     void SaveActiveFlightState() override;
     void DeleteFlightFiles();
     void RecordTelemetryLine(const TAircraftSample& sample);
+    void RefreshLiveReportFor(const TAircraftSample& sample);
     void SendEfbRoute(const std::string& routeJson) override;
     // The track of the flight being left at a key switch; a failure is reported, never raised.
     void SaveTrack(TTrackState& track, uint64_t now) override;

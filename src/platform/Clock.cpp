@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <charconv>
+#include <cmath>
 #include <ctime>
 #include <sys/time.h>
 
@@ -40,6 +42,42 @@ TLocalDateTime TSteppedClock::LocalNow()
 {
     // Pure calendar arithmetic, so stepped runs give the same times on every machine.
     return AddMilliseconds(FStartLocal, int64_t(FTick - FStartTick));
+}
+
+TScaledClock::TScaledClock(IClock& base, double factor)
+    : FBase(base), FFactor(factor > 0 && std::isfinite(factor) ? factor : 1.0), FStartTick(base.TickMs()),
+      FStartLocal(base.LocalNow())
+{}
+
+uint64_t TScaledClock::ScaledElapsedMs()
+{
+    const uint64_t now = FBase.TickMs();
+    const uint64_t elapsed = now > FStartTick ? now - FStartTick : 0;
+    return uint64_t(std::llround(double(elapsed) * FFactor));
+}
+
+uint64_t TScaledClock::TickMs()
+{
+    return FStartTick + ScaledElapsedMs();
+}
+
+TLocalDateTime TScaledClock::LocalNow()
+{
+    // Moves with the ticks rather than with the wall clock, so a file's times and its durations agree.
+    return AddMilliseconds(FStartLocal, int64_t(ScaledElapsedMs()));
+}
+
+double ClockSpeedFactor(std::string_view setting)
+{
+    constexpr std::string_view prefix = "fast:";
+    if (setting.substr(0, prefix.size()) != prefix)
+        return 1.0;
+    const std::string_view number = setting.substr(prefix.size());
+    double factor = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), factor);
+    if (ec != std::errc() || end != number.data() + number.size() || !(factor > 0) || !std::isfinite(factor))
+        return 1.0;
+    return factor;
 }
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 
 #include "util/DateTime.h"
 #include <cstdint>
+#include <string_view>
 
 namespace vantrel {
 
@@ -35,5 +36,27 @@ private:
     uint64_t FStartTick;
     TLocalDateTime FStartLocal;
 };
+
+// A clock running `factor` times faster than the one it reads, from the moment it is built: ticks and
+// local time both follow, so durations measured against a sped-up simulator stay simulated durations.
+class TScaledClock final : public IClock {
+public:
+    TScaledClock(IClock& base, double factor);
+    uint64_t TickMs() override;
+    TLocalDateTime LocalNow() override;
+    double Factor() const { return FFactor; }
+
+private:
+    uint64_t ScaledElapsedMs();
+
+    IClock& FBase;
+    double FFactor;
+    uint64_t FStartTick;
+    TLocalDateTime FStartLocal;
+};
+
+// Speed of the simulator's clock from its setting ("fast:<factor>" speeds it up; "real", "stepped:<ms>",
+// an empty or unreadable value run at real time): the factor the program's own clock must follow.
+double ClockSpeedFactor(std::string_view setting);
 
 } // namespace vantrel

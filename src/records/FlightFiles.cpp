@@ -55,6 +55,14 @@ std::string TracksFolder()
     return SubFolder("Tracks");
 }
 
+const std::string& CheckedFileName(const std::string& name)
+{
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos || name == "." || name == "..")
+        throw EVantrelError("Nom de fichier invalide : " + name);
+    return name;
+}
+
 std::string ActiveStatePath(const std::string& key)
 {
     return FlightsFolder() + CheckedKey(key) + ".active.json";

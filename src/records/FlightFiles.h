@@ -22,6 +22,10 @@ std::string ActiveTelemetryPath(const std::string& key); // Flights/<key>.active
 std::string LiveReportPath(const std::string& key);      // Flights/<key>_LIVE_report.html
 std::string TrackFilePath(const std::string& key);       // Tracks/<key>.track.csv
 
+// A file name built from outside data (logbook fields...): EVantrelError when it could name another folder
+// (a separator, a zero byte, "." or ".."), the name itself otherwise.
+const std::string& CheckedFileName(const std::string& name);
+
 // Shared files of the flights folder.
 std::string ActiveRouteCachePath();        // Flights/active_route_cache.json
 std::string RouteProceduresCachePath();    // Flights/active_route_procedures.json

@@ -6,6 +6,7 @@
 #include "util/NumberFormat.h"
 #include "util/Strings.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <filesystem>
@@ -110,6 +111,50 @@ std::vector<TLogbookRecord> ReadLogbookRecords(std::string_view text)
         records.emplace_back(line);
     }
     return records;
+}
+
+std::vector<std::string> ReadLogbookDataLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    text = WithoutBom(text);
+    std::size_t pos = 0;
+    std::string_view line;
+    bool header = true;
+    while (NextLine(text, pos, line)) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (!Trim(line).empty())
+            lines.emplace_back(line);
+    }
+    return lines;
+}
+
+bool RemoveLogbookLine(const std::string& logbookPath, std::string_view line)
+{
+    std::string bytes;
+    if (!ReadFileBytes(logbookPath, bytes))
+        throw EVantrelError("Lecture du carnet de vol impossible : " + logbookPath);
+    const std::string_view text = WithoutBom(bytes);
+    // Byte ranges of the data lines, line end included, so the others are written back untouched.
+    std::size_t pos = 0;
+    std::string_view current;
+    std::size_t found = std::string_view::npos, foundEnd = 0;
+    NextLine(text, pos, current); // the header is never a flight
+    for (std::size_t start = pos; NextLine(text, pos, current); start = pos) {
+        if (current == line) {
+            found = start;
+            foundEnd = std::min(pos, text.size());
+        }
+    }
+    if (found == std::string_view::npos)
+        return false;
+    std::string error;
+    if (!ReplaceFileParts(logbookPath, {kBom, text.substr(0, found), text.substr(foundEnd)}, EFileDurability::PowerLoss,
+                          &error))
+        throw EVantrelError("Réécriture du carnet de vol impossible : " + error);
+    return true;
 }
 
 std::string UpgradeLogbookContent(const std::string& content)

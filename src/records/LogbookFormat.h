@@ -206,6 +206,15 @@ private:
 // are left out; byte-order mark, CR LF or LF.
 std::vector<TLogbookRecord> ReadLogbookRecords(std::string_view text);
 
+// The data lines of a logbook text as they stand (no line end), header and blank lines left out, in file
+// order: what the logbook window lists and what a deletion names.
+std::vector<std::string> ReadLogbookDataLines(std::string_view text);
+
+// Removes the last data line exactly equal to `line` (never the header) and rewrites the file atomically
+// with its byte-order mark; every other line keeps its bytes. False when no line matched (nothing is
+// written); EVantrelError when the file cannot be read or rewritten.
+bool RemoveLogbookLine(const std::string& logbookPath, std::string_view line);
+
 // The upgraded content for an existing logbook's content (byte-order mark already removed); the same
 // text when nothing is to change.
 std::string UpgradeLogbookContent(const std::string& content);

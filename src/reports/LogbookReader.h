@@ -36,4 +36,9 @@ inline constexpr std::size_t kLogbookWindowMinFields = 15;
 inline constexpr std::size_t kEveryDataLine = 1;
 std::vector<TLogbookFlight> ReadLogbookText(std::string_view text, std::size_t minFields = kLogbookWindowMinFields);
 
+class TLogbookRecord;
+// One record line: whether it has the fields of a flight for the logbook window, and the flight it holds.
+bool IsLogbookFlight(const TLogbookRecord& record);
+TLogbookFlight LogbookFlightOf(const TLogbookRecord& record, int index);
+
 } // namespace vantrel
