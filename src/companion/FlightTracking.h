@@ -10,6 +10,7 @@
 #include "flight/FlightState.h"
 #include "flight/Integrity.h"
 #include "flight/LandingCard.h"
+#include "map/EfbRouteText.h"
 #include "map/MapPage.h"
 #include "navdata/AirportDatabase.h"
 #include "platform/Clock.h"
@@ -63,6 +64,13 @@ public:
     // Map load completion.
     void SendAircraftTrack() override;
 
+    // The route display's hold on the route: its fields, the route drawn on the map (always the
+    // document as the core writes it), the track of a route that changed airports, and the flight record.
+    TRouteCacheState& RouteState() { return FRoute; }
+    void ShowEfbRoute() { SendEfbRoute(FRoute.FLastEfbRouteJson); }
+    void RouteChanged(uint64_t now);
+    void SaveActiveFlightMetrics() { SaveActiveFlightState(); }
+
     // Shutdown: the route caches, then (after the window's controls stop) the record and the track, so
     // that the flight resumes at the next start. Write failures cannot be shown any more.
     void SaveRouteCaches(const TAircraftSample* last);
@@ -112,6 +120,7 @@ private:
     std::string FRouteCachePath;
     std::string FRouteProceduresCachePath;
     uint64_t FLastEfbWebRefreshTick = 0;
+    TEfbRouteCallCache FEfbRouteCall;
     std::string FCaption; // last caption sent to the window
     TFlightCounters FCounters;
 };
