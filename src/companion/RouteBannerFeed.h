@@ -19,8 +19,7 @@ class TRouteBannerFeed {
 public:
     TRouteBannerFeed(IClock& clock, IMapPage& map, const TAirportDatabase& airports, const TFlightTracking& tracking)
         : FClock(clock), FMap(map), FAirports(airports), FTracking(tracking)
-    {
-    }
+    {}
 
     void UpdateRouteBanner(const TAircraftSample& sample);
     // Along the held EFB route, from the sample's position; false and 0 without a usable route.

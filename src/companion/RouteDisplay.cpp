@@ -57,8 +57,7 @@ constexpr const char* kFreeFlightPlanCall = "setFlightPlan([], \"VOL LIBRE - auc
 TRouteDisplay::TRouteDisplay(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports,
                              TFlightTracking& tracking)
     : FView(view), FClock(clock), FMap(map), FAirports(airports), FTracking(tracking)
-{
-}
+{}
 
 void TRouteDisplay::HandleEfbRouteJson(const std::string& text, TLastSample last)
 {
@@ -259,8 +258,7 @@ void TRouteDisplay::UpdateAircraftRouteStatus(const TAircraftSample& sample)
     double depLat = 0, depLon = 0, destLat = 0, destLon = 0;
     if (!dep.empty() && !dest.empty() && FAirports.Loaded() && FAirports.TryGetAirportPosition(dep, depLat, depLon) &&
         FAirports.TryGetAirportPosition(dest, destLat, destLon))
-        SendDirectRoute(FLastAircraftDeparture, FLastAircraftDestination, depLat, depLon, destLat, destLon, true,
-                        true);
+        SendDirectRoute(FLastAircraftDeparture, FLastAircraftDestination, depLat, depLon, destLat, destLon, true, true);
 }
 
 } // namespace vantrel

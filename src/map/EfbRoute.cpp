@@ -46,14 +46,22 @@ struct TProcedureMember {
     EKind Kind;
 };
 const TProcedureMember kProcedureMembers[] = {
-    {"departureProcedure", EKind::Text},        {"departureTransition", EKind::Text},
-    {"departureRunwayNumber", EKind::Integer},  {"departureRunwayDesignator", EKind::Integer},
-    {"sidLegs", EKind::Array},                  {"arrivalProcedure", EKind::Text},
-    {"arrivalTransition", EKind::Text},         {"starLegs", EKind::Array},
-    {"approachTransition", EKind::Text},        {"approachType", EKind::Integer},
-    {"approachRunwayNumber", EKind::Integer},   {"approachRunwayDesignator", EKind::Integer},
-    {"approachSuffix", EKind::Text},            {"destinationRunwayNumber", EKind::Integer},
-    {"destinationRunwayDesignator", EKind::Integer}, {"approachLegs", EKind::Array},
+    {"departureProcedure", EKind::Text},
+    {"departureTransition", EKind::Text},
+    {"departureRunwayNumber", EKind::Integer},
+    {"departureRunwayDesignator", EKind::Integer},
+    {"sidLegs", EKind::Array},
+    {"arrivalProcedure", EKind::Text},
+    {"arrivalTransition", EKind::Text},
+    {"starLegs", EKind::Array},
+    {"approachTransition", EKind::Text},
+    {"approachType", EKind::Integer},
+    {"approachRunwayNumber", EKind::Integer},
+    {"approachRunwayDesignator", EKind::Integer},
+    {"approachSuffix", EKind::Text},
+    {"destinationRunwayNumber", EKind::Integer},
+    {"destinationRunwayDesignator", EKind::Integer},
+    {"approachLegs", EKind::Array},
 };
 
 bool IsMissing(const TJson& route, const TProcedureMember& m)
@@ -160,7 +168,8 @@ TEfbRouteAirports CompleteEfbRoute(TJson& route, const TEfbRouteContext& in)
     const int appDes = IntMember(route, "approachRunwayDesignator");
     const int depRwyNum = IntMember(route, "departureRunwayNumber");
     const int depDes = IntMember(route, "departureRunwayDesignator");
-    const int destRwyNum = route.contains("destinationRunwayNumber") ? IntMember(route, "destinationRunwayNumber") : appRwy;
+    const int destRwyNum =
+        route.contains("destinationRunwayNumber") ? IntMember(route, "destinationRunwayNumber") : appRwy;
     const int destDes =
         route.contains("destinationRunwayDesignator") ? IntMember(route, "destinationRunwayDesignator") : appDes;
     const std::string depRunway = FormatRunwayIdent(depRwyNum, depDes);

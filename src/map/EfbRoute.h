@@ -20,7 +20,7 @@ std::string FormatRunwayIdent(int number, int designator);
 void MergeRouteProcedures(TJson& route, const TJson& previous);
 
 struct TEfbRouteContext {
-    std::string_view CurrentDeparture;   // the held route's airports
+    std::string_view CurrentDeparture; // the held route's airports
     std::string_view CurrentDestination;
     const TAircraftSample* Sample = nullptr; // the last sample; null when none
     const TAirportDatabase* Airports = nullptr;

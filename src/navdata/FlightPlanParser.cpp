@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <vector>
 
 namespace vantrel {
@@ -51,8 +50,8 @@ public:
     // Next match at or after start: false when none. Throws on the backtracking limit.
     bool Match(std::string_view text, std::size_t start) const
     {
-        const int rc = pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, FData,
-                                   FContext);
+        const int rc =
+            pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, FData, FContext);
         if (rc == PCRE2_ERROR_NOMATCH)
             return false;
         if (rc < 0)
@@ -74,12 +73,6 @@ private:
     pcre2_match_data* FData = nullptr;
 };
 
-std::string TagPattern(std::string_view tag)
-{
-    const std::string quoted = "\\Q" + std::string(tag) + "\\E";
-    return "<" + quoted + "(?:\\s[^>]*)?>(.*?)</" + quoted + ">";
-}
-
 bool ReadDecimal(std::string_view text, double& value)
 {
     if (text.empty())
@@ -93,22 +86,126 @@ std::string FileNameOnly(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-const char* const kKnownTags[] = {"Title",        "DepartureID", "DestinationID",   "DepartureLLA",
-                                  "DestinationLLA", "ICAOIdent",  "ATCWaypointType", "WorldPosition"};
+bool IsRegexSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+char LowerChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from)
+{
+    if (what.empty() || from > text.size())
+        return std::string_view::npos;
+    const char first = LowerChar(what[0]);
+    for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
+        if (LowerChar(text[i]) != first)
+            continue;
+        std::size_t k = 1;
+        while (k < what.size() && LowerChar(text[i + k]) == LowerChar(what[k]))
+            ++k;
+        if (k == what.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The elements `<tag(?:\s[^>]*)?>(.*?)</tag>` and `<ATCWaypoint\b([^>]*)>(.*?)</ATCWaypoint>`, caseless,
+// dot matching line ends, found by a scan that gives the expressions' first (and next) match in linear
+// time: a backtracking engine spends quadratic time on thousands of opening tags without an end.
+struct TElement {
+    std::string_view Attributes;
+    std::string_view Body;
+    std::size_t End = 0; // just after the closing tag
+};
+
+class TElementScanner {
+public:
+    TElementScanner(std::string_view text, std::string_view tag, bool wordBoundary)
+        : FText(text), FOpen("<" + std::string(tag)), FClose("</" + std::string(tag) + ">"), FWordBoundary(wordBoundary)
+    {}
+
+    bool Next(std::size_t from, TElement& out)
+    {
+        std::size_t at = from;
+        while (true) {
+            const std::size_t start = FindNoCase(FText, FOpen, at);
+            if (start == std::string_view::npos)
+                return false;
+            const std::size_t after = start + FOpen.size();
+            std::size_t gt;
+            if (FWordBoundary) {
+                // `\b([^>]*)>`: a word character right after the name is another element.
+                if (after < FText.size() && IsWordChar(FText[after])) {
+                    at = start + 1;
+                    continue;
+                }
+                gt = FirstGreaterFrom(after);
+            } else if (after < FText.size() && FText[after] == '>') {
+                gt = after;
+            } else if (after < FText.size() && IsRegexSpace(FText[after])) {
+                gt = FirstGreaterFrom(after);
+            } else {
+                at = start + 1;
+                continue;
+            }
+            // With no '>' (or no closing tag) after this opening, none follows a later opening either.
+            if (gt == std::string_view::npos)
+                return false;
+            const std::size_t close = FirstCloseFrom(gt + 1);
+            if (close == std::string_view::npos)
+                return false;
+            out.Attributes = FText.substr(after, gt - after);
+            out.Body = FText.substr(gt + 1, close - gt - 1);
+            out.End = close + FClose.size();
+            return true;
+        }
+    }
+
+private:
+    // Searches remember their answer: a later search from before it has the same answer.
+    std::size_t FirstGreaterFrom(std::size_t from)
+    {
+        if (!FGreaterKnown || FGreater < from || FGreaterFrom > from) {
+            FGreater = FText.find('>', from);
+            FGreaterFrom = from;
+            FGreaterKnown = true;
+        }
+        return FGreater;
+    }
+    std::size_t FirstCloseFrom(std::size_t from)
+    {
+        if (!FCloseKnown || FClosePos < from || FCloseFrom > from) {
+            FClosePos = FindNoCase(FText, FClose, from);
+            FCloseFrom = from;
+            FCloseKnown = true;
+        }
+        return FClosePos;
+    }
+
+    std::string_view FText;
+    std::string FOpen, FClose;
+    bool FWordBoundary;
+    bool FGreaterKnown = false, FCloseKnown = false;
+    std::size_t FGreater = 0, FGreaterFrom = 0, FClosePos = 0, FCloseFrom = 0;
+};
+
+// The id attribute is looked for in attribute texts of a sensible size only.
+constexpr std::size_t kMaxAttributesBytes = 64 * 1024;
 
 } // namespace
 
 struct TFlightPlanParser::TImpl {
     TRegex Coordinate{R"(^\s*([NSEW])\s*(\d+)[^0-9]+(\d+)[^0-9]+([0-9]+(?:\.[0-9]+)?))"};
-    TRegex Waypoint{R"(<ATCWaypoint\b([^>]*)>(.*?)</ATCWaypoint>)"};
     TRegex IdAttribute{R"(\bid\s*=\s*["']([^"']+)["'])"};
-    std::map<std::string, std::unique_ptr<TRegex>, std::less<>> Tags;
-
-    TImpl()
-    {
-        for (const char* tag : kKnownTags)
-            Tags.emplace(UpperAscii(tag), std::make_unique<TRegex>(TagPattern(tag)));
-    }
 };
 
 std::string DecodePlanBytes(std::string_view bytes)
@@ -218,18 +315,9 @@ bool ParsePlnPosition(std::string_view text, double& lat, double& lon, double& a
 
 std::string TFlightPlanParser::ReadXmlTagValue(std::string_view text, std::string_view tag) const
 {
-    const auto it = FImpl->Tags.find(UpperAscii(tag));
-    std::unique_ptr<TRegex> own;
-    const TRegex* re = nullptr;
-    if (it != FImpl->Tags.end()) {
-        re = it->second.get();
-    } else {
-        own = std::make_unique<TRegex>(TagPattern(tag));
-        re = own.get();
-    }
-    if (!re->Match(text, 0))
-        return {};
-    return Trim(re->Group(text, 1));
+    TElementScanner scanner(text, tag, false);
+    TElement element;
+    return scanner.Next(0, element) ? Trim(element.Body) : std::string();
 }
 
 TFlightPlan TFlightPlanParser::ParseText(std::string_view text, std::string_view fileName) const
@@ -239,23 +327,25 @@ TFlightPlan TFlightPlanParser::ParseText(std::string_view text, std::string_view
     plan.DepartureId = ReadXmlTagValue(text, "DepartureID");
     plan.DestinationId = ReadXmlTagValue(text, "DestinationID");
     double alt = 0;
-    plan.DepKnown = ParsePositionWith(FImpl->Coordinate, ReadXmlTagValue(text, "DepartureLLA"), plan.DepLat,
-                                      plan.DepLon, alt);
-    plan.DestKnown = ParsePositionWith(FImpl->Coordinate, ReadXmlTagValue(text, "DestinationLLA"), plan.DestLat,
-                                       plan.DestLon, alt);
+    plan.DepKnown =
+        ParsePositionWith(FImpl->Coordinate, ReadXmlTagValue(text, "DepartureLLA"), plan.DepLat, plan.DepLon, alt);
+    plan.DestKnown =
+        ParsePositionWith(FImpl->Coordinate, ReadXmlTagValue(text, "DestinationLLA"), plan.DestLat, plan.DestLon, alt);
 
     std::string points = "[";
     int written = 0;
     int total = 0;
     std::size_t at = 0;
-    const TRegex& wp = FImpl->Waypoint;
-    while (at <= text.size() && wp.Match(text, at)) {
+    TElementScanner waypoints(text, "ATCWaypoint", true);
+    TElement wp;
+    while (waypoints.Next(at, wp)) {
         ++total;
-        at = wp.End();
-        const std::string_view attributes = wp.Group(text, 1);
-        const std::string_view body = wp.Group(text, 2);
-        std::string id = FImpl->IdAttribute.Match(attributes, 0) ? Trim(FImpl->IdAttribute.Group(attributes, 1))
-                                                                  : std::string();
+        at = wp.End;
+        const std::string_view attributes = wp.Attributes;
+        const std::string_view body = wp.Body;
+        std::string id = (attributes.size() <= kMaxAttributesBytes && FImpl->IdAttribute.Match(attributes, 0))
+                             ? Trim(FImpl->IdAttribute.Group(attributes, 1))
+                             : std::string();
         if (id.empty())
             id = ReadXmlTagValue(body, "ICAOIdent");
         if (id.empty())

@@ -1,7 +1,8 @@
 #pragma once
-// Reader of the simulator's flight plan files (.pln, XML) by regular expressions over the whole text,
-// with no XML parser: the points for the map, a one-line summary, and the two airports for the direct
-// route. Bad content never raises: what cannot be read is skipped and the summary counts what was kept.
+// Reader of the simulator's flight plan files (.pln, XML) over the whole text, with no XML parser (element
+// scans in one pass, PCRE2 expressions for the coordinates and the id attribute): the points for the map, a one-line
+// summary, and the two airports for the direct route. Bad content never raises: what cannot be read is skipped and the
+// summary counts what was kept.
 
 #include <cstddef>
 #include <memory>

@@ -141,9 +141,10 @@ TEST_F(RouteDisplayTest, CachedRoutesAreRestoredOnlyAsDocumentsTheCoreWrote)
         R"({\"a\":)" + deep + "}",
     };
     for (const std::string& route : crafted) {
-        ASSERT_TRUE(WriteUtf8BomText(ActiveRouteCachePath(), R"({"version":"2.42.8","flight_number":"",)"
-                                                             R"("departure":"LFPG","destination":"LFMN","route_json":")" +
-                                                                 route + "\"}"));
+        ASSERT_TRUE(
+            WriteUtf8BomText(ActiveRouteCachePath(), R"({"version":"2.42.8","flight_number":"",)"
+                                                     R"("departure":"LFPG","destination":"LFMN","route_json":")" +
+                                                         route + "\"}"));
         FCompanion->HandleAircraftData(Parked());
         EXPECT_TRUE(FCompanion->Route().FLastEfbRouteJson.empty());
         EXPECT_TRUE(FMap.CallsTo("setEfbRoute").empty());

@@ -44,10 +44,11 @@ TEST(TrafficFeedTest, OneCycleWithoutTheOwnAircraft)
     feed.HandleTrafficData(0, 3, 3, Traffic(0, 0, 0, 0), last);
     ASSERT_EQ(map.FCalls.size(), 3u);
     EXPECT_EQ(map.FCalls[0], "beginTrafficCycle();");
-    EXPECT_EQ(map.FCalls[1],
-              R"(updateTraffic({id:42,lat:43.6,lon:6.1,alt:12000,heading:90,gs:420,vs:-300,onGround:false,engineType:1,)"
-              R"(engineCount:2,title:"Boeing 737 \"MAX\"",category:"",objectClass:"",atc:"EI-FIA",flight:"",)"
-              "airline:\"Ryan\xC3\xA9\",state:\"Cruise\"});");
+    EXPECT_EQ(
+        map.FCalls[1],
+        R"(updateTraffic({id:42,lat:43.6,lon:6.1,alt:12000,heading:90,gs:420,vs:-300,onGround:false,engineType:1,)"
+        R"(engineCount:2,title:"Boeing 737 \"MAX\"",category:"",objectClass:"",atc:"EI-FIA",flight:"",)"
+        "airline:\"Ryan\xC3\xA9\",state:\"Cruise\"});");
     EXPECT_EQ(map.FCalls[2], "endTrafficCycle();");
     EXPECT_EQ(feed.Cycle(), 1);
 

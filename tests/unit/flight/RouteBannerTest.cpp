@@ -59,9 +59,10 @@ TEST(RouteBannerCallTest, DistanceTimesAndDashes)
     std::string out;
     s.GroundSpeed = 240;
     BuildRouteBannerCall(out, dep, dest, s, 100.4, true, now);
-    EXPECT_EQ(out, R"(setFlightTopBanner({depCountryCode:"FR",depIcao:"LFPG",depCity:"Paris",depName:"Charles de Gaulle",)"
-                   R"(destCountryCode:"",destIcao:"----",destCity:"",destName:"",flight:"F-HBNA",aircraft:"A320 \"neo\"",)"
-                   R"(distance:"100 NM",ete:"00H25",eta:"23:55"});)");
+    EXPECT_EQ(out,
+              R"(setFlightTopBanner({depCountryCode:"FR",depIcao:"LFPG",depCity:"Paris",depName:"Charles de Gaulle",)"
+              R"(destCountryCode:"",destIcao:"----",destCity:"",destName:"",flight:"F-HBNA",aircraft:"A320 \"neo\"",)"
+              R"(distance:"100 NM",ete:"00H25",eta:"23:55"});)");
     s.GroundSpeed = 29;
     BuildRouteBannerCall(out, dep, dest, s, 100.4, true, now);
     EXPECT_NE(out.find(R"(distance:"100 NM",ete:"--H--",eta:"--:--")"), std::string::npos) << out;

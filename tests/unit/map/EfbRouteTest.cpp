@@ -23,8 +23,8 @@ TEST(FormatRunwayIdentTest, Table)
         int Number, Designator;
         const char* Expected;
     };
-    const Case cases[] = {{9, 1, "09L"}, {9, 0, "09"}, {0, 1, ""}, {-3, 2, ""}, {27, 3, "27C"}, {27, 2, "27R"},
-                          {4, 7, "04"},  {123, 1, "123L"}};
+    const Case cases[] = {{9, 1, "09L"},  {9, 0, "09"},   {0, 1, ""},   {-3, 2, ""},
+                          {27, 3, "27C"}, {27, 2, "27R"}, {4, 7, "04"}, {123, 1, "123L"}};
     for (const Case& c : cases)
         EXPECT_EQ(FormatRunwayIdent(c.Number, c.Designator), c.Expected) << c.Number << "/" << c.Designator;
 }
@@ -141,7 +141,8 @@ TEST_F(CompleteEfbRouteTest, RunwayEndsOfTheNamedRunways)
     EXPECT_EQ(route["destRunwayIdent"], "03");
     EXPECT_NEAR(route["destRunwayThresholdLat"].get<double>(), 48.9487, 1e-9);
 
-    TJson none = Parse(R"({"departure":"LFPG","destination":"LFPB","departureRunwayNumber":0,"departureRunwayDesignator":1,"approachRunwayNumber":"27"})");
+    TJson none = Parse(
+        R"({"departure":"LFPG","destination":"LFPB","departureRunwayNumber":0,"departureRunwayDesignator":1,"approachRunwayNumber":"27"})");
     CompleteEfbRoute(none, in);
     EXPECT_FALSE(none.contains("depRunwayIdent"));
     EXPECT_FALSE(none.contains("destRunwayIdent"));
@@ -151,7 +152,8 @@ TEST(MergeRouteProceduresTest, KeepsProceduresForTheSameAirportsOnly)
 {
     const TJson previous = Parse(
         R"({"departure":"LFPG","destination":"LFMN","departureProcedure":"OPALE1A","sidLegs":[1,2],"approachRunwayNumber":4,"approachSuffix":"Z","starLegs":[3]})");
-    TJson same = Parse(R"({"departure":"lfpg","departureProcedure":"  ","sidLegs":[],"approachRunwayNumber":0,"starLegs":[9]})");
+    TJson same =
+        Parse(R"({"departure":"lfpg","departureProcedure":"  ","sidLegs":[],"approachRunwayNumber":0,"starLegs":[9]})");
     MergeRouteProcedures(same, previous);
     EXPECT_EQ(same["departureProcedure"], "OPALE1A");
     EXPECT_EQ(same["sidLegs"], Parse("[1,2]"));

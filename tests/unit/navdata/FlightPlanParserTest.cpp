@@ -21,7 +21,8 @@ std::string Waypoint(const std::string& attrs, const std::string& body)
 
 std::string Plan(const std::string& head, const std::string& waypoints)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SimBase.Document Type=\"AceXML\">\r\n<FlightPlan.FlightPlan>\r\n" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SimBase.Document "
+           "Type=\"AceXML\">\r\n<FlightPlan.FlightPlan>\r\n" +
            head + waypoints + "</FlightPlan.FlightPlan>\r\n</SimBase.Document>\r\n";
 }
 
@@ -70,11 +71,13 @@ TEST(FlightPlanParserTest, PointsIdentifiersAndSummary)
     const TFlightPlanParser parser;
     std::string wps;
     for (int i = 0; i < 3; ++i)
-        wps += Waypoint(" id=\"P" + std::to_string(i) + "\"",
-                        "<ATCWaypointType>Intersection</ATCWaypointType><WorldPosition>N45° 0' 0\",E3° 0' 0\",+030000.00"
-                        "</WorldPosition>");
+        wps +=
+            Waypoint(" id=\"P" + std::to_string(i) + "\"",
+                     "<ATCWaypointType>Intersection</ATCWaypointType><WorldPosition>N45° 0' 0\",E3° 0' 0\",+030000.00"
+                     "</WorldPosition>");
     wps += Waypoint("", "<ATCWaypointType>User</ATCWaypointType>"); // no position: dropped
-    wps += Waypoint(" ", "<ICAOIdent>LFPO</ICAOIdent><WorldPosition>N48° 43' 24\",E2° 22' 46\",+000291.00</WorldPosition>");
+    wps += Waypoint(" ",
+                    "<ICAOIdent>LFPO</ICAOIdent><WorldPosition>N48° 43' 24\",E2° 22' 46\",+000291.00</WorldPosition>");
     wps += Waypoint(" id=''", "<WorldPosition>S1° 30' 0\",W1° 30' 0\"</WorldPosition>");
     const TFlightPlan plan = parser.ParseText(Plan(kHead, wps), "x.pln");
     EXPECT_EQ(plan.DepartureId, "LFPG");
@@ -84,8 +87,9 @@ TEST(FlightPlanParserTest, PointsIdentifiersAndSummary)
     EXPECT_EQ(plan.Summary, "LFPG to LFMN &amp; back — 5/6 points géographiques");
     EXPECT_EQ(plan.PointsJson.rfind(R"([{"id":"P0","type":"Intersection","lat":45,"lon":3,"alt":30000},)", 0), 0u)
         << plan.PointsJson;
-    EXPECT_NE(plan.PointsJson.find(R"({"id":"LFPO","type":"","lat":48.7233333333333,"lon":2.37944444444444,"alt":291})"),
-              std::string::npos)
+    EXPECT_NE(
+        plan.PointsJson.find(R"({"id":"LFPO","type":"","lat":48.7233333333333,"lon":2.37944444444444,"alt":291})"),
+        std::string::npos)
         << plan.PointsJson;
     EXPECT_NE(plan.PointsJson.find(R"({"id":"WP5","type":"","lat":-1.5,"lon":-1.5,"alt":0}])"), std::string::npos)
         << plan.PointsJson;
@@ -105,8 +109,9 @@ TEST(FlightPlanParserTest, NoWaypointsGiveTheAirportsAndTheTitleFallsBack)
 TEST(FlightPlanParserTest, QuotesAndControlsInIdsStayInsideTheirStrings)
 {
     const TFlightPlanParser parser;
-    const std::string wp = Waypoint(" id=\"A\\\\B\"", "<WorldPosition>N1° 0' 0\",E1° 0' 0\"</WorldPosition>") +
-                           Waypoint("", "<ICAOIdent>X\"});f();//\t</ICAOIdent><WorldPosition>N1° 0' 0\",E1° 0' 0\"</WorldPosition>");
+    const std::string wp =
+        Waypoint(" id=\"A\\\\B\"", "<WorldPosition>N1° 0' 0\",E1° 0' 0\"</WorldPosition>") +
+        Waypoint("", "<ICAOIdent>X\"});f();//\t</ICAOIdent><WorldPosition>N1° 0' 0\",E1° 0' 0\"</WorldPosition>");
     const TFlightPlan plan = parser.ParseText(Plan("", wp), "x.pln");
     EXPECT_NE(plan.PointsJson.find(R"("id":"A\\\\B")"), std::string::npos) << plan.PointsJson;
     EXPECT_NE(plan.PointsJson.find(R"("id":"X\"});f();//")"), std::string::npos) << plan.PointsJson;
@@ -140,18 +145,19 @@ TEST(FlightPlanParserTest, FilesInEveryEncodingAndBadFiles)
     EXPECT_THROW(parser.ParseFile(write("huge.pln", std::string(kMaxFlightPlanBytes + 1, ' '))), EVantrelError);
 }
 
-TEST(FlightPlanParserTest, ThousandsOfOpenTagsWithoutEndStayBounded)
+TEST(FlightPlanParserTest, ThousandsOfOpenTagsWithoutEndAreReadOnce)
 {
+    // Quadratic for a backtracking search; must stay a single pass.
     const TFlightPlanParser parser;
     std::string text;
     for (int i = 0; i < 20000; ++i)
-        text += "<ATCWaypoint id=\"A\"><WorldPosition>N1 0 0,E1 0 0</WorldPosition>";
-    try {
-        const TFlightPlan plan = parser.ParseText(text, "x.pln");
-        EXPECT_EQ(plan.PointsJson, "[]");
-    } catch (const EVantrelError& e) {
-        EXPECT_STREQ(e.what(), "Plan de vol trop complexe pour être lu");
-    }
+        text += "<ATCWaypoint id=\"A\"><Title <WorldPosition>N1 0 0,E1 0 0</WorldPosition>";
+    const TFlightPlan open = parser.ParseText(text, "x.pln");
+    EXPECT_EQ(open.PointsJson, "[]");
+    EXPECT_EQ(open.Summary, "x.pln — 0/0 points géographiques");
+    // One closing tag at the very end: the first waypoint takes everything up to it.
+    const TFlightPlan closed = parser.ParseText(text + "</ATCWaypoint><ATCWaypointType>", "x.pln");
+    EXPECT_EQ(closed.Summary, "x.pln — 1/1 points géographiques");
 }
 
 } // namespace
