@@ -18,6 +18,7 @@ constexpr const char* kAirportsLoadError = "Erreur base aéroports locale :\r\n"
 
 TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser& map, TCompanionOptions options)
     : FView(view), FClock(clock), FMap(map), FPrefs(view), FTracking(view, clock, map, FAirportDB),
+      FRoutes(view, clock, map, FAirportDB, FTracking), FRouteBanner(clock, map, FAirportDB, FTracking), FTraffic(map),
       FMapFeed(map, FAirportDB), FLink(view, clock, std::move(options.SimLibraryName))
 {
     RemoveLeftoverTemporaryFiles();
@@ -77,8 +78,10 @@ void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
     FTracking.RunFlightActivity(FLastData, now);
     FTracking.ClassifyTransport(FLastData);
     FTracking.ExpireLandingCard(now);
+    FRouteBanner.UpdateRouteBanner(FLastData);
     UpdateBanners(FLastData);
-    FMapFeed.UpdateAircraft(FLastData, now);
+    if (FMapFeed.UpdateAircraft(FLastData, now))
+        FRoutes.UpdateAircraftRouteStatus(FLastData);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,6 +92,7 @@ void TFlightCompanion::HandleSimConnection(bool connected, const std::string& ms
     const uint64_t now = FClock.TickMs();
     if (connected) {
         FLink.SessionOpened(msg);
+        FRoutes.SessionOpened(now);
         FService.SessionOpened(now);
         return;
     }
@@ -97,7 +101,11 @@ void TFlightCompanion::HandleSimConnection(bool connected, const std::string& ms
     FLink.SessionClosed(msg);
 }
 
-void TFlightCompanion::HandleTrafficData(uint32_t, uint32_t, uint32_t, const TTrafficData&) {}
+void TFlightCompanion::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf,
+                                         const TTrafficData& data)
+{
+    FTraffic.HandleTrafficData(objectID, entryNumber, outOf, data, LastSample());
+}
 
 void TFlightCompanion::HandlePauseState(uint32_t pauseFlags, bool paused)
 {
@@ -114,15 +122,22 @@ void TFlightCompanion::HandleFlightIntegrity(const std::string& reason, float va
     FTracking.HandleFlightIntegrity(reason, value, LastSample());
 }
 
-void TFlightCompanion::HandleFlightPlanPath(const std::string&) {}
+void TFlightCompanion::HandleFlightPlanPath(const std::string& fileName)
+{
+    FRoutes.HandleFlightPlanPath(fileName, LastSample(), FClock.TickMs());
+}
 
-void TFlightCompanion::HandleEfbRouteJson(const std::string&) {}
+void TFlightCompanion::HandleEfbRouteJson(const std::string& json)
+{
+    FRoutes.HandleEfbRouteJson(json, LastSample());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Map page
 
 void TFlightCompanion::MapLoaded()
 {
+    FRouteBanner.PageReloaded();
     TMapLoadInputs in;
     in.Preferences = FPrefs.PagePreferences();
     in.SimConnected = IsConnected();
@@ -133,7 +148,10 @@ void TFlightCompanion::MapLoaded()
     TMapLoadHooks hooks;
     hooks.SetStatus = [this](std::string_view text) { FView.SetStatus(text); };
     hooks.RestoreSavedRoute = [this] { FTracking.RestoreActiveRouteCache(FLastData); };
-    hooks.ShowFlightPlan = [] {};
+    hooks.ShowFlightPlan = [this] {
+        const std::string path = Route().FLastFlightPlanPath;
+        FRoutes.ShowFlightPlanFile(path);
+    };
     hooks.ReplayEfbRoute = [this] {
         // A copy: the handler stores the route it is given.
         const std::string route = Route().FLastEfbRouteJson;

@@ -7,6 +7,9 @@
 //   FLink      simulator link: session, automatic/manual connection, requests, connection texts
 //   FTracking  flight tracking: flight state, key, record, track, route cache, telemetry, integrity,
 //              the end-of-flight sequence
+//   FRoutes    route display: EFB channel messages, flight plan files, the route completed, kept and drawn
+//   FRouteBanner  the map's top banner: airports, flight, distance and times left along the route
+//   FTraffic   traffic cycles: the aircraft around the user sent to the map
 //   FMapFeed   map feed: aircraft and airports (200 ms throttle), page messages, load replay, traffic panel
 //   FService   web service feed: start-of-session reports, live position
 //   FPrefs     preferences: settings, accent, banners, what the window keeps at close
@@ -21,8 +24,10 @@
 //    6 live position                FService      6 readiness, takeoff, activity     FTracking
 //    7 traffic request              FLink         7 passengers/freight, warning      FTracking
 //    8 clock banner                 FPrefs        8 landing card expiry              FTracking
+//                                                  route banner                     FRouteBanner
 //    9 accent colour                FPrefs        9 telemetry banner                 FPrefs
 //   10 EFB route to the map         FTracking    10 aircraft and airports on the map FMapFeed
+//                                                  aircraft route status            FRoutes
 //
 // A new feature is a new stage (its own file pair here, with its own small view interface when it shows
 // something): it becomes a member below and takes its step in the tick order of PumpTimerTick or
@@ -31,10 +36,13 @@
 #include "companion/FlightTracking.h"
 #include "companion/MapFeed.h"
 #include "companion/Preferences.h"
+#include "companion/RouteBannerFeed.h"
+#include "companion/RouteDisplay.h"
 #include "companion/ServiceFeed.h"
 #include "companion/Settings.h"
 #include "companion/ShellView.h"
 #include "companion/SimulatorLink.h"
+#include "companion/TrafficFeed.h"
 #include "companion/TrafficPanelView.h"
 #include "flight/FlightService.h"
 #include "flight/FlightState.h"
@@ -155,6 +163,9 @@ private:
     // The stages, in the order they are built (the simulator link is closed first, by the destructor).
     TPreferences FPrefs;
     TFlightTracking FTracking;
+    TRouteDisplay FRoutes;
+    TRouteBannerFeed FRouteBanner;
+    TTrafficFeed FTraffic;
     TMapFeed FMapFeed;
     TServiceFeed FService;
     TResultQueue FResults;

@@ -411,12 +411,21 @@ void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
 
 void TFlightTracking::SendEfbRoute(const std::string& routeJson)
 {
-    if (!FMap.Ready())
+    // Routes come back from the caches and the flight record as well: only the document parsed and
+    // written again here ever reaches the page.
+    if (FMap.Ready())
+        FMap.RunScript(FEfbRouteCall.CallFor(routeJson));
+}
+
+void TFlightTracking::RouteChanged(uint64_t now)
+{
+    try {
+        ResetTrackForRouteChange(FTrack, now);
+    } catch (const std::exception& e) {
+        FView.SetStatus(std::string("Tracé non sauvegardé : ") + e.what());
         return;
-    std::string call = "setEfbRoute(";
-    call += routeJson;
-    call += ");";
-    FMap.RunScript(call);
+    }
+    SendAircraftTrack();
 }
 
 void TFlightTracking::SendAircraftTrack()

@@ -11,6 +11,7 @@
 #include "flight/FlightState.h"
 #include "flight/Integrity.h"
 #include "flight/LandingCard.h"
+#include "map/EfbRouteText.h"
 #include "map/MapPage.h"
 #include "navdata/AirportDatabase.h"
 #include "platform/Clock.h"
@@ -70,6 +71,13 @@ public:
     // The live report of the flight in progress, brought up to date; empty when no flight is active.
     std::string RefreshLiveReportNow(TLastSample last);
 
+    // The route display's hold on the route: its fields, the route drawn on the map (always the
+    // document as the core writes it), the track of a route that changed airports, and the flight record.
+    TRouteCacheState& RouteState() { return FRoute; }
+    void ShowEfbRoute() { SendEfbRoute(FRoute.FLastEfbRouteJson); }
+    void RouteChanged(uint64_t now);
+    void SaveActiveFlightMetrics() { SaveActiveFlightState(); }
+
     // Shutdown: the route caches, then (after the window's controls stop) the record and the track, so
     // that the flight resumes at the next start. Write failures cannot be shown any more.
     void SaveRouteCaches(const TAircraftSample* last);
@@ -127,6 +135,7 @@ private:
     std::string FRouteCachePath;
     std::string FRouteProceduresCachePath;
     uint64_t FLastEfbWebRefreshTick = 0;
+    TEfbRouteCallCache FEfbRouteCall;
     std::string FCaption; // last caption sent to the window
     TFlightCounters FCounters;
     // A failed write never stops the sample chain: it is reported here and tried again later.

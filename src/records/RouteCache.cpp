@@ -5,6 +5,7 @@
 #include "records/FlightFiles.h"
 #include "records/JsonRead.h"
 #include "util/Errors.h"
+#include "util/JsonLimits.h"
 #include "util/Strings.h"
 
 #include <chrono>
@@ -42,6 +43,9 @@ std::optional<TJson> ReadJsonObjectFile(const std::string& path)
 
 std::optional<TJson> ParseJsonObject(std::string_view text)
 {
+    // Route documents are copied and merged recursively: a deeply nested cached text must not get there.
+    if (!JsonWithinLimits(text, kRouteJsonLimits))
+        return std::nullopt;
     auto doc = ParseJsonText(text);
     if (!doc || !doc->is_object())
         return std::nullopt;
@@ -177,6 +181,11 @@ bool RestoreActiveRouteCacheFrom(const std::string& cachePath, const std::string
         const std::string plan = ReadStringMember(*cache, "flight_plan_path");
         if (IsBlankText(routeJson))
             return false;
+        // The file may have been edited: only a route object, written again here, is restored.
+        const auto cachedRoute = ParseJsonObject(routeJson);
+        if (!cachedRoute)
+            return false;
+        routeJson = WriteCompactJson(*cachedRoute);
 
         const std::string sampleNumber = TrimUpper(sample.FlightNumber());
         const std::string sampleDeparture = TrimUpper(sample.DepartureAirport());

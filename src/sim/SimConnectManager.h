@@ -99,6 +99,9 @@ private:
     void HandleCommBusFragment(const TSimMessage& m);
     void HandleCommBusMessage(const TSimMessage& m);
     void DeliverCommBusRoute();
+    // Adds a fragment to the route being assembled, up to the route size limit; a longer route is
+    // dropped whole when its last fragment arrives.
+    void AppendCommBusFragment(std::string_view fragment);
     void CorrectSimRate(double rate);
     // Raises OnDebugMessage with the formatted line; the line is built only when a handler listens.
     void Diag(std::string_view fmt, std::initializer_list<TFormatArg> args);
@@ -110,6 +113,7 @@ private:
     bool FConnected = false;
     uint32_t FPauseFlags = 0;
     std::string FCommBusBuffer;
+    bool FCommBusOverflow = false;
     uint64_t FLastSimRateCorrectionTick = 0;
     bool FSimRateExcursionActive = false;
     std::exception_ptr FPendingError;

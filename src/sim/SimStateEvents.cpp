@@ -2,6 +2,7 @@
 // simulation-rate lock, the flight-plan answer and route texts broadcast on the CommBus.
 
 #include "sim/SimConnectManager.h"
+#include "util/JsonLimits.h"
 
 #include "sim/SimIdentifiers.h"
 #include "util/Codepage.h"
@@ -202,9 +203,11 @@ void TSimConnectManager::HandleCommBusFragment(const TSimMessage& m)
     const std::string_view fragment = CommBusText(m, CommBusTextLength(m));
     if (OnDebugMessage)
         OnDebugMessage("COMM BUS AUTO texte=[" + AnsiToUtf8(fragment) + "]");
-    if (entry == 0)
+    if (entry == 0) {
         FCommBusBuffer.clear();
-    FCommBusBuffer.append(fragment);
+        FCommBusOverflow = false;
+    }
+    AppendCommBusFragment(fragment);
     if (outOf < 2 || uint64_t(entry) + 1 >= outOf)
         DeliverCommBusRoute();
 }
@@ -227,15 +230,35 @@ void TSimConnectManager::HandleCommBusMessage(const TSimMessage& m)
         const std::string_view fragment = CommBusText(m, length);
         if (OnDebugMessage)
             OnDebugMessage("COMM BUS texte=[" + AnsiToUtf8(fragment) + "]");
-        FCommBusBuffer.append(fragment);
+        AppendCommBusFragment(fragment);
     }
     if (outOf > 1 && uint64_t(entry) + 1 < outOf)
         return; // more fragments to come
     DeliverCommBusRoute();
 }
 
+void TSimConnectManager::AppendCommBusFragment(std::string_view fragment)
+{
+    if (FCommBusOverflow)
+        return;
+    if (FCommBusBuffer.size() + fragment.size() > kRouteJsonLimits.MaxBytes) {
+        FCommBusOverflow = true;
+        FCommBusBuffer.clear();
+        FCommBusBuffer.shrink_to_fit();
+        return;
+    }
+    FCommBusBuffer.append(fragment);
+}
+
 void TSimConnectManager::DeliverCommBusRoute()
 {
+    if (FCommBusOverflow) {
+        FCommBusOverflow = false;
+        FCommBusBuffer.clear();
+        if (OnDebugMessage)
+            OnDebugMessage("COMM BUS route ignorée : texte trop volumineux");
+        return;
+    }
     if (OnEfbRouteJson && !FCommBusBuffer.empty()) {
         const std::string json = AnsiToUtf8(FCommBusBuffer);
         FCommBusBuffer.clear();

@@ -268,4 +268,16 @@ TEST(ScenarioFlight, DamagedFilesFromAnEarlierRunAreSurvived)
     EXPECT_EQ(track[0], "43.5,6.3"); // the readable point is kept, the rest of the file dropped
 }
 
+TEST(ScenarioFlight, FlightWithoutSampleAirportsIsRecordedUnderTheEfbRouteAirports)
+{
+    TScenarioFolder folder;
+    const TRun run = folder.Fly(folder.WriteScenario("efb_airports_only", LoadScenario("efb_airports_only")));
+    ASSERT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Num("flights_started"), 1);
+    EXPECT_EQ(run.Num("flights_finished"), 1);
+    const auto rows = Logbook(run);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("flight_key"), "AF7664_LFML_LFMN");
+}
+
 } // namespace

@@ -1,0 +1,58 @@
+#include "companion/RouteBannerFeed.h"
+
+#include "util/Strings.h"
+
+namespace vantrel {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+bool TRouteBannerFeed::RemainingRouteDistanceNm(const TAircraftSample& sample, double& distanceNm)
+{
+    return vantrel::RemainingRouteDistanceNm(FLine.LineFor(FTracking.Route().FLastEfbRouteJson), sample.Latitude,
+                                             sample.Longitude, distanceNm);
+}
+
+void TRouteBannerFeed::Refresh(TAirportFacts& facts, std::string_view ident)
+{
+    if (ident.empty())
+        ident = "----";
+    if (ident == facts.Ident)
+        return;
+    facts = TAirportFacts{};
+    facts.Ident.assign(ident);
+    if (FAirports.Loaded() &&
+        FAirports.TryGetAirportDetails(ident, facts.City, facts.CountryCode, facts.CountryName, facts.Name))
+        facts.CountryCode = UpperAscii(facts.CountryCode);
+}
+
+void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample)
+{
+    const TRouteCacheState& route = FTracking.Route();
+    // The EFB airports are held in upper case already.
+    const std::string_view efbDep = TrimBlanks(route.FCurrentEfbDeparture);
+    const std::string_view efbDest = TrimBlanks(route.FCurrentEfbDestination);
+    Refresh(FDep, efbDep.empty() ? TrimBlanks(sample.DepartureAirport()) : efbDep);
+    Refresh(FDest, efbDest.empty() ? TrimBlanks(sample.DestinationAirport()) : efbDest);
+    if (!FMap.Ready())
+        return;
+    double remaining = 0;
+    const bool hasRemaining = RemainingRouteDistanceNm(sample, remaining);
+    BuildRouteBannerCall(FCall, FDep, FDest, sample, remaining, hasRemaining, FClock.LocalNow());
+    if (FCall == FLastSent)
+        return;
+    FLastSent = FCall;
+    FMap.RunScript(FCall);
+}
+
+} // namespace vantrel

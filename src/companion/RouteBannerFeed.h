@@ -1,0 +1,42 @@
+#pragma once
+// The route banner stage: at each sample, the top banner of the map with the route's airports, the
+// flight, the aircraft and the distance, time en route and arrival time still ahead along the EFB route.
+// It reads the route held by the flight tracking; airport details are looked up when an airport changes,
+// and the banner is sent when its text changes, so a sample in cruise allocates nothing.
+
+#include "companion/FlightTracking.h"
+#include "flight/RouteBanner.h"
+#include "map/MapPage.h"
+#include "navdata/AirportDatabase.h"
+#include "platform/Clock.h"
+#include "sim/AircraftSample.h"
+
+#include <string>
+
+namespace vantrel {
+
+class TRouteBannerFeed {
+public:
+    TRouteBannerFeed(IClock& clock, IMapPage& map, const TAirportDatabase& airports, const TFlightTracking& tracking)
+        : FClock(clock), FMap(map), FAirports(airports), FTracking(tracking)
+    {}
+
+    void UpdateRouteBanner(const TAircraftSample& sample);
+    // Along the held EFB route, from the sample's position; false and 0 without a usable route.
+    bool RemainingRouteDistanceNm(const TAircraftSample& sample, double& distanceNm);
+    // The page was loaded again: the next sample sends the banner even when unchanged.
+    void PageReloaded() { FLastSent.clear(); }
+
+private:
+    void Refresh(TAirportFacts& facts, std::string_view ident);
+
+    IClock& FClock;
+    IMapPage& FMap;
+    const TAirportDatabase& FAirports;
+    const TFlightTracking& FTracking;
+    TRouteLineCache FLine;
+    TAirportFacts FDep, FDest;
+    std::string FCall, FLastSent;
+};
+
+} // namespace vantrel

@@ -1,0 +1,207 @@
+#include "flight/RouteBanner.h"
+
+#include "util/Geo.h"
+#include "util/JsonLimits.h"
+#include "util/JsonWriter.h"
+#include "util/NumberFormat.h"
+#include "util/Strings.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+double NumberMember(const TJson& o, const char* name)
+{
+    const auto it = o.find(name);
+    return (it != o.end() && it->is_number()) ? it->get<double>() : 0.0;
+}
+
+class TLineBuilder {
+public:
+    explicit TLineBuilder(std::vector<TRoutePoint>& out) : FOut(out) {}
+    bool Add(double lat, double lon)
+    {
+        if (!std::isfinite(lat) || !std::isfinite(lon) || lat < -90 || lat > 90 || lon < -180 || lon > 180 ||
+            (std::fabs(lat) < 0.000001 && std::fabs(lon) < 0.000001))
+            return false;
+        if (!FOut.empty() && DistanceNm(FOut.back().Lat, FOut.back().Lon, lat, lon) < 0.02)
+            return true;
+        FOut.push_back({lat, lon});
+        return true;
+    }
+
+private:
+    std::vector<TRoutePoint>& FOut;
+};
+
+void AddLegs(TLineBuilder& line, const TJson& route, const char* name, bool skipMissed)
+{
+    const auto legs = route.find(name);
+    if (legs == route.end() || !legs->is_array())
+        return;
+    for (const TJson& leg : *legs) {
+        if (!leg.is_object())
+            continue;
+        const auto resolved = leg.find("resolved");
+        if (resolved != leg.end() && !(resolved->is_boolean() && resolved->get<bool>()))
+            continue;
+        if (skipMissed) {
+            const auto source = leg.find("source");
+            if (source != leg.end() && source->is_string() && LowerAscii(Trim(source->get<std::string>())) == "missed")
+                continue;
+        }
+        line.Add(NumberMember(leg, "lat"), NumberMember(leg, "lon"));
+    }
+}
+
+void AppendEscaped(std::string& out, std::string_view s)
+{
+    out.push_back('"');
+    for (const char c : s) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '"')
+            out += "\\\"";
+        else if (c == '\r' || c == '\n' || c == '\t')
+            out.push_back(' ');
+        else
+            out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+std::vector<TRoutePoint> BuildRoutePolyline(std::string_view routeJson)
+{
+    std::vector<TRoutePoint> points;
+    if (!JsonWithinLimits(routeJson, kRouteJsonLimits))
+        return points;
+    const TJson route = TJson::parse(routeJson.begin(), routeJson.end(), nullptr, false);
+    if (route.is_discarded() || !route.is_object())
+        return points;
+    TLineBuilder line(points);
+    if (!line.Add(NumberMember(route, "depRunwayEndLat"), NumberMember(route, "depRunwayEndLon")))
+        line.Add(NumberMember(route, "depLat"), NumberMember(route, "depLon"));
+    AddLegs(line, route, "sidLegs", false);
+    AddLegs(line, route, "legs", false);
+    AddLegs(line, route, "starLegs", false);
+    AddLegs(line, route, "approachLegs", true);
+    if (!line.Add(NumberMember(route, "destRunwayThresholdLat"), NumberMember(route, "destRunwayThresholdLon")))
+        line.Add(NumberMember(route, "destLat"), NumberMember(route, "destLon"));
+    return points;
+}
+
+bool RemainingRouteDistanceNm(const std::vector<TRoutePoint>& line, double lat, double lon, double& distanceNm)
+{
+    distanceNm = 0;
+    if (line.size() < 2)
+        return false;
+    const double scale = std::cos(lat * kDegToRad) * 60.0;
+    double best = 1e300;
+    std::size_t bestIndex = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const double ax = (line[i].Lon - lon) * scale, ay = (line[i].Lat - lat) * 60.0;
+        const double dx = (line[i + 1].Lon - lon) * scale - ax, dy = (line[i + 1].Lat - lat) * 60.0 - ay;
+        const double l = dx * dx + dy * dy;
+        double px = ax, py = ay;
+        if (l > 1e-12) {
+            double t = -(ax * dx + ay * dy) / l;
+            t = t < 0 ? 0 : (t > 1 ? 1 : t);
+            px = ax + t * dx;
+            py = ay + t * dy;
+        }
+        const double d = std::sqrt(px * px + py * py);
+        // On near-ties the later segment wins: the aircraft has passed the junction.
+        if (d < best - 0.001 || (std::fabs(d - best) <= 0.001 && i > bestIndex)) {
+            best = d;
+            bestIndex = i;
+        }
+    }
+    double remaining = DistanceNm(lat, lon, line[bestIndex + 1].Lat, line[bestIndex + 1].Lon);
+    for (std::size_t i = bestIndex + 1; i + 1 < line.size(); ++i)
+        remaining += DistanceNm(line[i].Lat, line[i].Lon, line[i + 1].Lat, line[i + 1].Lon);
+    if (!std::isfinite(remaining) || remaining < 0)
+        return false;
+    distanceNm = remaining;
+    return true;
+}
+
+const std::vector<TRoutePoint>& TRouteLineCache::LineFor(const std::string& routeJson)
+{
+    if (!FValid || FSource != routeJson) {
+        FLine = BuildRoutePolyline(routeJson);
+        FSource = routeJson;
+        FValid = true;
+    }
+    return FLine;
+}
+
+void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
+                          const TAircraftSample& sample, double remainingNm, bool hasRemaining,
+                          const TLocalDateTime& now)
+{
+    char distance[32] = "-- NM";
+    char ete[16] = "--H--";
+    char eta[16] = "--:--";
+    if (hasRemaining) {
+        std::snprintf(distance, sizeof distance, "%.0f NM", remainingNm);
+        if (sample.GroundSpeed >= 30) {
+            int64_t minutes = RoundHalfEven(remainingNm / sample.GroundSpeed * 60.0);
+            if (minutes < 0)
+                minutes = 0;
+            std::snprintf(ete, sizeof ete, "%2.2dH%2.2d", int(minutes / 60), int(minutes % 60));
+            const TLocalDateTime at = AddMilliseconds(now, minutes * 60000);
+            std::snprintf(eta, sizeof eta, "%02d:%02d", at.Hour, at.Minute);
+        }
+    }
+    std::string_view flight = TrimBlanks(sample.FlightNumber());
+    if (flight.empty())
+        flight = TrimBlanks(sample.ATCId());
+    // The cleaned title without a copy: trimmed, without a leading "AIGAIM_".
+    std::string_view aircraft = TrimBlanks(sample.Title());
+    if (StartsWithTextAscii(aircraft, "AIGAIM_"))
+        aircraft.remove_prefix(7);
+    if (aircraft.empty())
+        aircraft = "Avion";
+
+    out.clear();
+    out += "setFlightTopBanner({";
+    const auto member = [&out](const char* key, std::string_view value, bool last = false) {
+        out += key;
+        out += ':';
+        AppendEscaped(out, value);
+        if (!last)
+            out += ',';
+    };
+    member("depCountryCode", dep.CountryCode);
+    member("depIcao", dep.Ident);
+    member("depCity", dep.City);
+    member("depName", dep.Name);
+    member("destCountryCode", dest.CountryCode);
+    member("destIcao", dest.Ident);
+    member("destCity", dest.City);
+    member("destName", dest.Name);
+    member("flight", flight);
+    member("aircraft", aircraft);
+    member("distance", distance);
+    member("ete", ete);
+    member("eta", eta, true);
+    out += "});";
+}
+
+} // namespace vantrel

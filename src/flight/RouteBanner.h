@@ -1,0 +1,52 @@
+#pragma once
+// The facts of the current route for the map's top banner, and the distance still to fly along the EFB
+// route (also read by the dashboard and the descent advisor). The route's points are taken once per
+// route document, so the per-sample work is a walk over plain numbers.
+
+#include "navdata/AirportDatabase.h"
+#include "sim/AircraftSample.h"
+#include "util/DateTime.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel {
+
+struct TRoutePoint {
+    double Lat = 0;
+    double Lon = 0;
+};
+
+// The route as a line: departure runway end (else the airport), the resolved legs of the SID, the
+// en-route legs, the STAR and the approach without its missed-approach legs, then the destination
+// threshold (else the airport). Points closer than 0.02 NM to the previous one are kept once. Empty when
+// the text is no route object.
+std::vector<TRoutePoint> BuildRoutePolyline(std::string_view routeJson);
+
+// Distance in NM from the aircraft along the line to its end: to the end of the nearest segment (the
+// later one on near-ties), then along every following segment. False and 0 with fewer than 2 points.
+bool RemainingRouteDistanceNm(const std::vector<TRoutePoint>& line, double lat, double lon, double& distanceNm);
+
+// Keeps the line of the route text last seen: a new document is read once, not at every sample.
+class TRouteLineCache {
+public:
+    const std::vector<TRoutePoint>& LineFor(const std::string& routeJson);
+
+private:
+    std::string FSource;
+    std::vector<TRoutePoint> FLine;
+    bool FValid = false;
+};
+
+struct TAirportFacts {
+    std::string Ident; // the identifier asked for; details filled when the database knows it
+    std::string City, CountryCode, CountryName, Name;
+};
+
+// Builds the setFlightTopBanner call into out (its buffer reused). remaining < 0: no route distance.
+void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
+                          const TAircraftSample& sample, double remainingNm, bool hasRemaining,
+                          const TLocalDateTime& now);
+
+} // namespace vantrel
