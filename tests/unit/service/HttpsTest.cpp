@@ -37,8 +37,9 @@ private:
     {
         return Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + name +
                    ".key -out " + name + ".csr -subj /CN=" + name + " && printf 'subjectAltName=" + san + "\\n' > " +
-                   name + ".ext && openssl x509 -req -in " + name + ".csr -CA ca.pem -CAkey ca.key -CAcreateserial -out " +
-                   name + ".pem -days " + days + " -extfile " + name + ".ext");
+                   name + ".ext && openssl x509 -req -in " + name +
+                   ".csr -CA ca.pem -CAkey ca.key -CAcreateserial -out " + name + ".pem -days " + days + " -extfile " +
+                   name + ".ext");
     }
     TTempFolder Folder{"vantrel-ca"};
 };
@@ -77,8 +78,8 @@ TEST_P(HttpsTest, OnlyAVerifiedServiceIsTalkedTo)
 
     TTempFolder folder{"vantrel-https"};
     TIniFile(folder.File("settings.ini")).WriteString("Server", "BaseUrl", server.HttpsBaseUrl());
-    TVantrelAccount account(folder.File("settings.ini"),
-                            std::make_shared<TCurlTransport>(Ca->File(c.ClientAuthority)), folder.Path());
+    TVantrelAccount account(folder.File("settings.ini"), std::make_shared<TCurlTransport>(Ca->File(c.ClientAuthority)),
+                            folder.Path());
     account.SetTimeouts(3000, 3000);
     std::string message;
     bool ok = account.Login("p@vantrel.test", "secret-1234", message);
