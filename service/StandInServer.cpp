@@ -146,6 +146,17 @@ TFailure TStandInServer::FailureFor(const std::string& endpoint) const
     return it == FFailures.end() ? TFailure{} : it->second;
 }
 
+namespace {
+
+// A stop that comes before the listening loop has started would be lost, and the loop would never end.
+void WaitRunning(httplib::Server& server)
+{
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace
+
 bool TStandInServer::Start()
 {
     FStopping = false;
@@ -158,6 +169,7 @@ bool TStandInServer::Start()
         if (FHttpPort <= 0)
             return false;
         FHttpThread = std::thread([this] { FHttp->listen_after_bind(); });
+        WaitRunning(*FHttp);
     }
     if (FOptions.HttpsPort >= 0) {
         FHttps = std::make_unique<httplib::SSLServer>(FOptions.CertFile.c_str(), FOptions.KeyFile.c_str());
@@ -170,6 +182,7 @@ bool TStandInServer::Start()
         if (FHttpsPort <= 0)
             return false;
         FHttpsThread = std::thread([this] { FHttps->listen_after_bind(); });
+        WaitRunning(*FHttps);
     }
     return true;
 }

@@ -10,7 +10,10 @@ namespace vantrel {
 
 namespace {
 
-std::string TrimUpper(std::string_view s) { return UpperAscii(Trim(s)); }
+std::string TrimUpper(std::string_view s)
+{
+    return UpperAscii(Trim(s));
+}
 
 std::string FlightNumberOrAtcId(const TAircraftSample& sample)
 {
@@ -18,9 +21,15 @@ std::string FlightNumberOrAtcId(const TAircraftSample& sample)
     return n.empty() ? TrimUpper(sample.ATCId()) : n;
 }
 
-double Max0(double v) { return std::max(0.0, v); }
+double Max0(double v)
+{
+    return std::max(0.0, v);
+}
 
-std::string DateText(const std::optional<TLocalDateTime>& t) { return t ? FormatLocalDateTime(*t) : std::string(); }
+std::string DateText(const std::optional<TLocalDateTime>& t)
+{
+    return t ? FormatLocalDateTime(*t) : std::string();
+}
 
 // The members the start and finish documents share after the key.
 void AddFlightIdentity(TJson& d, const TAircraftSample& sample, const TRouteCacheState& route)

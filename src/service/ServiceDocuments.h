@@ -28,7 +28,8 @@ std::string RouteDeparture(const TRouteCacheState& route, const TAircraftSample&
 std::string RouteDestination(const TRouteCacheState& route, const TAircraftSample& sample);
 
 TJson BuildConnectionDocument(const TAircraftSample& sample);
-TJson BuildLivePositionDocument(const TAircraftSample& sample, const TFlightState& state, const TRouteCacheState& route);
+TJson BuildLivePositionDocument(const TAircraftSample& sample, const TFlightState& state,
+                                const TRouteCacheState& route);
 TJson BuildFlightStartDocument(const TAircraftSample& sample, const TFlightDocumentSource& source);
 TJson BuildFlightFinishDocument(const TAircraftSample& sample, const TFlightDocumentSource& source,
                                 const TRemoteFinishArgs& args);

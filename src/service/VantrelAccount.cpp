@@ -511,41 +511,53 @@ void TVantrelAccount::AbortFlightAsync(int64_t flightId, const std::string& reas
                      {{"auth_token", FToken}, {"flight_id", std::to_string(flightId)}, {"reason", r}});
 }
 
-bool TVantrelAccount::StartFlight(const std::string& payloadJson, TFlightStartResult& result)
+namespace {
+
+THttpAnswer PostTo(IHttpTransport& transport, const TServiceTarget& target, const char* endpoint,
+                   const THttpForm& fields)
 {
-    if (!IsAuthenticated())
-        return false;
-    THttpAnswer a = PostForm("flight_start.php", {{"auth_token", FToken}, {"payload", payloadJson}});
+    THttpOptions options;
+    options.UserAgent = kServiceUserAgent;
+    options.ConnectTimeoutMs = target.ConnectTimeoutMs;
+    options.ResponseTimeoutMs = target.ResponseTimeoutMs;
+    return transport.PostForm(target.BaseUrl + endpoint, fields, options);
+}
+
+} // namespace
+
+TFlightStartResult RunFlightStart(IHttpTransport& transport, const TServiceTarget& target,
+                                  const std::string& payloadJson)
+{
+    THttpAnswer a =
+        PostTo(transport, target, "flight_start.php", {{"auth_token", target.Token}, {"payload", payloadJson}});
     std::string body = Trim(a.Body);
-    result = {};
+    TFlightStartResult result;
     if (!a.Ok) {
         result.Message = FlightDiagnostic(a.Status, "flight_start.php") + "Réponse serveur :" + kCrLf +
                          (body.empty() ? std::string("(réponse vide)") : FirstCharacters(body, 4000));
-        return true;
+        return result;
     }
     auto o = ParseJsonObject(a.Body);
     if (!o) {
         result.Message = FlightDiagnostic(a.Status, "flight_start.php") + "Réponse serveur non JSON :" + kCrLf +
                          FirstCharacters(body, 4000);
-        return true;
+        return result;
     }
     int64_t id = JsonInt64(*o, "flight_id", 0);
-    if (id > 0) {
-        result = {true, id, "Vol synchronisé"};
-        return true;
-    }
+    if (id > 0)
+        return {true, id, "Vol synchronisé"};
     result.FlightId = id;
     result.Message = FlightDiagnostic(a.Status, "flight_start.php") +
                      "Le serveur a répondu mais aucun flight_id valide n'a été reçu." + kCrLf +
                      "Réponse brute :" + kCrLf + FirstCharacters(body, 4000);
-    return true;
+    return result;
 }
 
-TFlightFinishResult TVantrelAccount::FinishFlight(const std::string& payloadJson)
+TFlightFinishResult RunFlightFinish(IHttpTransport& transport, const TServiceTarget& target,
+                                    const std::string& payloadJson)
 {
-    if (!IsAuthenticated())
-        return {false, "Compte Vantrel non authentifié."};
-    THttpAnswer a = PostForm("flight_finish.php", {{"auth_token", FToken}, {"payload", payloadJson}});
+    THttpAnswer a =
+        PostTo(transport, target, "flight_finish.php", {{"auth_token", target.Token}, {"payload", payloadJson}});
     std::string body = Trim(a.Body);
     if (!a.Ok)
         return {false, FlightDiagnostic(a.Status, "flight_finish.php") + "Réponse serveur :" + kCrLf +
@@ -573,6 +585,21 @@ TFlightFinishResult TVantrelAccount::FinishFlight(const std::string& payloadJson
                        (accepted ? "Le serveur a répondu OK mais le vol AIRBORNE n'a pas été mis à jour."
                                  : "Réponse serveur invalide ou non JSON.") +
                        kCrLf + "Réponse brute :" + kCrLf + FirstCharacters(body, 4000)};
+}
+
+bool TVantrelAccount::StartFlight(const std::string& payloadJson, TFlightStartResult& result)
+{
+    if (!IsAuthenticated())
+        return false;
+    result = RunFlightStart(*FTransport, Target(), payloadJson);
+    return true;
+}
+
+TFlightFinishResult TVantrelAccount::FinishFlight(const std::string& payloadJson)
+{
+    if (!IsAuthenticated())
+        return {false, "Compte Vantrel non authentifié."};
+    return RunFlightFinish(*FTransport, Target(), payloadJson);
 }
 
 } // namespace vantrel

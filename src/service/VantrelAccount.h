@@ -39,6 +39,20 @@ inline constexpr char kServiceUserAgent[] = "MSFSVantrel/2.46.22";
 inline constexpr char kLoginAppVersion[] = "2.45.3";
 inline constexpr size_t kTokenLength = 56;
 
+// Where and as whom a request goes: a copy, so a worker thread never reads the account object.
+struct TServiceTarget {
+    std::string BaseUrl;
+    std::string Token;
+    long ConnectTimeoutMs = 10000;
+    long ResponseTimeoutMs = 15000;
+};
+
+// The flight start and finish requests and how their answers read; any thread.
+TFlightStartResult RunFlightStart(IHttpTransport& transport, const TServiceTarget& target,
+                                  const std::string& payloadJson);
+TFlightFinishResult RunFlightFinish(IHttpTransport& transport, const TServiceTarget& target,
+                                    const std::string& payloadJson);
+
 class TVantrelAccount {
 public:
     // keyFolder: where the per-user protection key lives (the data folder).
@@ -82,6 +96,7 @@ public:
 
     // A copy of what a request needs, for calls made on another thread.
     std::shared_ptr<IHttpTransport> Transport() const { return FTransport; }
+    TServiceTarget Target() const { return {FBaseUrl, FToken, FConnectTimeoutMs, FResponseTimeoutMs}; }
     TBackgroundRequests& Background() { return FBackground; }
 
     // The raw value of a key, joining the lines an older writer broke it into.

@@ -41,16 +41,35 @@ struct DocumentsTest : ::testing::Test {
 TEST_F(DocumentsTest, StartDocumentMembersValuesAndOrder)
 {
     TJson d = BuildFlightStartDocument(Sample, {State, Route, "K-20261213-1", 0});
-    EXPECT_EQ(Keys(d), (std::vector<std::string>{
-                           "flight_key", "flight_number", "departure_icao", "destination_icao", "aircraft_title",
-                           "registration", "airline", "username", "computername", "app_version", "takeoff_at",
-                           "takeoff_estimated", "flight_validated", "flight_certified", "sim_rate_violations",
-                           "position_change_violations", "latitude", "longitude", "takeoff_weight_kg",
-                           "takeoff_fuel_kg", "takeoff_fuel_lbs", "passengers", "passengers_estimated", "freight_kg",
-                           "payload_kg", "plan_json"}));
+    EXPECT_EQ(Keys(d), (std::vector<std::string>{"flight_key",
+                                                 "flight_number",
+                                                 "departure_icao",
+                                                 "destination_icao",
+                                                 "aircraft_title",
+                                                 "registration",
+                                                 "airline",
+                                                 "username",
+                                                 "computername",
+                                                 "app_version",
+                                                 "takeoff_at",
+                                                 "takeoff_estimated",
+                                                 "flight_validated",
+                                                 "flight_certified",
+                                                 "sim_rate_violations",
+                                                 "position_change_violations",
+                                                 "latitude",
+                                                 "longitude",
+                                                 "takeoff_weight_kg",
+                                                 "takeoff_fuel_kg",
+                                                 "takeoff_fuel_lbs",
+                                                 "passengers",
+                                                 "passengers_estimated",
+                                                 "freight_kg",
+                                                 "payload_kg",
+                                                 "plan_json"}));
     EXPECT_EQ(d["flight_key"], "K-20261213-1");
-    EXPECT_EQ(d["flight_number"], "F-HBXA"); // ATC id when the flight number is empty
-    EXPECT_EQ(d["departure_icao"], "LFPG");  // the simulator's plan when the EFB gives none
+    EXPECT_EQ(d["flight_number"], "F-HBXA");  // ATC id when the flight number is empty
+    EXPECT_EQ(d["departure_icao"], "LFPG");   // the simulator's plan when the EFB gives none
     EXPECT_EQ(d["destination_icao"], "LFPO"); // the EFB route first
     EXPECT_EQ(d["aircraft_title"], "A320 Neo");
     EXPECT_EQ(d["airline"], "Vantrel");
@@ -100,8 +119,8 @@ TEST_F(DocumentsTest, LivePositionAndItsGuards)
         const char* Title;
         double Lat, Lon;
         bool Sendable;
-    } cases[] = {{"AIGAIM_A320", 0, 0, true}, {"AIGAIM_", 0, 0, false}, {"  ", 0, 0, false},
-                 {"A320", 90.5, 0, false},   {"A320", 0, -180.1, false}, {"A320", -90, 180, true}};
+    } cases[] = {{"AIGAIM_A320", 0, 0, true}, {"AIGAIM_", 0, 0, false},   {"  ", 0, 0, false},
+                 {"A320", 90.5, 0, false},    {"A320", 0, -180.1, false}, {"A320", -90, 180, true}};
     for (const auto& c : cases) {
         TAircraftSample s;
         s.SetTitle(c.Title);
