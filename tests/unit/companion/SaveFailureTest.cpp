@@ -125,23 +125,52 @@ TEST(SaveFailures, ABlockedDataFolderKeepsTheFlightInMemoryUntilItCanBeWritten)
               run.C().Track().FTrackPoints.size());
 }
 
+// Flies over a data folder whose flights and tracks folders cannot be written; "" when everything held.
+std::string FlyOverAReadOnlyFolder(const std::string& folder)
+{
+    std::string failures;
+    const auto check = [&failures](bool ok, const char* what) {
+        if (!ok)
+            failures += std::string(what) + "\n";
+    };
+    TCruise run(folder);
+    run.Run(60000);
+    check(run.C().FlightState().Activity.FFlightActive, "flight not active over the read-only folder");
+    check(run.C().Track().FTrackPoints.size() > 20, "track not kept in memory");
+    check(run.C().LastMapUpdateTick() + 200 >= run.Now(), "map updates stopped");
+    check(run.FailureStatuses() == 1, "failure not shown exactly once");
+    return failures;
+}
+
 TEST(SaveFailures, AReadOnlyFolderKeepsTheFlightGoing)
 {
     TTempFolder data;
-    ASSERT_EQ(::mkdir(data.File("MSFSVantrelFMX").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(data.File("MSFSVantrelFMX/Flights").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(data.File("MSFSVantrelFMX/Tracks").c_str(), 0700), 0);
-    for (const char* f : {"MSFSVantrelFMX/Flights", "MSFSVantrelFMX/Tracks"})
-        ASSERT_EQ(::chmod(data.File(f).c_str(), 0500), 0);
-    if (::access(data.File("MSFSVantrelFMX/Flights").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "this user writes into read-only folders (root)";
-    TCruise run(data.Path());
-    run.Run(60000);
-    EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
-    EXPECT_GT(run.C().Track().FTrackPoints.size(), 20u);
-    EXPECT_GE(run.C().LastMapUpdateTick() + 200, run.Now());
-    EXPECT_EQ(run.FailureStatuses(), 1u);
-    for (const char* f : {"MSFSVantrelFMX/Flights", "MSFSVantrelFMX/Tracks"})
+    for (const char* f : {"MSFSVantrelFMX", "MSFSVantrelFMX/Flights", "MSFSVantrelFMX/Tracks"})
+        ASSERT_EQ(::mkdir(data.File(f).c_str(), 0755), 0);
+    for (const char* f : {"", "MSFSVantrelFMX", "MSFSVantrelFMX/Flights", "MSFSVantrelFMX/Tracks"})
+        ASSERT_EQ(::chmod(data.File(f).c_str(), 0555), 0);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(FlyOverAReadOnlyFolder(data.Path()), "");
+        for (const char* f : {"", "MSFSVantrelFMX", "MSFSVantrelFMX/Flights", "MSFSVantrelFMX/Tracks"})
+            ::chmod(data.File(f).c_str(), 0700);
+        return;
+    }
+    // Root writes into any folder: the flight runs in a child that became an ordinary user first. The
+    // scenario and the stand-in library must be readable by that user.
+    const char* build = VANTREL_BIN_DIR;
+    if (::access(build, R_OK | X_OK) != 0)
+        GTEST_SKIP() << "no folder an ordinary user could run the stand-in from";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                std::exit(3);
+            const std::string failures = FlyOverAReadOnlyFolder(data.Path());
+            std::fputs(failures.c_str(), stderr);
+            std::exit(failures.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    for (const char* f : {"", "MSFSVantrelFMX", "MSFSVantrelFMX/Flights", "MSFSVantrelFMX/Tracks"})
         ::chmod(data.File(f).c_str(), 0700);
 }
 
