@@ -174,6 +174,8 @@ void TFrmFlightLog::BuildBody()
     body->setContentsMargins(40, 20, 40, 30);
     body->setSpacing(14);
     body->setAlignment(Qt::AlignTop);
+    // The body is as tall as its content (the scroll box scrolls it), never squeezed to the window.
+    body->setSizeConstraint(QLayout::SetMinimumSize);
     FView = {};
     if (!FActions.LogbookExists()) {
         auto* card = Panel(FBody);
