@@ -20,7 +20,7 @@ struct TStartCase {
 
 class StartAnswerTest : public StandInFixture, public ::testing::WithParamInterface<TStartCase> {};
 
-TEST_P(StartAnswerTest, IsReadAsSpecified)
+TEST_P(StartAnswerTest, IsReadAsTheServiceMeantIt)
 {
     const auto& c = GetParam();
     LogIn();
@@ -69,7 +69,7 @@ struct TFinishCase {
 
 class FinishAnswerTest : public StandInFixture, public ::testing::WithParamInterface<TFinishCase> {};
 
-TEST_P(FinishAnswerTest, IsReadAsSpecified)
+TEST_P(FinishAnswerTest, IsReadAsTheServiceMeantIt)
 {
     const auto& c = GetParam();
     LogIn();
