@@ -103,6 +103,10 @@ std::vector<TRoutePoint> BuildRoutePolyline(std::string_view routeJson)
     AddLegs(line, route, "approachLegs", true);
     if (!line.Add(NumberMember(route, "destRunwayThresholdLat"), NumberMember(route, "destRunwayThresholdLon")))
         line.Add(NumberMember(route, "destLat"), NumberMember(route, "destLon"));
+    // The distance to the end from each point, summed once per route instead of at every sample.
+    for (std::size_t i = points.size(); i-- > 1;)
+        points[i - 1].ToEndNm =
+            points[i].ToEndNm + DistanceNm(points[i - 1].Lat, points[i - 1].Lon, points[i].Lat, points[i].Lon);
     return points;
 }
 
@@ -132,9 +136,8 @@ bool RemainingRouteDistanceNm(const std::vector<TRoutePoint>& line, double lat, 
             bestIndex = i;
         }
     }
-    double remaining = DistanceNm(lat, lon, line[bestIndex + 1].Lat, line[bestIndex + 1].Lon);
-    for (std::size_t i = bestIndex + 1; i + 1 < line.size(); ++i)
-        remaining += DistanceNm(line[i].Lat, line[i].Lon, line[i + 1].Lat, line[i + 1].Lon);
+    const TRoutePoint& next = line[bestIndex + 1];
+    const double remaining = DistanceNm(lat, lon, next.Lat, next.Lon) + next.ToEndNm;
     if (!std::isfinite(remaining) || remaining < 0)
         return false;
     distanceNm = remaining;

@@ -16,6 +16,7 @@ namespace vantrel {
 struct TRoutePoint {
     double Lat = 0;
     double Lon = 0;
+    double ToEndNm = 0; // along the line from this point to its last one
 };
 
 // The route as a line: departure runway end (else the airport), the resolved legs of the SID, the

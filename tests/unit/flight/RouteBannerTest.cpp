@@ -29,7 +29,9 @@ TEST(RoutePolylineTest, PointsInRouteOrderWithoutMissedApproachOrDuplicates)
 
 TEST(RemainingRouteDistanceTest, FromTheNearestSegmentToTheEnd)
 {
-    const std::vector<TRoutePoint> line = {{43.0, 5.0}, {43.0, 6.0}, {44.0, 6.0}};
+    const std::vector<TRoutePoint> line =
+        BuildRoutePolyline(R"({"legs":[{"lat":43.0,"lon":5.0},{"lat":43.0,"lon":6.0},{"lat":44.0,"lon":6.0}]})");
+    ASSERT_EQ(line.size(), 3u);
     const double leg2 = DistanceNm(43.0, 6.0, 44.0, 6.0);
     double d = 0;
     // Abeam the middle of the first leg, slightly north.
@@ -41,7 +43,7 @@ TEST(RemainingRouteDistanceTest, FromTheNearestSegmentToTheEnd)
     // At the end: zero.
     ASSERT_TRUE(RemainingRouteDistanceNm(line, 44.0, 6.0, d));
     EXPECT_NEAR(d, 0, 1e-9);
-    EXPECT_FALSE(RemainingRouteDistanceNm({{43, 5}}, 43, 5, d));
+    EXPECT_FALSE(RemainingRouteDistanceNm({{43, 5, 0}}, 43, 5, d));
     EXPECT_EQ(d, 0);
 }
 
