@@ -327,9 +327,6 @@ TEST(AirportDatabaseNearby, StringEscapes)
     EXPECT_NE(json.find(R"("name":"a\"b\\c\td\u0001/é")"), std::string::npos) << json;
 }
 
-} // namespace
-} // namespace vantrel
-
 TEST(AirportDatabaseLoad, ListSizedOnceFromTheAirportLines)
 {
     // Sized from the airport lines, not from a guess on the text size (long lines would mislead it).
@@ -344,3 +341,6 @@ TEST(AirportDatabaseLoad, ListSizedOnceFromTheAirportLines)
     ASSERT_EQ(db.AirportCount(), 300);
     EXPECT_EQ(db.Airports().capacity(), 300u);
 }
+
+} // namespace
+} // namespace vantrel
