@@ -44,6 +44,8 @@ TFlightFiles TLogbookActions::FilesOf(const TLogbookFlight& flight) const
 {
     TFlightFiles files = FlightFilesOf(FFolder, flight);
     // The name comes from the logbook's fields: it must stay a file of this folder.
+    if (!files.Valid() || files.FBase.size() <= FFolder.size())
+        CheckedFileName(std::string()); // refused with the usual message
     CheckedFileName(files.FBase.substr(FFolder.size()));
     return files;
 }

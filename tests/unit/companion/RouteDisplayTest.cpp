@@ -37,6 +37,12 @@ protected:
     {
         setenv("LOCALAPPDATA", FData.Path().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", FData.Path().c_str(), 1);
+        Restart();
+    }
+    // A new run of the program over the same data folder: the route cache is read for the first aircraft.
+    void Restart()
+    {
+        FCompanion.reset();
         TCompanionOptions options;
         options.AirportsFile = kAirports;
         FCompanion = std::make_unique<TFlightCompanion>(FView, FClock, FMap, options);
@@ -145,6 +151,7 @@ TEST_F(RouteDisplayTest, CachedRoutesAreRestoredOnlyAsDocumentsTheCoreWrote)
             WriteUtf8BomText(ActiveRouteCachePath(), R"({"version":"2.42.8","flight_number":"",)"
                                                      R"("departure":"LFPG","destination":"LFMN","route_json":")" +
                                                          route + "\"}"));
+        Restart();
         FCompanion->HandleAircraftData(Parked());
         EXPECT_TRUE(FCompanion->Route().FLastEfbRouteJson.empty());
         EXPECT_TRUE(FMap.CallsTo("setEfbRoute").empty());
@@ -153,6 +160,7 @@ TEST_F(RouteDisplayTest, CachedRoutesAreRestoredOnlyAsDocumentsTheCoreWrote)
     ASSERT_TRUE(WriteUtf8BomText(ActiveRouteCachePath(), R"({"version":"2.42.8","flight_number":"",)"
                                                          R"("departure":"LFPG","destination":"LFMN",)"
                                                          R"("route_json":"{ \"departure\" : \"LFPG\" }"})"));
+    Restart();
     FCompanion->HandleAircraftData(Parked());
     EXPECT_EQ(LastEfbCall(), R"(setEfbRoute({"departure":"LFPG"});)");
 }

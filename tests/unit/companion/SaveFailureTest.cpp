@@ -109,7 +109,7 @@ TEST(SaveFailures, ABlockedDataFolderKeepsTheFlightInMemoryUntilItCanBeWritten)
     EXPECT_EQ(run.C().Counters().FlightsStarted, 1);
     EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
     EXPECT_EQ(run.C().FlightMetricKey(), kKey);
-    EXPECT_GT(run.C().Track().FTrackPoints.size(), 20u);
+    EXPECT_GE(run.C().Track().FTrackPoints.size(), 8u);      // a point per half mile: about 4.7 NM flown
     EXPECT_GE(run.C().LastMapUpdateTick() + 200, run.Now()); // the map kept its updates
     EXPECT_EQ(run.FailureStatuses(), 1u);
 
@@ -136,7 +136,7 @@ std::string FlyOverAReadOnlyFolder(const std::string& folder)
     TCruise run(folder);
     run.Run(60000);
     check(run.C().FlightState().Activity.FFlightActive, "flight not active over the read-only folder");
-    check(run.C().Track().FTrackPoints.size() > 20, "track not kept in memory");
+    check(run.C().Track().FTrackPoints.size() >= 8, "track not kept in memory");
     check(run.C().LastMapUpdateTick() + 200 >= run.Now(), "map updates stopped");
     check(run.FailureStatuses() == 1, "failure not shown exactly once");
     return failures;
@@ -195,7 +195,7 @@ int FlyOnAFullDisk(const std::string& folder)
             return 2;
         run.Run(60000);
         check(run.C().FlightState().Activity.FFlightActive, "flight not active on the full disk");
-        check(run.C().Track().FTrackPoints.size() > 20, "track not kept in memory");
+        check(run.C().Track().FTrackPoints.size() >= 8, "track not kept in memory");
         check(run.C().LastMapUpdateTick() + 200 >= run.Now(), "map updates stopped");
         check(run.FailureStatuses() == 1, "failure not shown exactly once");
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
