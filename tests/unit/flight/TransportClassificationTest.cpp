@@ -95,7 +95,7 @@ TEST(TransportClassification, StationAndWeightTable)
     }
 }
 
-TEST(TransportClassification, SpecFiguresForTheNamedStations)
+TEST(TransportClassification, FiguresForTheNamedStations)
 {
     TTransportState s;
     ClassifyTransport(
