@@ -23,6 +23,33 @@ TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser&
 {
     RemoveLeftoverTemporaryFiles();
     LoadAirportDatabase(options.AirportsFile);
+    FRoutes.OnRouteStoredInFlight = [this](const TAircraftSample& sample) {
+        if (FRemote)
+            FRemote->RouteStoredInFlight(sample);
+    };
+}
+
+void TFlightCompanion::AttachAccount(TVantrelAccount* account, bool validated)
+{
+    FTracking.SetFlightService(nullptr);
+    FRemote.reset();
+    if (!account)
+        return;
+    FRemote = std::make_unique<TRemoteFlightLifecycle>(*account, FTracking, FView, FResults, FClock);
+    FRemote->SetAccountValidated(validated);
+    FTracking.SetFlightService(FRemote.get());
+}
+
+void TFlightCompanion::AccountChanged()
+{
+    if (!FRemote)
+        return;
+    FRemote->SetAccountValidated(FRemote->Account().IsAuthenticated());
+    if (!FRemote->ReportingPossible() || !FHasData)
+        return;
+    FRemote->SendConnectionPing(FLastData);
+    if (FTracking.State().Activity.FFlightActive && !IsBlankText(Route().FLastEfbRouteJson))
+        FRemote->StartRemoteFlight(FLastData);
 }
 
 TFlightCompanion::~TFlightCompanion()

@@ -12,6 +12,7 @@
 //   FTraffic   traffic cycles: the aircraft around the user sent to the map
 //   FMapFeed   map feed: aircraft and airports (200 ms throttle), page messages, load replay, traffic panel
 //   FService   web service feed: start-of-session reports, live position
+//   FRemote    the flight on the web service (with an account): start, route, finish, abort
 //   FPrefs     preferences: settings, accent, banners, what the window keeps at close
 //   FResults   results of other threads, applied on this thread
 //
@@ -36,6 +37,7 @@
 #include "companion/FlightTracking.h"
 #include "companion/MapFeed.h"
 #include "companion/Preferences.h"
+#include "companion/RemoteFlightLifecycle.h"
 #include "companion/RouteBannerFeed.h"
 #include "companion/RouteDisplay.h"
 #include "companion/ServiceFeed.h"
@@ -58,6 +60,7 @@
 #include "util/ResultQueue.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -140,6 +143,16 @@ public:
     // The web service client once an account exists (it must outlive the companion); the no-account
     // form until then.
     void SetFlightService(IFlightService* service) { FTracking.SetFlightService(service); }
+    // The pilot's account (its owner keeps it alive longer than the companion): from now on flights are
+    // reported through it, `validated` telling whether its session was accepted at start-up. Null: no
+    // account any more.
+    void AttachAccount(TVantrelAccount* account, bool validated);
+    // The account window closed: the session is trusted as it stands; with one, the connection report
+    // goes and a flight in progress that holds a route is opened on the service.
+    void AccountChanged();
+    // The attached account and its flight lifecycle; null without an account.
+    TVantrelAccount* Account() { return FRemote ? &FRemote->Account() : nullptr; }
+    TRemoteFlightLifecycle* RemoteFlights() { return FRemote.get(); }
     // The window's cards and panels; none in the headless runner.
     void SetLandingCardView(ILandingCardView* card) { FTracking.SetLandingCardView(card); }
     void SetTrafficPanelView(ITrafficPanelView* panel) { FMapFeed.SetTrafficPanelView(panel); }
@@ -170,6 +183,8 @@ private:
     TServiceFeed FService;
     TResultQueue FResults;
     TSimulatorLink FLink;
+    // Last: it reads the stages above and its worker's answers go to FResults.
+    std::unique_ptr<TRemoteFlightLifecycle> FRemote;
 };
 
 } // namespace vantrel

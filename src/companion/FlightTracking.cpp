@@ -259,7 +259,7 @@ void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftSampl
             RecordTelemetryLine(sample);
             break;
         case EFlightEffect::AbortRemoteFlight:
-            FService->AbortFlightAsync(e.RemoteFlightId, kPauseAbortReason);
+            FService->AbortFlightAsync(e.RemoteFlightId, e.Text ? e.Text : kPauseAbortReason);
             break;
         case EFlightEffect::FinishCrashedFlight:
             FService->FinishRemoteFlight(sample, events.CrashFinish);

@@ -90,6 +90,9 @@ public:
     const TFlightCounters& Counters() const { return FCounters; }
 
     void SetFlightService(IFlightService* service) { FService = service ? service : &FNoAccount; }
+    // The web service's side of the flight, kept by the remote flight lifecycle, and the caption it sets.
+    TRemoteFlightState& RemoteState() { return FState.Remote; }
+    void ApplyCaption(std::string_view caption) { SetCaption(caption); }
     IFlightService& Service() { return *FService; }
     void SetLandingCardView(ILandingCardView* card) { FLandingCard = card; }
 

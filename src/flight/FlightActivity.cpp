@@ -233,6 +233,9 @@ void GiveUpAbortedFlight(TFlightState& st, const TFlightActivityInputs& in, TFli
     a.FFlightDistanceNm = 0;
     EndTakeoffTracking(st.Takeoff);
     st.Telemetry.FFlightTelemetry.clear();
+    // Its service flight, when one was opened, does not stay open on the service.
+    if (in.ReportingPossible && st.Remote.FRemoteFlightId > 0)
+        ev.AbortRemoteFlight(st.Remote.FRemoteFlightId, kTakeoffAbortedReason);
     DropRemoteProgress(st.Remote);
     if (!in.FlightMetricKey.empty())
         ev.Add(EFlightEffect::DeleteFlightFiles);

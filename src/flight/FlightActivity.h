@@ -17,6 +17,8 @@ namespace vantrel {
 constexpr const char* kCaptionPlain = kProductCaption;
 constexpr const char* kCaptionWebTracked = kProductCaptionWebTracked;
 constexpr const char* kStatusReadyForNewFlight = "Pret pour un nouveau vol";
+// Why the service flight of a takeoff aborted after liftoff is aborted.
+constexpr const char* kTakeoffAbortedReason = "TAKEOFF_ABORTED";
 
 // Airborne watch length, minimum flight time before a touchdown counts, recovery record cadence.
 constexpr uint64_t kAirborneWatchMs = 30000;

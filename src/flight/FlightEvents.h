@@ -24,7 +24,7 @@ enum class EFlightEffect : uint8_t {
     SaveRecord,          // write the recovery record (while a flight is active)
     StartRemoteFlight,   // open the flight on the web service with this sample
     RecordTelemetryLine, // the telemetry line of this sample (and the live report refresh)
-    AbortRemoteFlight,   // RemoteFlightId, with the pause reason
+    AbortRemoteFlight,   // RemoteFlightId, with Text as reason (null: the pause reason)
     FinishCrashedFlight, // tell the web service: the events' CrashFinish
     FinishLandedFlight,  // run the end-of-flight sequence for a touchdown at RateFpm
 };
@@ -63,7 +63,12 @@ public:
         FText[n] = 0;
         Status(nullptr, colour);
     }
-    void AbortRemoteFlight(int64_t flightId) { Push(EFlightEffect::AbortRemoteFlight).RemoteFlightId = flightId; }
+    void AbortRemoteFlight(int64_t flightId, const char* reason = nullptr)
+    {
+        TFlightEffect& e = Push(EFlightEffect::AbortRemoteFlight);
+        e.RemoteFlightId = flightId;
+        e.Text = reason;
+    }
     void FinishCrashedFlight(const TRemoteFinishArgs& args)
     {
         CrashFinish = args;

@@ -60,6 +60,7 @@ TVantrelAccount::TVantrelAccount(std::string settingsFile, std::shared_ptr<IHttp
         FBaseUrl = kDefaultServiceBaseUrl;
     if (FBaseUrl.back() != '/')
         FBaseUrl += '/';
+    FStandaloneReportUrl = Trim(FIni.ReadString("Server", "StandaloneReportUrl", ""));
 }
 
 bool TVantrelAccount::IsValidToken(const std::string& token)

@@ -65,6 +65,8 @@ public:
     const std::string& ActiveCompanyCode() const { return FActiveCompanyCode; }
     const std::string& ActiveCompanyName() const { return FActiveCompanyName; }
     const std::string& BaseUrl() const { return FBaseUrl; }
+    // Server/StandaloneReportUrl of settings.ini: where the stand-alone report goes; blank: nowhere.
+    const std::string& StandaloneReportUrl() const { return FStandaloneReportUrl; }
 
     void LoadIdentity();
     void ClearIdentity();
@@ -111,6 +113,7 @@ private:
 
     std::string FSettingsFile;
     std::string FBaseUrl;
+    std::string FStandaloneReportUrl;
     std::string FToken;
     std::string FEmail;
     std::string FDisplayName;

@@ -27,6 +27,7 @@ public:
     void SetClockBanner(std::string_view text) override { ClockBanner = text; }
     void ApplyAccent(TColor colour) override { Accents.push_back(colour); }
     void ShowMessage(std::string_view text) override { Messages.emplace_back(text); }
+    void SetCaption(std::string_view text) override { Caption = text; }
     bool SecondScreenActive() const override { return SecondScreen; }
     bool WindowMaximized() const override { return Maximized; }
     bool WindowGeometry(TWindowGeometry& out) const override
@@ -47,6 +48,7 @@ public:
     std::string ClockBanner;
     std::vector<TColor> Accents;
     std::vector<std::string> Messages;
+    std::string Caption;
     int ControlsStopped = 0;
 
     bool SecondScreen = false;

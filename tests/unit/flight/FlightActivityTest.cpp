@@ -354,6 +354,33 @@ TEST_F(FlightActivityTest, TakeoffAbortedAfterLiftoffIsGivenUp)
     EXPECT_EQ(FormatLocalDateTime(*State.Activity.FTakeoffTime), FormatLocalDateTime(Host.LocalNow()));
 }
 
+// A takeoff aborted after liftoff takes its service flight with it, when one was opened and the pilot
+// is reported; otherwise nothing goes to the service.
+TEST_F(FlightActivityTest, TakeoffAbortedAfterLiftoffAbortsItsServiceFlight)
+{
+    struct TCase {
+        bool Reporting;
+        int64_t RemoteId;
+        std::vector<std::string> Aborts;
+    };
+    const TCase cases[] = {{true, 42, {"42 TAKEOFF_ABORTED"}}, {true, 0, {}}, {false, 42, {}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.RemoteId);
+        State = TFlightState{};
+        State.Activity.FAircraftReady = true;
+        Host.Aborts.clear();
+        Host.Reporting = c.Reporting;
+        TakeOffFromGround();
+        State.Remote.FRemoteFlightId = c.RemoteId;
+        Fly(MakeSample(false, 30, 150, 150, -300), 12000);
+        Fly(MakeSample(true, 0, 60, 60), 5000);
+        Once(MakeSample(true, 0, 29, 29));
+        ASSERT_FALSE(State.Activity.FFlightActive);
+        EXPECT_EQ(Host.Aborts, c.Aborts);
+        EXPECT_EQ(State.Remote.FRemoteFlightId, 0);
+    }
+}
+
 TEST_F(FlightActivityTest, CancelledFlightIgnoresSamplesUntilOnGround)
 {
     State.Activity.FIgnoreFlightUntilGround = true;

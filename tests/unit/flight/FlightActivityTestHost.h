@@ -78,7 +78,7 @@ public:
                 FState.Telemetry.FFlightTelemetry.emplace_back("line");
                 break;
             case EFlightEffect::AbortRemoteFlight:
-                Aborts.push_back(std::to_string(e.RemoteFlightId) + " " + kPauseAbortReason);
+                Aborts.push_back(std::to_string(e.RemoteFlightId) + " " + (e.Text ? e.Text : kPauseAbortReason));
                 break;
             case EFlightEffect::FinishCrashedFlight:
                 Finishes.push_back(events.CrashFinish);
