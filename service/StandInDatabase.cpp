@@ -71,6 +71,9 @@ TStandInDatabase::TStandInDatabase(const std::string& path)
         throw std::runtime_error("cannot open " + path);
     sqlite3_busy_timeout(FDb, 5000);
     Exec(kSchema);
+    // Files of the first version lack the count of start requests: added once, an error means it is there.
+    sqlite3_exec(FDb, "ALTER TABLE flights ADD COLUMN start_requests INTEGER NOT NULL DEFAULT 1", nullptr, nullptr,
+                 nullptr);
 }
 
 TStandInDatabase::~TStandInDatabase()
@@ -226,8 +229,11 @@ int64_t TStandInDatabase::StartFlight(int64_t pilotId, int64_t companyId, const 
     std::lock_guard lock(FLock);
     TStatement find(FDb, "SELECT id FROM flights WHERE pilot_id=? AND flight_key=? AND status='airborne'");
     find.Bind(1, pilotId).Bind(2, flightKey);
-    if (find.Step())
-        return find.Int(0);
+    if (find.Step()) {
+        const int64_t id = find.Int(0);
+        TStatement(FDb, "UPDATE flights SET start_requests=start_requests+1 WHERE id=?").Bind(1, id).Run();
+        return id;
+    }
     TStatement s(FDb, "INSERT INTO flights(pilot_id, company_id, flight_key, status, start_payload, plan_json) "
                       "VALUES(?,?,?,'airborne',?,?)");
     s.Bind(1, pilotId).Bind(2, companyId).Bind(3, flightKey).Bind(4, payload).Bind(5, planJson).Run();

@@ -25,7 +25,8 @@ const char* RunnerUsage()
     return "Utilisation : flightrun [--data-dir DOSSIER] [--scenario FICHIER.json] [--max-sim-seconds N]\n"
            "                        [--kill-at SECONDES] [--airports FICHIER] [--clock-start DATE]\n"
            "                        [--record-map-calls FICHIER] [--sim-start-at SECONDES]\n"
-           "                        [--retry-for SECONDES]\n"
+           "                        [--retry-for SECONDES] [--service-url URL [--service-email E-MAIL\n"
+           "                        --service-password-file FICHIER | --service-password MOT] [--service-ca FICHIER]]\n"
            "  --data-dir DOSSIER      dossier de données (LOCALAPPDATA), créé au besoin\n"
            "  --scenario FICHIER      scénario du simulateur de remplacement (sinon le vol de démonstration)\n"
            "  --max-sim-seconds N     arrêt après N secondes simulées (défaut 14400)\n"
@@ -38,7 +39,13 @@ const char* RunnerUsage()
            "  --sim-start-at SECONDES le vol du simulateur commence là où il en serait à ce temps simulé (pour\n"
            "                          poursuivre une exécution interrompue sur le même dossier de données)\n"
            "  --retry-for SECONDES    après une fermeture du simulateur, continue de s'y reconnecter comme la\n"
-           "                          fenêtre et ne s'arrête qu'après SECONDES sans simulateur (défaut 0)\n";
+           "                          fenêtre et ne s'arrête qu'après SECONDES sans simulateur (défaut 0)\n"
+           "  --service-url URL       signale le vol au service web à cette adresse (écrite dans settings.ini,\n"
+           "                          Server/BaseUrl), avec la session gardée ou celle ouverte par --service-email\n"
+           "  --service-email E-MAIL  identifiant du pilote pour ouvrir une session\n"
+           "  --service-password-file FICHIER  mot de passe du pilote, première ligne du fichier\n"
+           "  --service-password MOT  mot de passe du pilote (visible des autres processus : préférer le fichier)\n"
+           "  --service-ca FICHIER    autorités de certification (PEM) reconnues pour le HTTPS du service\n";
 }
 
 bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string& error)
@@ -72,6 +79,16 @@ bool ParseRunnerOptions(int argc, char** argv, TRunnerOptions& out, std::string&
             out.KillAtSeconds = seconds;
         } else if (opt == "--retry-for" && ParseSeconds(value, seconds)) {
             out.RetryForSeconds = seconds;
+        } else if (opt == "--service-url" && *value) {
+            out.ServiceUrl = value;
+        } else if (opt == "--service-email" && *value) {
+            out.ServiceEmail = value;
+        } else if (opt == "--service-password") {
+            out.ServicePassword = value;
+        } else if (opt == "--service-password-file" && *value) {
+            out.ServicePasswordFile = value;
+        } else if (opt == "--service-ca" && *value) {
+            out.ServiceCaFile = value;
         } else if (opt == "--sim-start-at" && ParseSeconds(value, seconds)) {
             out.SimStartAtSeconds = seconds;
         } else {

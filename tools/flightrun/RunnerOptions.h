@@ -23,6 +23,14 @@ struct TRunnerOptions {
     std::optional<TLocalDateTime> ClockStart;
     // File that receives every map script call of the run (the page taken as loaded from the start).
     std::string MapCallsFile;
+    // The web service the flight is reported to, as a pilot signed in with these credentials (the
+    // password from the command line or, better, from the first line of a file).
+    std::string ServiceUrl;
+    std::string ServiceEmail;
+    std::string ServicePassword;
+    std::string ServicePasswordFile;
+    // A PEM file of authorities trusted for the service's HTTPS (default: the system's).
+    std::string ServiceCaFile;
     bool Help = false;
 };
 

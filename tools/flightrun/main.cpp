@@ -5,6 +5,7 @@
 #include "HeadlessLandingCard.h"
 #include "MapCallRecorder.h"
 #include "RunnerOptions.h"
+#include "ServiceLogin.h"
 #include "companion/NullShellView.h"
 
 #include "companion/FlightCompanion.h"
@@ -13,6 +14,7 @@
 #include "platform/Environment.h"
 #include "util/NumberFormat.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -97,6 +100,18 @@ void CountSimulatorEvents(TSimConnectManager& sim, TRunCounts& counts)
     };
 }
 
+// The answers of the service still on their way are applied before the shutdown, as a window left open
+// a little longer would (at most a minute).
+void WaitForServiceAnswers(TFlightCompanion& companion)
+{
+    TRemoteFlightLifecycle* remote = companion.RemoteFlights();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (remote && remote->Busy() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPumpMs));
+        companion.Results().Drain();
+    }
+}
+
 int Run(const TRunnerOptions& options)
 {
     namespace fs = std::filesystem;
@@ -123,6 +138,14 @@ int Run(const TRunnerOptions& options)
     if (options.SimStartAtSeconds && *options.SimStartAtSeconds > 0)
         SetEnvironment("VANTREL_SIM_START_AT", std::to_string(*options.SimStartAtSeconds));
 
+    // Before the companion: the account outlives it.
+    TRunnerAccount account;
+    std::string accountError;
+    if (!OpenRunnerAccount(options, account, accountError)) {
+        std::fprintf(stderr, "flightrun: %s\n", accountError.c_str());
+        return 2;
+    }
+
     const auto wallStart = std::chrono::steady_clock::now();
     // Stepped ticks from a real local date, so file stamps and logbook dates read like a real flight's.
     TSteppedClock clock(1000, options.ClockStart ? *options.ClockStart : TSystemClock().LocalNow());
@@ -145,6 +168,8 @@ int Run(const TRunnerOptions& options)
         companionOptions.AirportsFile = fs::absolute(*options.AirportsFile, ec).string();
     }
     TFlightCompanion companion(view, clock, map, companionOptions);
+    if (account.Account)
+        companion.AttachAccount(account.Account.get(), account.Validated);
     companion.ApplyAccent();
     companion.StartSimulatorLink();
     // A recorded page has finished loading before the first tick, as in a window whose map is quick,
@@ -168,6 +193,9 @@ int Run(const TRunnerOptions& options)
     // and ends once the simulator has stayed away that long.
     const uint64_t retryMs = uint64_t(options.RetryForSeconds * 1000.0);
     std::optional<uint64_t> closedSince;
+    // The longest wall-clock gap between two pump ticks: nothing may hold the pump up.
+    std::optional<std::chrono::steady_clock::time_point> lastTick;
+    double longestTickGapMs = 0;
     while (elapsed < maxMs) {
         if (counts.SimulatorClosed) {
             if (!closedSince)
@@ -184,6 +212,11 @@ int Run(const TRunnerOptions& options)
             std::fflush(stdout);
             std::_Exit(137);
         }
+        const auto tickStart = std::chrono::steady_clock::now();
+        if (lastTick)
+            longestTickGapMs =
+                std::max(longestTickGapMs, std::chrono::duration<double, std::milli>(tickStart - *lastTick).count());
+        lastTick = tickStart;
         try {
             companion.PumpTimerTick();
         } catch (const std::exception& e) {
@@ -197,6 +230,7 @@ int Run(const TRunnerOptions& options)
         }
     }
 
+    WaitForServiceAnswers(companion);
     companion.Shutdown();
     if (!options.MapCallsFile.empty() && !recorder.Close()) {
         std::fprintf(stderr, "flightrun: écriture incomplète des appels de carte : %s\n", options.MapCallsFile.c_str());
@@ -211,12 +245,13 @@ int Run(const TRunnerOptions& options)
     std::printf("flightrun: samples=%llu traffic_entries=%llu events=%llu errors=%llu sim_seconds=%.2f "
                 "wall_seconds=%.3f flights_started=%d flights_finished=%d crashes=%d cancellations=%d "
                 "last_landing_fpm=%s last_landing_score=%d certified=%d sim_rate_violations=%d "
-                "position_changes=%d\n",
+                "position_changes=%d longest_tick_ms=%.1f\n",
                 static_cast<unsigned long long>(counts.Samples), static_cast<unsigned long long>(counts.TrafficEntries),
                 static_cast<unsigned long long>(counts.Events), static_cast<unsigned long long>(counts.Errors),
                 double(elapsed) / 1000.0, wallSeconds, flights.FlightsStarted, flights.FlightsFinished, flights.Crashes,
                 flights.Cancellations, FormatGeneral(touchdown.FLastLandingFpm).c_str(), touchdown.FLastLandingScore,
-                integrity.FFlightCertified ? 1 : 0, integrity.FSimRateViolationCount, integrity.FPositionChangeCount);
+                integrity.FFlightCertified ? 1 : 0, integrity.FSimRateViolationCount, integrity.FPositionChangeCount,
+                longestTickGapMs);
     if (!counts.EverConnected) {
         std::fprintf(stderr, "flightrun: le simulateur ne s'est jamais connecté\n");
         return 3;
