@@ -9,6 +9,7 @@
 #include "companion/WindowPlacement.h"
 #include "platform/Environment.h"
 #include "records/FlightFiles.h"
+#include "service/CurlTransport.h"
 #include "util/ProductInfo.h"
 
 #include <QCloseEvent>
@@ -63,6 +64,7 @@ TFrmMain::TFrmMain(QWidget* parent)
     // Initial state, flight state reset and settings.
     FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapBrowser);
     FCompanion->SetTrafficPanelView(this);
+    OpenServiceAccount();
 
     // The loaded geometry replaces the default placement.
     ApplyStartGeometry();
@@ -89,6 +91,24 @@ TFrmMain::~TFrmMain()
 {
     // Closing normally has already run the shutdown; a window destroyed without a close runs it here.
     FCompanion->Shutdown();
+}
+
+void TFrmMain::OpenServiceAccount()
+{
+    // The stored session is checked before the window is first shown; a refused one leaves the pilot
+    // anonymous, an unreachable service keeps it.
+    try {
+        FAccount =
+            std::make_unique<TVantrelAccount>(SettingsFileName(), std::make_shared<TCurlTransport>(), DataFolder());
+        FAccount->LoadIdentity();
+        std::string message;
+        const bool validated = FAccount->IsAuthenticated() && FAccount->ValidateSession(message);
+        FCompanion->AttachAccount(FAccount.get(), validated);
+    } catch (const std::exception& e) {
+        FCompanion->AttachAccount(nullptr, false);
+        FAccount.reset();
+        ShowMessage(e.what());
+    }
 }
 
 void TFrmMain::ApplyStartGeometry()
@@ -392,6 +412,7 @@ void TFrmMain::OpenAccountWindow()
     HideSidebarToolTip();
     if (FAccountWindowOpener)
         FAccountWindowOpener();
+    FCompanion->AccountChanged();
     UpdateAccountStatus();
 }
 

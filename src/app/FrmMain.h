@@ -33,6 +33,9 @@ public:
     ~TFrmMain() override;
 
     TFlightCompanion& Companion() { return *FCompanion; }
+    // The pilot's account on the web service (the account window works on it); null when it could not be
+    // created. After the account window closes, Companion().AccountChanged() takes the new state.
+    TVantrelAccount* Account() { return FAccount.get(); }
 
     // Documents, questions, messages and modal windows go through these (tests record them).
     void SetWindowServices(const TWindowServices& services) { FServices = services; }
@@ -86,6 +89,7 @@ private:
     void SidebarClick(const TSidebarButton& button);
     void PageCall(const char* script);
     void ApplyStartGeometry();
+    void OpenServiceAccount();
 
     TSystemClock FSystemClock;
     // The program's clock: real time, or as many times faster as the stand-in simulator is told to fly,
@@ -94,6 +98,8 @@ private:
     // The map browser; it outlives the orchestrator that calls it. Script calls are skipped until
     // its page has loaded.
     TMapHost FMapBrowser;
+    // Before the orchestrator: it reports flights through the account, which must outlive it.
+    std::unique_ptr<TVantrelAccount> FAccount;
     std::unique_ptr<TFlightCompanion> FCompanion;
 
     QWidget* FRoot = nullptr;

@@ -1,6 +1,7 @@
 // Whole flights reported to the stand-in web service: flightrun signs in as a pilot and flies, then the
 // tests read what the service stored in its SQLite file next to the files the flight left.
 
+#include "Continuation.h"
 #include "ScenarioRun.h"
 #include "StandInServer.h"
 
@@ -136,20 +137,29 @@ TEST_F(ServiceScenarioTest, SlowFlightStartNeverHoldsThePumpAndTheFlightIsOpened
     EXPECT_EQ(std::to_string(json::parse(flights[0][kFinishPayload])["flight_id"].get<int64_t>()), flights[0][kId]);
 }
 
+// The pause abort reaches the service whether the service flight was open when the pause ran out, or
+// its start was still on its way (the flight is gone when the id arrives: it is aborted then).
 TEST_F(ServiceScenarioTest, TwentyOneMinutePauseAbortsTheServiceFlight)
 {
     json scenario = LoadScenario("pause_21min");
     const json efb = LoadScenario("efb_route")["events"][1]["text"];
     scenario["events"].push_back({{"at", 2}, {"type", "bridgeOk"}});
     scenario["events"].push_back(EfbRouteEvent(5, efb));
-    const TRun run = Folder.Fly(Folder.WriteScenario("pause_service", scenario), SignIn());
-    ASSERT_EQ(run.Exit, 0);
-    ASSERT_EQ(run.Num("cancellations"), 1);
-    const auto flights = Flights();
-    ASSERT_EQ(flights.size(), 1u);
-    EXPECT_EQ(flights[0][kStatus], "aborted");
-    EXPECT_EQ(flights[0][kAbortReason], "SIM_PAUSE_20M");
-    EXPECT_EQ(flights[0][kFinishPayload], "");
+    const fs::path file = Folder.WriteScenario("pause_service", scenario);
+    for (long startDelayMs : {0L, 6000L}) {
+        SCOPED_TRACE(startDelayMs);
+        Service->Database().Query("DELETE FROM flights");
+        Service->SetFailure("flight_start.php", {"", 200, "", startDelayMs});
+        const TRun run = Folder.Fly(file, SignIn());
+        ClearData(run);
+        ASSERT_EQ(run.Exit, 0);
+        ASSERT_EQ(run.Num("cancellations"), 1);
+        const auto flights = Flights();
+        ASSERT_EQ(flights.size(), 1u);
+        EXPECT_EQ(flights[0][kStatus], "aborted");
+        EXPECT_EQ(flights[0][kAbortReason], "SIM_PAUSE_20M");
+        EXPECT_EQ(flights[0][kFinishPayload], "");
+    }
 }
 
 TEST_F(ServiceScenarioTest, CrashClosesTheServiceFlightAsACrash)
