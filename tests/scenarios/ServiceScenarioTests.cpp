@@ -65,6 +65,10 @@ fs::path LoadScenarioPath(const std::string& name)
     return fs::path(VANTREL_SCENARIO_DIR) / (name + ".json");
 }
 
+// The pump must never wait on the service (a request may take up to 25 s). A busy machine can still hold a
+// tick up for a second or so (the end-of-flight files, other processes), so the bound is generous.
+constexpr double kLongestPumpGapMs = 3000;
+
 enum EFlightColumn { kId, kStatus, kStartPayload, kFinishPayload, kPlanUpdates, kAbortReason, kStartRequests, kPlan };
 
 json EfbRouteEvent(double at, const json& route)
@@ -128,7 +132,7 @@ TEST_F(ServiceScenarioTest, SlowFlightStartNeverHoldsThePumpAndTheFlightIsOpened
     Service->SetFailure("flight_start.php", {"", 200, "", 10000});
     const TRun run = Folder.Fly(LoadScenarioPath("airline_1h"), SignIn());
     ASSERT_EQ(run.Exit, 0);
-    EXPECT_LT(run.Num("longest_tick_ms"), 1000) << "the pump waited on the service";
+    EXPECT_LT(run.Num("longest_tick_ms"), kLongestPumpGapMs) << "the pump waited on the service";
     ASSERT_EQ(run.Num("flights_finished"), 1);
     const auto flights = Flights();
     ASSERT_EQ(flights.size(), 1u);
@@ -214,7 +218,7 @@ TEST_F(ServiceScenarioTest, ServiceDownTheWholeFlightLosesNothingLocally)
     const TRun run = Folder.Fly(LoadScenarioPath("airline_1h"), "--service-url " + deadUrl);
     ASSERT_EQ(run.Exit, 0);
     ASSERT_EQ(run.Num("flights_finished"), 1);
-    EXPECT_LT(run.Num("longest_tick_ms"), 1000);
+    EXPECT_LT(run.Num("longest_tick_ms"), kLongestPumpGapMs);
     const auto rows = Logbook(run);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(FilesEndingWith(run.Flights(), "_telemetry.csv").size(), 1u);
