@@ -127,6 +127,8 @@ void TFlightTracking::SaveTrack(TTrackState& track, uint64_t now)
 
 void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t now)
 {
+    if (FFinishJob.Pending() && Elapsed(now, FFinishJob.LastTryTick, kFlightFinishRetryMs))
+        ContinueEndOfFlight(now, false);
     if (!FState.Activity.FAircraftReady) {
         const TFlightActivityInputs early{now, FClock.LocalNow(), FTrack.FTrackFlightKey, FFlightMetricKey,
                                           FService->ReportingPossible()};
@@ -150,6 +152,17 @@ void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t 
     CarryOut(UpdateFlightActivity(FState, sample, in), sample);
     if (!wasActive && FState.Activity.FFlightActive)
         ++FCounters.FlightsStarted;
+    KeepFinishedFlightRecords(now);
+}
+
+void TFlightTracking::KeepFinishedFlightRecords(uint64_t now)
+{
+    TFinishedFlight& last = FFinishJob.Flight;
+    if (FFinishJob.Held && last.FTouchdownCount > 0 && FState.Touchdown.FTouchdownCount > last.FTouchdownCount) {
+        last.FTouchdownCount = FState.Touchdown.FTouchdownCount;
+        FFinishJob.Progress.SummaryWritten = false;
+        ContinueEndOfFlight(now, false);
+    }
 }
 
 void TFlightTracking::ClassifyTransport(const TAircraftSample& sample)
@@ -273,6 +286,7 @@ void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftSampl
 
 void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateFpm, bool touchdownMeasured)
 {
+    const uint64_t nowTick = FClock.TickMs();
     try {
         TTouchdownContext ctx;
         ctx.TouchdownMeasured = touchdownMeasured;
@@ -281,12 +295,36 @@ void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateF
         ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
         ctx.AirportDB = &FAirports;
         ctx.Now = FClock.LocalNow();
-        const uint64_t nowTick = FClock.TickMs();
-        const TFlightFinishTargets to{
-            FlightFinishPathsFor(FFlightMetricKey), FMap, FLandingCard, *FService, nowTick, WriteFlightReport};
-        FinishLandedFlight(FState, sample, rateFpm, ctx, to);
-        ++FCounters.FlightsFinished;
+        TFlightFinishPaths paths = FlightFinishPathsFor(FFlightMetricKey);
+        // The previous flight's records, complete or not, give way: this flight is the one held now.
+        FFinishJob = TFlightFinishJob{EvaluateFinishedFlight(FState, sample, rateFpm, ctx), std::move(paths)};
+        FFinishJob.Held = true;
     } catch (const std::exception& e) {
+        const TFlightFinishFailure failure = FlightFinishFailure(e);
+        FView.SetStatus(failure.Status, kColourLandingFinalizeError);
+        LogLandingFinalizeError(failure.Kind, failure.Message);
+        return;
+    }
+    ContinueEndOfFlight(nowTick, true);
+}
+
+void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
+{
+    const bool failingBefore = FFinishJob.LastTryTick != 0 && !FFinishJob.Progress.AllDone();
+    FFinishJob.LastTryTick = now;
+    try {
+        const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, WriteFlightReport};
+        ContinueFlightFinish(FState, FFinishJob, to);
+        if (!FFinishJob.Counted) {
+            FFinishJob.Counted = true;
+            ++FCounters.FlightsFinished;
+        }
+        if (failingBefore)
+            FSaveFailures.Succeeded();
+    } catch (const std::exception& e) {
+        // The flight stays where the sequence stopped; the next period takes it up from the failed step.
+        if (!showFailure)
+            return;
         const TFlightFinishFailure failure = FlightFinishFailure(e);
         FView.SetStatus(failure.Status, kColourLandingFinalizeError);
         LogLandingFinalizeError(failure.Kind, failure.Message);
@@ -452,6 +490,8 @@ void TFlightTracking::SaveRouteCaches(const TAircraftSample* last)
 void TFlightTracking::SaveFlightFiles()
 {
     FSaveFailures.StopShowing();
+    if (FFinishJob.Pending())
+        ContinueEndOfFlight(FClock.TickMs(), false);
     try {
         SaveActiveFlightState();
     } catch (const std::exception&) {

@@ -7,15 +7,20 @@
 #include "companion/FlightCompanion.h"
 #include "companion/NullMapPage.h"
 #include "companion/SaveFailureNotice.h"
+#include "flight/FlightFinish.h"
 #include "platform/TextFile.h"
+#include "records/FlightSummaryFormat.h"
+#include "records/LogbookFormat.h"
 #include "util/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,15 +41,32 @@ const char* kCruiseScenario = R"({
 
 const char* kKey = "VT12_LFBO_LFPG";
 
+// Taken in the air on a long final, it lands with two bounces, rolls out and stops.
+const char* kLandingScenario = R"({
+  "name": "landing on a full disk",
+  "aircraft": {"title": "Test Jet", "atcId": "F-TEST", "flightNumber": "VT12", "airline": "Vantrel",
+               "departure": "LFBO", "destination": "LFPG",
+               "emptyWeightLbs": 90000, "fuelLbs": 20000, "fuelBurnLbsPerHour": {"cruise": 5000}},
+  "start": {"lat": 43.50521, "lon": 7.007641, "onGround": false, "altitudeFt": 3000, "headingDeg": 45,
+            "speedKt": 160, "vsFpm": 0},
+  "profile": [{"type": "cruise", "speedKt": 160, "seconds": 40},
+              {"type": "approach", "speedKt": 137,
+               "runway": {"ident": "04R", "lat": 43.646702, "lon": 7.20249, "headingDeg": 45, "elevationFt": 12}},
+              {"type": "landing", "touchdownFpm": 320, "touchdownG": 1.45,
+               "bounce": {"seconds": 2, "touchdownFpm": 110, "count": 2}},
+              {"type": "rollout", "decelKtPerSec": 3, "exitSpeedKt": 15},
+              {"type": "park", "seconds": 60}]
+})";
+
 // One companion flying the cruise scenario over a data folder of its own.
 class TCruise {
 public:
-    explicit TCruise(const std::string& dataFolder)
+    explicit TCruise(const std::string& dataFolder, const char* scenarioText = kCruiseScenario)
     {
         setenv("LOCALAPPDATA", dataFolder.c_str(), 1);
         setenv("VANTREL_SIM_CLOCK", "stepped:20", 1);
         const std::string scenario = FScenario.File("scenario.json");
-        TTempFolder::Write(scenario, kCruiseScenario);
+        TTempFolder::Write(scenario, scenarioText);
         setenv("VANTREL_SIM_SCENARIO", scenario.c_str(), 1);
         TCompanionOptions options;
         options.AirportsFile = std::string();
@@ -67,6 +89,21 @@ public:
             if (++FTicks % 100 == 0)
                 FCompanion->AutoConnectTimerTick();
         }
+    }
+
+    // Runs until `done` holds, at most `ms`; whether it held.
+    template <class F>
+    bool RunUntil(F done, uint64_t ms)
+    {
+        for (uint64_t t = 0; t < ms && !done(); t += 1000)
+            Run(1000);
+        return done();
+    }
+
+    std::size_t StatusesStartingWith(std::string_view prefix) const
+    {
+        return std::size_t(std::count_if(FView.StatusHistory.begin(), FView.StatusHistory.end(),
+                                         [prefix](const auto& s) { return s.rfind(prefix, 0) == 0; }));
     }
 
     std::size_t FailureStatuses() const
@@ -221,6 +258,84 @@ TEST(SaveFailures, AFullDiskKeepsTheFlightAndCompletesTheFilesWhenSpaceComesBack
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TTempFolder data;
     EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path())), ::testing::ExitedWithCode(0), "");
+}
+
+// The touchdown on a full disk: nothing of the end of the flight can be written, the flight is kept in
+// memory, and once space comes back every file of its end is written, once.
+int LandOnAFullDisk(const std::string& folder)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    const rlimit full{0, limit.rlim_max};
+    std::string failures;
+    const auto check = [&failures](bool ok, const char* what) {
+        if (!ok)
+            failures += std::string(what) + "\n";
+    };
+    const std::string flights = folder + "/MSFSVantrelFMX/Flights/";
+    const auto logbookLines = [&flights]() {
+        std::string text;
+        return ReadUtf8Text(flights + "flight_history.csv", text) ? ReadLogbookRecords(text)
+                                                                  : std::vector<TLogbookRecord>{};
+    };
+    {
+        TCruise run(folder, kLandingScenario);
+        const TFlightActivityState& a = run.C().FlightState().Activity;
+        check(run.RunUntil([&a] { return a.FFlightActive; }, 120000), "no flight started");
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0)
+            return 2;
+        check(run.RunUntil([&a] { return a.FFlightFinishInProgress; }, 600000), "no touchdown");
+        run.Run(15000); // the bounces and the roll-out
+        check(run.StatusesStartingWith(kLandingFinalizeErrorPrefix) == 1, "failure not shown exactly once");
+        check(run.C().Counters().FlightsFinished == 0, "flight counted as finished on the full disk");
+        check(logbookLines().empty(), "logbook line on the full disk");
+        check(run.C().FlightState().Touchdown.FTouchdownCount == 3, "bounces not counted");
+
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        run.Run(6000);
+        check(run.C().Counters().FlightsFinished == 1, "flight not finished once space came back");
+        check(!run.C().FlightState().Activity.FFlightActive, "flight still active once space came back");
+        std::vector<TLogbookRecord> lines = logbookLines();
+        check(lines.size() == 1, "not exactly one logbook line once space came back");
+        if (lines.size() == 1)
+            check(std::fabs(lines[0].Number(ELogbookColumn::LandingFpm) + 320) < 10, "not the first touchdown's rate");
+        std::size_t summaries = 0, telemetry = 0, reports = 0;
+        for (const auto& e : std::filesystem::directory_iterator(flights)) {
+            const std::string name = e.path().filename().string();
+            const auto endsWith = [&name](std::string_view tail) {
+                return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+            };
+            if (endsWith(std::string(kKey) + ".json")) {
+                std::string text;
+                const auto summary =
+                    ReadUtf8Text(e.path().string(), text) ? ReadFlightSummaryRecord(text) : std::nullopt;
+                check(summary && summary->FTouchdownCount == 3, "summary without the three touchdowns");
+                ++summaries;
+            }
+            telemetry += endsWith("_telemetry.csv");
+            reports += endsWith("_telemetry_report.html");
+            check(!endsWith(".active.json") && !endsWith(".active_telemetry.csv") && !endsWith("_LIVE_report.html"),
+                  "recovery or live file left behind");
+        }
+        check(summaries == 1 && telemetry == 1 && reports == 1, "final files missing once space came back");
+
+        run.Run(20000);
+        run.C().Shutdown();
+        check(logbookLines().size() == 1, "logbook line written twice");
+    }
+    std::fputs(failures.c_str(), stderr);
+    std::fflush(stderr);
+    return failures.empty() ? 0 : 1;
+}
+
+TEST(SaveFailures, ATouchdownOnAFullDiskIsRecordedWholeWhenSpaceComesBack)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TTempFolder data;
+    EXPECT_EXIT(std::exit(LandOnAFullDisk(data.Path())), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace vantrel::test

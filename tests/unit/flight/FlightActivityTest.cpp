@@ -110,6 +110,43 @@ TEST_F(FlightActivityTest, TouchdownAfterTwentySecondsEndsTheFlight)
     EXPECT_EQ(Host.FinalizeRates.size(), 1u);
 }
 
+// The wheels touch, leave the ground and touch again: one flight, ended at the first contact, and every
+// contact of the landing counted until the roll-out is too slow to lift again.
+TEST_F(FlightActivityTest, BouncesOfTheLandingAreCountedUntilTheRollOutSlows)
+{
+    TakeOffFromGround();
+    Fly(MakeSample(false, 20, 140, 140, -240), 25000);
+    const TAircraftSample wheels = MakeSample(true, 0, 130, 130, 0);
+    const TAircraftSample up = MakeSample(false, 4, 130, 130, 120);
+    Once(wheels);
+    ASSERT_EQ(Host.FinalizeRates.size(), 1u);
+    EXPECT_DOUBLE_EQ(Host.FinalizeRates[0], 240);
+    EXPECT_EQ(State.Touchdown.FTouchdownCount, 1);
+    for (int bounce = 0; bounce < 2; ++bounce) {
+        Fly(up, 2000);
+        Once(wheels);
+    }
+    EXPECT_EQ(State.Touchdown.FTouchdownCount, 3);
+    EXPECT_EQ(Host.FinalizeRates.size(), 1u);
+    EXPECT_FALSE(State.Activity.FFlightActive);
+    Fly(MakeSample(true, 0, 35, 35, 0), 1000); // slower than any lift: the landing is over
+    Fly(up, 2000);
+    Once(wheels);
+    EXPECT_EQ(State.Touchdown.FTouchdownCount, 3);
+}
+
+TEST_F(FlightActivityTest, AGoAroundAfterATouchIsNoBounce)
+{
+    TakeOffFromGround();
+    Fly(MakeSample(false, 20, 140, 140, -240), 25000);
+    const TAircraftSample wheels = MakeSample(true, 0, 130, 130, 0);
+    Once(wheels);
+    Fly(MakeSample(false, 400, 140, 140, 800), 21000); // up for longer than a bounce
+    Once(wheels);
+    EXPECT_EQ(State.Touchdown.FTouchdownCount, 1);
+    EXPECT_EQ(Host.FinalizeRates.size(), 1u);
+}
+
 TEST_F(FlightActivityTest, TinyTouchdownVelocityUsesTheLastAirborneVerticalSpeed)
 {
     TakeOffFromGround();
