@@ -97,7 +97,7 @@ void TFlightTracking::UpdateFlightKey(const TAircraftSample& sample, uint64_t no
     try {
         FKeyTracker.UpdateFlightKey(sample, FRoute, FTrack, now, *this);
     } catch (const std::exception& e) {
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Track, e.what());
     }
 }
 
@@ -107,11 +107,11 @@ void TFlightTracking::AppendTrackPoint(const TAircraftSample& sample, uint64_t n
     try {
         vantrel::AppendTrackPoint(FTrack, sample, now);
         if (FTrack.FLastTrackSaveTick != savedBefore)
-            FSaveFailures.Succeeded();
+            FSaveFailures.Succeeded(ESavedFile::Track);
     } catch (const std::exception& e) {
         // The point stays in memory and the track stays dirty: the next period writes it all.
         FTrack.FLastTrackSaveTick = now;
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Track, e.what());
     }
 }
 
@@ -119,9 +119,9 @@ void TFlightTracking::SaveTrack(TTrackState& track, uint64_t now)
 {
     try {
         if (SaveTrackFile(track, now))
-            FSaveFailures.Succeeded();
+            FSaveFailures.Succeeded(ESavedFile::Track);
     } catch (const std::exception& e) {
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Track, e.what());
     }
 }
 
@@ -310,7 +310,6 @@ void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateF
 
 void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
 {
-    const bool failingBefore = FFinishJob.LastTryTick != 0 && !FFinishJob.Progress.AllDone();
     FFinishJob.LastTryTick = now;
     try {
         const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, WriteFlightReport};
@@ -319,8 +318,6 @@ void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
             FFinishJob.Counted = true;
             ++FCounters.FlightsFinished;
         }
-        if (failingBefore)
-            FSaveFailures.Succeeded();
     } catch (const std::exception& e) {
         // The flight stays where the sequence stopped; the next period takes it up from the failed step.
         if (!showFailure)
@@ -367,7 +364,7 @@ void TFlightTracking::LoadActiveFlightState(const std::string& key)
             ApplyActiveFlightRecord(FState, record);
     } catch (const std::exception& e) {
         // No folder to read from: the flight starts fresh, in memory.
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Record, e.what());
     }
 }
 
@@ -380,11 +377,11 @@ void TFlightTracking::SaveActiveFlightState()
     const uint64_t now = FClock.TickMs();
     try {
         vantrel::SaveActiveFlightState(FRecordBuffer, now, FState.Activity.FLastFlightStateSaveTick);
-        FSaveFailures.Succeeded();
+        FSaveFailures.Succeeded(ESavedFile::Record);
     } catch (const std::exception& e) {
         // Tried again at the next periodic save, not on every sample.
         FState.Activity.FLastFlightStateSaveTick = now;
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Record, e.what());
     }
 }
 
@@ -437,13 +434,14 @@ void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
             ctx.ActiveTelemetryPath = ActiveTelemetryPath(FFlightMetricKey);
             ctx.LiveReportPath = LiveReportPath(FFlightMetricKey);
         }
-        RefreshLiveReport(FState.Telemetry, ctx, sample,
-                          [this](const std::string& path, const std::string& title, const std::string& text, bool) {
-                              FLiveReport.Write(path, title, text);
-                          });
+        if (RefreshLiveReport(FState.Telemetry, ctx, sample,
+                              [this](const std::string& path, const std::string& title, const std::string& text, bool) {
+                                  FLiveReport.Write(path, title, text);
+                              }))
+            FSaveFailures.Succeeded(ESavedFile::LiveFiles);
     } catch (const std::exception& e) {
         // The telemetry line is kept in memory; only the live copies are missing.
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::LiveFiles, e.what());
     }
 }
 

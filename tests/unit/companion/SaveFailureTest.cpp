@@ -162,6 +162,24 @@ TEST(SaveFailures, ABlockedDataFolderKeepsTheFlightInMemoryUntilItCanBeWritten)
               run.C().Track().FTrackPoints.size());
 }
 
+// Only the tracks cannot be written: the failure is shown once and goes to the error log of the flights
+// folder, once per run of failures.
+TEST(SaveFailures, AFailureIsWrittenToTheErrorLogWhenTheLogCanBeWritten)
+{
+    TTempFolder data;
+    ASSERT_EQ(::mkdir(data.File("MSFSVantrelFMX").c_str(), 0700), 0);
+    TTempFolder::Write(data.File("MSFSVantrelFMX/Tracks"), "in the way");
+    TCruise run(data.Path());
+    run.Run(60000);
+    EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
+    EXPECT_EQ(run.FailureStatuses(), 1u);
+    std::string log;
+    ASSERT_TRUE(ReadUtf8Text(data.File("MSFSVantrelFMX/Flights/landing_finalize_errors.log"), log));
+    const std::vector<std::string> lines = SplitLines(log);
+    ASSERT_EQ(lines.size(), 1u) << log;
+    EXPECT_NE(lines[0].find(" | EVantrelError: "), std::string::npos) << lines[0];
+}
+
 // Flies over a data folder whose flights and tracks folders cannot be written; "" when everything held.
 std::string FlyOverAReadOnlyFolder(const std::string& folder)
 {

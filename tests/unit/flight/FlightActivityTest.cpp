@@ -206,6 +206,33 @@ TEST_F(FlightActivityTest, LosingTheCandidateEndsTheWatchForGood)
     EXPECT_FALSE(State.Activity.FFlightActive);
 }
 
+// The watch itself ends on a sample under 150 ft, or under 40 kt of ground speed or of airspeed: no
+// flight starts from it.
+TEST(AirborneWatch, EndsBelowFortyKnotsOfEitherSpeedOr150Ft)
+{
+    struct TCase {
+        double Agl, Gs, Ias;
+        bool Starts;
+    };
+    for (const TCase c : {TCase{8000, 250, 250, true}, TCase{140, 250, 250, false}, TCase{8000, 39, 250, false},
+                          TCase{8000, 250, 39, false}}) {
+        TFlightState state;
+        TFlightActivityTestHost host(state);
+        host.TrackKey = host.MetricKey = "AF12_LFML_LFMN";
+        state.Activity.FAircraftReady = true;
+        const auto fly = [&host](const TAircraftSample& d, uint64_t ms) {
+            for (uint64_t t = 0; t < ms; t += 100) {
+                host.Advance(100);
+                host.Update(d);
+            }
+        };
+        fly(MakeSample(false, 8000, 250, 250, 0), 10000);
+        fly(MakeSample(false, c.Agl, c.Gs, c.Ias, 0), 100);
+        fly(MakeSample(false, 8000, 250, 250, 0), 60000);
+        EXPECT_EQ(state.Activity.FFlightActive, c.Starts) << c.Agl << " ft " << c.Gs << " kt " << c.Ias << " kt";
+    }
+}
+
 TEST_F(FlightActivityTest, RestoredFlightOnTheGroundIsDropped)
 {
     State.Activity.FFlightActive = true;
