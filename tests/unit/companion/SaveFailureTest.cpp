@@ -20,10 +20,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace vantrel::test {
@@ -178,6 +180,25 @@ TEST(SaveFailures, AFailureIsWrittenToTheErrorLogWhenTheLogCanBeWritten)
     const std::vector<std::string> lines = SplitLines(log);
     ASSERT_EQ(lines.size(), 1u) << log;
     EXPECT_NE(lines[0].find(" | EVantrelError: "), std::string::npos) << lines[0];
+}
+
+// What a killed run left half written in the data folders is gone once the program starts again.
+TEST(SaveFailures, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
+{
+    TTempFolder data;
+    for (const char* f : {"MSFSVantrelFMX", "MSFSVantrelFMX/Flights", "MSFSVantrelFMX/Tracks"})
+        ASSERT_EQ(::mkdir(data.File(f).c_str(), 0700), 0);
+    const std::string leftovers[] = {data.File("MSFSVantrelFMX/settings.ini.tmp.Qq11Ww"),
+                                     data.File("MSFSVantrelFMX/Flights/VT12_LFBO_LFPG.active.json.tmp.Ab12Cd"),
+                                     data.File("MSFSVantrelFMX/Tracks/VT12_LFBO_LFPG.track.csv.tmp.Xy98Zw")};
+    const timeval past[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const std::string& f : leftovers) {
+        TTempFolder::Write(f, "half");
+        ASSERT_EQ(::utimes(f.c_str(), past), 0);
+    }
+    TCruise run(data.Path());
+    for (const std::string& f : leftovers)
+        EXPECT_FALSE(IsRegularFileNoLink(f)) << f;
 }
 
 // Flies over a data folder whose flights and tracks folders cannot be written; "" when everything held.
