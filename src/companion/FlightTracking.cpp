@@ -295,9 +295,8 @@ void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateF
         ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
         ctx.AirportDB = &FAirports;
         ctx.Now = FClock.LocalNow();
-        TFlightFinishPaths paths = FlightFinishPathsFor(FFlightMetricKey);
         // The previous flight's records, complete or not, give way: this flight is the one held now.
-        FFinishJob = TFlightFinishJob{EvaluateFinishedFlight(FState, sample, rateFpm, ctx), std::move(paths)};
+        FFinishJob = TFlightFinishJob{EvaluateFinishedFlight(FState, sample, rateFpm, ctx)};
         FFinishJob.Held = true;
     } catch (const std::exception& e) {
         const TFlightFinishFailure failure = FlightFinishFailure(e);
@@ -312,6 +311,9 @@ void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
 {
     FFinishJob.LastTryTick = now;
     try {
+        // Found once the data folder can be reached: a folder in the way at the touchdown is retried too.
+        if (FFinishJob.Paths.FlightsFolder.empty())
+            FFinishJob.Paths = FlightFinishPathsFor(FFinishJob.Flight.FFlightMetricKey);
         const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, WriteFlightReport};
         ContinueFlightFinish(FState, FFinishJob, to);
         if (!FFinishJob.Counted) {

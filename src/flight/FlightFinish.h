@@ -87,7 +87,7 @@ void RecordFinishedFlight(TFlightState& state, TFinishedFlight& flight, const TF
 // again at each period, and a bounce of its landing writes its summary again with the new count.
 struct TFlightFinishJob {
     TFinishedFlight Flight;
-    TFlightFinishPaths Paths; // of the flight's own key, whatever key is in force later
+    TFlightFinishPaths Paths; // of the flight's own key, whatever key is in force later; empty until found
     TFlightFinishProgress Progress;
     uint64_t LastTryTick = 0;
     bool Held = false;    // a flight is held (until the next one finishes)

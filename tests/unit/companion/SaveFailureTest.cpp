@@ -370,6 +370,33 @@ int LandOnAFullDisk(const std::string& folder)
     return failures.empty() ? 0 : 1;
 }
 
+// The data folder is out of the way at the touchdown (a file stands at its name): the end of the flight is
+// recorded once the folder is back.
+TEST(SaveFailures, ATouchdownWithTheDataFolderInTheWayIsRecordedOnceItIsBack)
+{
+    TTempFolder data;
+    TCruise run(data.Path(), kLandingScenario);
+    const TFlightActivityState& a = run.C().FlightState().Activity;
+    ASSERT_TRUE(run.RunUntil([&a] { return a.FFlightActive; }, 120000));
+    const std::string folder = data.File("MSFSVantrelFMX"), aside = data.File("aside");
+    ASSERT_EQ(::rename(folder.c_str(), aside.c_str()), 0);
+    TTempFolder::Write(folder, "in the way");
+    ASSERT_TRUE(run.RunUntil([&a] { return a.FFlightFinishInProgress; }, 600000));
+    run.Run(15000);
+    EXPECT_EQ(run.C().Counters().FlightsFinished, 0);
+    EXPECT_TRUE(a.FFlightActive);
+
+    ASSERT_EQ(::unlink(folder.c_str()), 0);
+    ASSERT_EQ(::rename(aside.c_str(), folder.c_str()), 0);
+    run.Run(6000);
+    EXPECT_EQ(run.C().Counters().FlightsFinished, 1);
+    EXPECT_FALSE(a.FFlightActive);
+    std::string text;
+    ASSERT_TRUE(ReadUtf8Text(folder + "/Flights/flight_history.csv", text));
+    EXPECT_EQ(ReadLogbookRecords(text).size(), 1u);
+    EXPECT_FALSE(IsRegularFileNoLink(folder + "/Flights/" + kKey + ".active.json"));
+}
+
 TEST(SaveFailures, ATouchdownOnAFullDiskIsRecordedWholeWhenSpaceComesBack)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
