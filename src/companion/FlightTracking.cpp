@@ -97,7 +97,7 @@ void TFlightTracking::UpdateFlightKey(const TAircraftSample& sample, uint64_t no
     try {
         FKeyTracker.UpdateFlightKey(sample, FRoute, FTrack, now, *this);
     } catch (const std::exception& e) {
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Track, e.what());
     }
 }
 
@@ -107,11 +107,11 @@ void TFlightTracking::AppendTrackPoint(const TAircraftSample& sample, uint64_t n
     try {
         vantrel::AppendTrackPoint(FTrack, sample, now);
         if (FTrack.FLastTrackSaveTick != savedBefore)
-            FSaveFailures.Succeeded();
+            FSaveFailures.Succeeded(ESavedFile::Track);
     } catch (const std::exception& e) {
         // The point stays in memory and the track stays dirty: the next period writes it all.
         FTrack.FLastTrackSaveTick = now;
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Track, e.what());
     }
 }
 
@@ -119,14 +119,16 @@ void TFlightTracking::SaveTrack(TTrackState& track, uint64_t now)
 {
     try {
         if (SaveTrackFile(track, now))
-            FSaveFailures.Succeeded();
+            FSaveFailures.Succeeded(ESavedFile::Track);
     } catch (const std::exception& e) {
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Track, e.what());
     }
 }
 
 void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t now)
 {
+    if (FFinishJob.Pending() && Elapsed(now, FFinishJob.LastTryTick, kFlightFinishRetryMs))
+        ContinueEndOfFlight(now, false);
     if (!FState.Activity.FAircraftReady) {
         const TFlightActivityInputs early{now, FClock.LocalNow(), FTrack.FTrackFlightKey, FFlightMetricKey,
                                           FService->ReportingPossible()};
@@ -150,6 +152,17 @@ void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t 
     CarryOut(UpdateFlightActivity(FState, sample, in), sample);
     if (!wasActive && FState.Activity.FFlightActive)
         ++FCounters.FlightsStarted;
+    KeepFinishedFlightRecords(now);
+}
+
+void TFlightTracking::KeepFinishedFlightRecords(uint64_t now)
+{
+    TFinishedFlight& last = FFinishJob.Flight;
+    if (FFinishJob.Held && last.FTouchdownCount > 0 && FState.Touchdown.FTouchdownCount > last.FTouchdownCount) {
+        last.FTouchdownCount = FState.Touchdown.FTouchdownCount;
+        FFinishJob.Progress.SummaryWritten = false;
+        ContinueEndOfFlight(now, false);
+    }
 }
 
 void TFlightTracking::ClassifyTransport(const TAircraftSample& sample)
@@ -273,6 +286,7 @@ void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftSampl
 
 void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateFpm, bool touchdownMeasured)
 {
+    const uint64_t nowTick = FClock.TickMs();
     try {
         TTouchdownContext ctx;
         ctx.TouchdownMeasured = touchdownMeasured;
@@ -281,12 +295,35 @@ void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateF
         ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
         ctx.AirportDB = &FAirports;
         ctx.Now = FClock.LocalNow();
-        const uint64_t nowTick = FClock.TickMs();
-        const TFlightFinishTargets to{
-            FlightFinishPathsFor(FFlightMetricKey), FMap, FLandingCard, *FService, nowTick, WriteFlightReport};
-        FinishLandedFlight(FState, sample, rateFpm, ctx, to);
-        ++FCounters.FlightsFinished;
+        // The previous flight's records, complete or not, give way: this flight is the one held now.
+        FFinishJob = TFlightFinishJob{EvaluateFinishedFlight(FState, sample, rateFpm, ctx)};
+        FFinishJob.Held = true;
     } catch (const std::exception& e) {
+        const TFlightFinishFailure failure = FlightFinishFailure(e);
+        FView.SetStatus(failure.Status, kColourLandingFinalizeError);
+        LogLandingFinalizeError(failure.Kind, failure.Message);
+        return;
+    }
+    ContinueEndOfFlight(nowTick, true);
+}
+
+void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
+{
+    FFinishJob.LastTryTick = now;
+    try {
+        // Found once the data folder can be reached: a folder in the way at the touchdown is retried too.
+        if (FFinishJob.Paths.FlightsFolder.empty())
+            FFinishJob.Paths = FlightFinishPathsFor(FFinishJob.Flight.FFlightMetricKey);
+        const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, WriteFlightReport};
+        ContinueFlightFinish(FState, FFinishJob, to);
+        if (!FFinishJob.Counted) {
+            FFinishJob.Counted = true;
+            ++FCounters.FlightsFinished;
+        }
+    } catch (const std::exception& e) {
+        // The flight stays where the sequence stopped; the next period takes it up from the failed step.
+        if (!showFailure)
+            return;
         const TFlightFinishFailure failure = FlightFinishFailure(e);
         FView.SetStatus(failure.Status, kColourLandingFinalizeError);
         LogLandingFinalizeError(failure.Kind, failure.Message);
@@ -329,7 +366,7 @@ void TFlightTracking::LoadActiveFlightState(const std::string& key)
             ApplyActiveFlightRecord(FState, record);
     } catch (const std::exception& e) {
         // No folder to read from: the flight starts fresh, in memory.
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Record, e.what());
     }
 }
 
@@ -342,11 +379,11 @@ void TFlightTracking::SaveActiveFlightState()
     const uint64_t now = FClock.TickMs();
     try {
         vantrel::SaveActiveFlightState(FRecordBuffer, now, FState.Activity.FLastFlightStateSaveTick);
-        FSaveFailures.Succeeded();
+        FSaveFailures.Succeeded(ESavedFile::Record);
     } catch (const std::exception& e) {
         // Tried again at the next periodic save, not on every sample.
         FState.Activity.FLastFlightStateSaveTick = now;
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::Record, e.what());
     }
 }
 
@@ -399,13 +436,14 @@ void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
             ctx.ActiveTelemetryPath = ActiveTelemetryPath(FFlightMetricKey);
             ctx.LiveReportPath = LiveReportPath(FFlightMetricKey);
         }
-        RefreshLiveReport(FState.Telemetry, ctx, sample,
-                          [this](const std::string& path, const std::string& title, const std::string& text, bool) {
-                              FLiveReport.Write(path, title, text);
-                          });
+        if (RefreshLiveReport(FState.Telemetry, ctx, sample,
+                              [this](const std::string& path, const std::string& title, const std::string& text, bool) {
+                                  FLiveReport.Write(path, title, text);
+                              }))
+            FSaveFailures.Succeeded(ESavedFile::LiveFiles);
     } catch (const std::exception& e) {
         // The telemetry line is kept in memory; only the live copies are missing.
-        FSaveFailures.Failed(e.what());
+        FSaveFailures.Failed(ESavedFile::LiveFiles, e.what());
     }
 }
 
@@ -452,6 +490,8 @@ void TFlightTracking::SaveRouteCaches(const TAircraftSample* last)
 void TFlightTracking::SaveFlightFiles()
 {
     FSaveFailures.StopShowing();
+    if (FFinishJob.Pending())
+        ContinueEndOfFlight(FClock.TickMs(), false);
     try {
         SaveActiveFlightState();
     } catch (const std::exception&) {

@@ -7,6 +7,7 @@
 #include "companion/SaveFailureNotice.h"
 #include "companion/ShellView.h"
 #include "flight/FlightEvents.h"
+#include "flight/FlightFinish.h"
 #include "flight/FlightService.h"
 #include "flight/FlightState.h"
 #include "flight/Integrity.h"
@@ -103,6 +104,11 @@ private:
     // The end-of-flight sequence, with its error shown and logged; the flight then stays where the
     // sequence stopped, and the finish flag stays set so it is not run again.
     void RunEndOfFlight(const TAircraftSample& sample, double rateFpm, bool touchdownMeasured);
+    // The held flight's sequence run again from where it stopped; only the first failure is shown.
+    void ContinueEndOfFlight(uint64_t now, bool showFailure);
+    // Every sample: a sequence a write failure stopped is tried again at its period, and a bounce of the
+    // last landing writes its summary again with the new count of touchdowns.
+    void KeepFinishedFlightRecords(uint64_t now);
     void LogLandingFinalizeError(std::string_view kind, std::string_view message);
 
     void SetCaption(std::string_view caption);
@@ -141,6 +147,7 @@ private:
     TEfbRouteCallCache FEfbRouteCall;
     std::string FCaption; // last caption sent to the window
     TFlightCounters FCounters;
+    TFlightFinishJob FFinishJob; // the last finished flight, until its records are complete
     // A failed write never stops the sample chain: it is reported here and tried again later.
     TSaveFailureNotice FSaveFailures{
         FView, [this](std::string_view kind, std::string_view message) { LogLandingFinalizeError(kind, message); }};

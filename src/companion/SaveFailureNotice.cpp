@@ -4,11 +4,12 @@
 
 namespace vantrel {
 
-void TSaveFailureNotice::Failed(std::string_view message)
+void TSaveFailureNotice::Failed(ESavedFile file, std::string_view message)
 {
-    if (FFailing)
+    const bool news = FFailing == 0;
+    FFailing |= uint8_t(file);
+    if (!news)
         return;
-    FFailing = true;
     if (FShowing) {
         std::string status(kStatusSaveFailed);
         status += message;

@@ -218,7 +218,29 @@ void HandleTouchdown(TFlightState& st, const TAircraftSample& s, const TFlightAc
         return; // a bounce or an aborted takeoff
     // Set before the sequence runs: a sequence that fails is not run again on the next samples.
     a.FFlightFinishInProgress = true;
+    // The rate is this first contact's; the contacts of a bounce are counted from here.
+    st.Touchdown.FTouchdownCount = 1;
+    st.Touchdown.FBounceWatch = true;
+    st.Touchdown.FBounceLiftoffTick = 0;
     ev.FinishLandedFlight(TouchdownRateFpm(s, a.FLastAirborneVerticalSpeed));
+}
+
+// The landing that ended the flight bounces: each contact after less than the minimum flight time in
+// the air is one more touchdown of it.
+void WatchLandingBounces(TTouchdownState& t, const TAircraftSample& s, bool wasOnGround, uint64_t now)
+{
+    constexpr uint64_t kBounceMaxAirborneMs = uint64_t(kMinFlightSecondsForTouchdown) * 1000;
+    if (!OnGround(s)) {
+        if (wasOnGround)
+            t.FBounceLiftoffTick = now;
+        else if (Elapsed(now, t.FBounceLiftoffTick, kBounceMaxAirborneMs))
+            t.FBounceWatch = false; // it stays up: a go-around or a touch-and-go, not a bounce
+        return;
+    }
+    if (!wasOnGround && !Elapsed(now, t.FBounceLiftoffTick, kBounceMaxAirborneMs))
+        ++t.FTouchdownCount;
+    if (s.GroundSpeed < kBounceWatchEndSpeedKt)
+        t.FBounceWatch = false;
 }
 
 // An active flight back on the ground, slow, with no touchdown that ended it: a takeoff aborted after
@@ -341,6 +363,9 @@ TFlightEvents UpdateFlightActivity(TFlightState& st, const TAircraftSample& s, c
         ClassifyFirstSample(st, s, in, ev);
         return ev;
     }
+
+    if (st.Touchdown.FBounceWatch)
+        WatchLandingBounces(st.Touchdown, s, a.FWasOnGround, in.NowTick);
 
     // A restored flight that was not yet a candidate becomes one: its watch starts.
     if (a.FStartupResumeExisting && !a.FStartupAirborneCandidate && IsAirborneCandidate(s)) {

@@ -33,6 +33,9 @@ constexpr double kRestoredFlightSlackNm = 5;
 // An active flight whose aircraft is back on the ground below this speed without a touchdown that ended
 // it (a takeoff aborted after liftoff) is given up: the next takeoff is the flight.
 constexpr double kAbortedFlightGroundSpeedKt = 30;
+// The bounce watch after a landing ends once the roll-out is slower than this: no wheel leaves the
+// ground again below it.
+constexpr double kBounceWatchEndSpeedKt = 40;
 // Position steps outside 0..5 NM (slews, teleports, bad samples) are not counted.
 constexpr double kMaxDistanceStepNm = 5;
 

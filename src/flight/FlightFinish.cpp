@@ -26,6 +26,7 @@ void FillFromState(TFinishedFlight& f, const TFlightState& st)
     f.FTakeoffEstimated = a.FTakeoffEstimated;
     f.FTakeoffFuelLbs = a.FTakeoffFuelLbs;
     f.FFlightDistanceNm = a.FFlightDistanceNm;
+    f.FTouchdownCount = st.Touchdown.FTouchdownCount;
 
     const TApproachState& p = st.Approach;
     f.FApproachStable1000 = p.FApproachStable1000;
@@ -98,6 +99,7 @@ void ForgetUnseenTouchdown(TFinishedFlight& f, TTouchdownState& t)
     f.FLandingGScore = 0;
     f.FLandingAlignmentScore = 0;
     f.FLandingTdzScore = 0;
+    f.FTouchdownCount = 0;
     t.FLastLandingFpm = 0;
     t.FLastLandingScore = 0;
     t.FLastGlobalScore = 0;
@@ -186,65 +188,106 @@ TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftSample& 
     return f;
 }
 
-void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlightFinishTargets& to)
+void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlightFinishTargets& to,
+                          TFlightFinishProgress& done)
 {
     const TFlightFinishPaths& paths = to.Paths;
 
-    // Fuel, flight seconds, title, file name.
-    CompleteFinishedFlight(flight);
+    // Fuel, flight seconds, title, file name; the final telemetry as it stands at the touchdown.
+    if (!done.Completed) {
+        CompleteFinishedFlight(flight);
+        done.TelemetryText = BuildTelemetryText(st.Telemetry.FFlightTelemetry);
+        done.Completed = true;
+    }
 
-    // Logbook.
-    const std::string logbookPath = paths.FlightsFolder + std::string(kLogbookFileName);
-    UpkeepLogbookHeader(logbookPath);
-    AppendLogbookLine(logbookPath, BuildLogbookLine(flight));
+    // Logbook: one line per flight, also when the sequence runs again after a failure.
+    if (!done.LogbookWritten) {
+        const std::string logbookPath = paths.FlightsFolder + std::string(kLogbookFileName);
+        UpkeepLogbookHeader(logbookPath);
+        if (!flight.FTakeoffTime ||
+            !LogbookHoldsFlight(logbookPath, flight.FFlightMetricKey, FormatLocalDateTime(*flight.FTakeoffTime)))
+            AppendLogbookLine(logbookPath, BuildLogbookLine(flight));
+        done.LogbookWritten = true;
+    }
 
     // Final telemetry; the in-memory list stays without header.
     const std::string telemetryPath = paths.FlightsFolder + flight.FTelemetryFileName;
-    const std::string telemetryText = BuildTelemetryText(st.Telemetry.FFlightTelemetry);
-    WriteTelemetryFile(telemetryPath, telemetryText);
+    if (!done.TelemetryWritten) {
+        WriteTelemetryFile(telemetryPath, done.TelemetryText);
+        done.TelemetryWritten = true;
+    }
 
     // Final report.
-    if (to.GenerateReport)
-        to.GenerateReport(FinalReportPath(telemetryPath),
-                          FlightReportTitle(flight.FDepartureIdent, flight.FArrivalIdent, flight.FFlightIdentifier),
-                          telemetryText, false);
+    if (!done.ReportWritten) {
+        if (to.GenerateReport)
+            to.GenerateReport(FinalReportPath(telemetryPath),
+                              FlightReportTitle(flight.FDepartureIdent, flight.FArrivalIdent, flight.FFlightIdentifier),
+                              done.TelemetryText, false);
+        done.ReportWritten = true;
+        std::string().swap(done.TelemetryText); // a long flight's text is not kept past its files
+    }
 
     // Summary.
-    WriteFlightSummary(paths.FlightsFolder + FlightSummaryFileName(flight.FLandingTime, flight.FFlightMetricKey),
-                       flight);
+    if (!done.SummaryWritten) {
+        WriteFlightSummary(paths.FlightsFolder + FlightSummaryFileName(flight.FLandingTime, flight.FFlightMetricKey),
+                           flight);
+        done.SummaryWritten = true;
+    }
 
-    // Touchdown marker and landing card.
-    SendTouchdownMarker(st.Touchdown, &to.Map);
-    TLandingCardInputs card;
-    card.FFlightCertified = st.Integrity.FFlightCertified;
-    card.FApproachFinalScore = st.Approach.FApproachFinalScore;
-    card.NowTick = to.NowTick;
-    ShowLandingCard(st.Touchdown, flight.FSample, flight.FRunway, flight.FCrosswindKt, flight.FHeadingErrorDeg,
-                    flight.FThresholdDistanceNm, card, to.LandingCard, &to.Map);
+    if (!done.Announced) {
+        // Touchdown marker and landing card.
+        SendTouchdownMarker(st.Touchdown, &to.Map);
+        TLandingCardInputs card;
+        card.FFlightCertified = st.Integrity.FFlightCertified;
+        card.FApproachFinalScore = st.Approach.FApproachFinalScore;
+        card.NowTick = to.NowTick;
+        ShowLandingCard(st.Touchdown, flight.FSample, flight.FRunway, flight.FCrosswindKt, flight.FHeadingErrorDeg,
+                        flight.FThresholdDistanceNm, card, to.LandingCard, &to.Map);
 
-    // Debrief panel.
-    if (to.Map.Ready())
-        to.Map.RunScript(BuildPostFlightDebriefCall(flight));
+        // Debrief panel.
+        if (to.Map.Ready())
+            to.Map.RunScript(BuildPostFlightDebriefCall(flight));
 
-    // Web service.
-    to.Service.FinishRemoteFlight(flight.FSample, RemoteFinishArgs(flight));
+        // Web service.
+        done.Announced = true;
+        to.Service.FinishRemoteFlight(flight.FSample, RemoteFinishArgs(flight));
+    }
 
     // Recovery files.
-    DeleteRequired(paths.ActiveStatePath);
-    DeleteIgnoringErrors(paths.ActiveTelemetryPath);
-    DeleteIgnoringErrors(paths.LiveReportPath);
+    if (!done.RecordDeleted) {
+        DeleteRequired(paths.ActiveStatePath);
+        DeleteIgnoringErrors(paths.ActiveTelemetryPath);
+        DeleteIgnoringErrors(paths.LiveReportPath);
+        done.RecordDeleted = true;
+    }
 
     // End of the active flight.
-    st.Activity.FFlightActive = false;
-    st.Activity.FHasFlightDistancePoint = false;
-    EndTakeoffTracking(st.Takeoff);
+    if (!done.Ended) {
+        st.Activity.FFlightActive = false;
+        st.Activity.FHasFlightDistancePoint = false;
+        EndTakeoffTracking(st.Takeoff);
+        done.Ended = true;
+    }
 }
 
-void FinishLandedFlight(TFlightState& st, const TAircraftSample& sample, double rateFpm, const TTouchdownContext& ctx,
-                        const TFlightFinishTargets& to)
+void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlightFinishTargets& to)
 {
-    TFinishedFlight flight = EvaluateFinishedFlight(st, sample, rateFpm, ctx);
-    RecordFinishedFlight(st, flight, to);
+    TFlightFinishProgress progress;
+    RecordFinishedFlight(st, flight, to, progress);
+}
+
+void ContinueFlightFinish(TFlightState& st, TFlightFinishJob& job, const TFlightFinishTargets& to)
+{
+    const TFlightActivityState& a = st.Activity;
+    if (a.FFlightActive && !a.FFlightFinishInProgress) {
+        // A newer flight flies: the web service, the record and the active state are its own.
+        job.Progress.Announced = true;
+        job.Progress.RecordDeleted = true;
+        job.Progress.Ended = true;
+    } else if (!a.FFlightActive) {
+        job.Progress.Ended = true; // the flight state was reset meanwhile: nothing of this flight is active
+    }
+    RecordFinishedFlight(st, job.Flight, to, job.Progress);
 }
 
 TFlightFinishFailure FlightFinishFailure(const std::exception& e)

@@ -6,7 +6,8 @@
 //   12 remote finish; 13 recovery file (a failure ends the sequence), then the live telemetry and live
 //   report (errors ignored); 14 end of the active flight.
 // Errors (EVantrelError) propagate: the steps after the failing one are not done, and the flight stays
-// where the sequence stopped.
+// where the sequence stopped. The sequence keeps how far it got, so that it can be run again from the
+// step that failed once the disk takes writes again: nothing is written or sent twice.
 
 #include "flight/FlightHistoryRecord.h"
 #include "flight/FlightService.h"
@@ -60,12 +61,45 @@ struct TFlightFinishTargets {
 TFinishedFlight EvaluateFinishedFlight(TFlightState& state, const TAircraftSample& sample, double rateFpm,
                                        const TTouchdownContext& ctx);
 
-// The rest of the sequence (2-14) for an evaluated flight (its sample is the touchdown sample).
+// The steps of the sequence (2-14) a finished flight has been through. A step is marked once it went
+// through and is never run again; marking the summary as not written makes the next run write it anew.
+struct TFlightFinishProgress {
+    bool Completed = false;    // derived figures; the final telemetry text taken
+    std::string TelemetryText; // header and lines as at the touchdown; freed once its files are written
+    bool LogbookWritten = false;
+    bool TelemetryWritten = false;
+    bool ReportWritten = false;
+    bool SummaryWritten = false;
+    bool Announced = false;     // marker, landing card, debrief, web service
+    bool RecordDeleted = false; // recovery record, then the live files
+    bool Ended = false;         // the active flight ended
+    bool AllDone() const { return Ended && SummaryWritten; }
+};
+
+// The rest of the sequence (2-14) for an evaluated flight (its sample is the touchdown sample), from
+// the first step `progress` does not mark as done.
+void RecordFinishedFlight(TFlightState& state, TFinishedFlight& flight, const TFlightFinishTargets& to,
+                          TFlightFinishProgress& progress);
+// The same from the start.
 void RecordFinishedFlight(TFlightState& state, TFinishedFlight& flight, const TFlightFinishTargets& to);
 
-// The whole sequence, steps 1-14.
-void FinishLandedFlight(TFlightState& state, const TAircraftSample& sample, double rateFpm,
-                        const TTouchdownContext& ctx, const TFlightFinishTargets& to);
+// A finished flight until its records are complete: the sequence that a write failure stopped runs
+// again at each period, and a bounce of its landing writes its summary again with the new count.
+struct TFlightFinishJob {
+    TFinishedFlight Flight;
+    TFlightFinishPaths Paths; // of the flight's own key, whatever key is in force later; empty until found
+    TFlightFinishProgress Progress;
+    uint64_t LastTryTick = 0;
+    bool Held = false;    // a flight is held (until the next one finishes)
+    bool Counted = false; // counted once among the finished flights
+    bool Pending() const { return Held && !Progress.AllDone(); }
+};
+// Retry period of a stopped sequence: the cadence of the other saves.
+constexpr uint64_t kFlightFinishRetryMs = 5000;
+
+// One more run of the job's sequence (see RecordFinishedFlight). While a newer flight is active the
+// recovery record and the active state belong to it: those steps are left alone.
+void ContinueFlightFinish(TFlightState& state, TFlightFinishJob& job, const TFlightFinishTargets& to);
 
 // An end-of-flight sequence that failed, as the status line and the landing error log show it.
 struct TFlightFinishFailure {

@@ -46,6 +46,7 @@ struct TFinishedFlight {
     int FLandingGScore = 0;
     int FLandingAlignmentScore = 0;
     int FLandingTdzScore = 0;
+    int FTouchdownCount = 0; // wheel contacts of the landing, bounces included; 0 = not measured
 
     // Approach checkpoints
     bool FApproachStable1000 = true;

@@ -85,6 +85,7 @@ TFlightSummaryRecord FlightSummaryRecordOf(const TFinishedFlight& f)
     r.FFuelCostEur = f.FFuelCostEur;
     r.FFuelPriceEurPerTon = kFuelPriceEurPerTon;
     r.FTelemetryFile = f.FTelemetryFileName;
+    r.FTouchdownCount = f.FTouchdownCount;
     return r;
 }
 

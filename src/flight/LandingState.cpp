@@ -13,6 +13,8 @@ void ResetTouchdownAtTakeoff(TTouchdownState& s)
 {
     s.FLastLandingFpm = 0;
     s.FLastLandingScore = 0;
+    s.FTouchdownCount = 0;
+    s.FBounceWatch = false;
 }
 
 } // namespace vantrel

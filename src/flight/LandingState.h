@@ -19,13 +19,21 @@ struct TTouchdownState {
     double FMaxGForce = 1;
     double FMinGForce = 1;
     uint64_t FLandingHideTick = 0; // 0 = no pending hide
+    // Wheel contacts of the last landing, bounces included; 0 = not measured (a flight that landed while
+    // the program was away).
+    int FTouchdownCount = 0;
+    // After the touchdown that ended a flight, the landing may still bounce: every contact after less
+    // than the minimum flight time in the air counts, until the roll-out slows down or the aircraft stays
+    // up (a go-around is no bounce).
+    bool FBounceWatch = false;
+    uint64_t FBounceLiftoffTick = 0; // when the wheels last left the ground during the watch
 };
 
 // Flight state reset: every touchdown value to zero/empty, G extremes to 1. The card's hide tick belongs
 // to the window's card and is left alone.
 void ResetTouchdownState(TTouchdownState& s);
 
-// Ground takeoff: the previous landing's rate and smoothness score no longer apply.
+// Ground takeoff: the previous landing's rate, smoothness score and touchdowns no longer apply.
 void ResetTouchdownAtTakeoff(TTouchdownState& s);
 
 // Per-sample bookkeeping of an active flight.

@@ -112,7 +112,17 @@ bool WriteUtf8BomText(const std::string& path, std::string_view text, EFileDurab
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    // All or nothing: a write cut short (full disk, size limit) is taken back, and a file this call
+    // created is removed again, so that the same append tried later lands once and whole.
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    bool created = false;
+    int fd = ::open(path.c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(path.c_str(), kFlags);
+    }
     if (fd < 0)
         return Fail(error, "Impossible d'ouvrir le fichier", path, errno);
     struct stat st {};
@@ -122,6 +132,13 @@ bool AppendToFile(const std::string& path, const std::string& bytes, std::string
     }
     const bool ok = WriteAllToFd(fd, bytes.data(), bytes.size());
     const int err = errno;
+    if (!ok) {
+        if (created)
+            ::unlink(path.c_str());
+        else if (::ftruncate(fd, st.st_size) != 0) {
+            // Nothing more can be done: the error below says the append failed.
+        }
+    }
     if (::close(fd) != 0 || !ok)
         return Fail(error, "Impossible d'écrire dans le fichier", path, ok ? errno : err);
     return true;

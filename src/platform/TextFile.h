@@ -38,7 +38,7 @@ bool WriteUtf8BomText(const std::string& path, const std::string& text, std::str
 bool WriteUtf8BomText(const std::string& path, std::string_view text, EFileDurability durability,
                       std::string* error = nullptr);
 // Appends bytes to the file (created when missing, mode 0600 under the umask). A link at the path is
-// refused rather than followed.
+// refused rather than followed. All or nothing: a failed write leaves the file as it was.
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 enum class EAppendResult { Appended, SizeMismatch, Failed };

@@ -90,6 +90,7 @@ const TMember kMembers[] = {
     {"fuel_cost_eur", &R::FFuelCostEur},
     {"fuel_price_eur_per_ton", &R::FFuelPriceEurPerTon},
     {"telemetry_file", &R::FTelemetryFile},
+    {"touchdown_count", &R::FTouchdownCount},
 };
 
 template <class... F>

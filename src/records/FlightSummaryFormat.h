@@ -84,6 +84,9 @@ struct TFlightSummaryRecord {
     double FFuelCostEur = 0;
     double FFuelPriceEurPerTon = 0;
     std::string FTelemetryFile;
+    // Wheel contacts of the landing, bounces included. Last, and 0 in summaries written before it
+    // existed, as in those of flights whose touchdown was not seen.
+    int64_t FTouchdownCount = 0;
 };
 
 // "<yyyymmdd_hhnnss_><key>.json"

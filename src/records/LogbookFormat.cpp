@@ -232,4 +232,19 @@ void AppendLogbookLine(const std::string& logbookPath, const std::string& line)
         throw EVantrelError("Écriture du carnet de vol impossible : " + error);
 }
 
+bool LogbookHoldsFlight(const std::string& logbookPath, std::string_view flightKey, std::string_view takeoffLocal)
+{
+    std::string content;
+    try {
+        if (!ReadUtf8Text(logbookPath, content, EReadLinks::Refuse))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (const TLogbookRecord& r : ReadLogbookRecords(content))
+        if (r.Text(ELogbookColumn::FlightKey) == flightKey && r.Text(ELogbookColumn::TakeoffLocal) == takeoffLocal)
+            return true;
+    return false;
+}
+
 } // namespace vantrel

@@ -226,4 +226,8 @@ bool UpkeepLogbookHeader(const std::string& logbookPath);
 // Appends the line and CR LF; a new or empty file starts with the byte-order mark. EVantrelError on failure.
 void AppendLogbookLine(const std::string& logbookPath, const std::string& line);
 
+// Whether the logbook already holds a line of this flight (same flight key, same takeoff time): the end
+// of a flight recorded before a restart is not entered a second time. False when it cannot be read.
+bool LogbookHoldsFlight(const std::string& logbookPath, std::string_view flightKey, std::string_view takeoffLocal);
+
 } // namespace vantrel

@@ -1,8 +1,10 @@
 // Seeded random and mutated flight plan texts and EFB route texts through the route readers, built with
-// the address and undefined-behaviour sanitizers. Usage: route_random [count] [seed]
+// the address and undefined-behaviour sanitizers. Usage: route_random [count] [seed] [seconds]
 
 #include "RouteFuzzHarness.h"
 
+#include <chrono>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -80,14 +82,18 @@ private:
 
 int main(int argc, char** argv)
 {
+    // <count> [seed] [seconds]: a count of 0 runs for the given seconds instead (the long runs).
     const long count = argc > 1 ? std::atol(argv[1]) : 20000;
     const uint32_t seed = argc > 2 ? uint32_t(std::atol(argv[2])) : 20261213u;
+    const long seconds = argc > 3 ? std::atol(argv[3]) : 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     const vantrel::TFlightPlanParser parser;
     TGenerator gen(seed);
-    for (long i = 0; i < count; ++i) {
+    long done = 0;
+    for (; count > 0 ? done < count : std::chrono::steady_clock::now() < end; ++done) {
         const auto input = gen.Next();
         vantrel::fuzz::RunInput(parser, input.data(), input.size());
     }
-    std::printf("route_random: %ld inputs, seed %u\n", count, seed);
+    std::printf("route_random: %ld inputs, seed %u\n", done, seed);
     return 0;
 }

@@ -1,9 +1,10 @@
 // Seeded random and mutated simulator messages through the dispatcher, built with the address and
 // undefined-behaviour sanitizers: any read past a message's readable bytes aborts the run.
-// Usage: sim_dispatch_random [count] [seed]
+// Usage: sim_dispatch_random [count] [seed] [seconds]
 
 #include "SimFuzzHarness.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -116,18 +117,22 @@ private:
 
 int main(int argc, char** argv)
 {
+    // <count> [seed] [seconds]: a count of 0 runs for the given seconds instead (the long runs).
     const long count = argc > 1 ? std::atol(argv[1]) : 200000;
     const uint32_t seed = argc > 2 ? static_cast<uint32_t>(std::atol(argv[2])) : 20240611u;
+    const long seconds = argc > 3 ? std::atol(argv[3]) : 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     TGenerator generator(seed);
     vantrel::fuzz::TFuzzClock clock;
     vantrel::fuzz::TFuzzSink sink;
     // A long-lived manager, as in the product: state (route buffer, rate flag) carries across messages.
     vantrel::TSimConnectManager manager{clock};
     vantrel::fuzz::AttachHandlers(manager, sink);
-    for (long i = 0; i < count; ++i) {
+    long done = 0;
+    for (; count > 0 ? done < count : std::chrono::steady_clock::now() < end; ++done) {
         const Bytes input = generator.Next();
         vantrel::fuzz::DispatchOne(manager, input.data(), input.size());
     }
-    std::printf("%ld messages dispatched, %zu bytes handed to handlers\n", count, sink.Bytes);
+    std::printf("%ld messages dispatched, %zu bytes handed to handlers\n", done, sink.Bytes);
     return 0;
 }

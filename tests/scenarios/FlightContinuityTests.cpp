@@ -69,6 +69,7 @@ TEST(FlightContinuity, RestartOnlyAfterTheLandingFinishesTheFlightFromItsRecord)
     // The touchdown was not seen: nothing of it is invented.
     EXPECT_EQ(D(r, "landing_fpm"), 0);
     EXPECT_EQ(r.at("runway"), "");
+    EXPECT_EQ(OnlySummary(run, kKey)["touchdown_count"], 0);
     // Ended when the program found it on the ground, not at the touchdown.
     EXPECT_GT(D(r, "flight_seconds"), D(ref.Row, "flight_seconds"));
     EXPECT_LT(D(r, "flight_seconds"), D(ref.Row, "flight_seconds") + 120);
@@ -119,6 +120,10 @@ TEST(FlightContinuity, SeveralBouncesMakeOneFlightWithTheFirstTouchdownsRate)
     ASSERT_EQ(rows.size(), 1u);
     const double firstRate = s["profile"][2]["touchdownFpm"].get<double>();
     EXPECT_NEAR(D(rows[0], "landing_fpm"), -firstRate, 0.02 * firstRate);
+    // The first contact and the three that followed it.
+    const json summary = OnlySummary(run, kKey);
+    ASSERT_TRUE(summary.is_object());
+    EXPECT_EQ(summary["touchdown_count"], 4);
     // Nothing stays active after parking and shutdown.
     ExpectNoLiveOrRecoveryFiles(run);
 }

@@ -41,6 +41,7 @@ TEST(ScenarioFlight, AirlineFlightParkingToParkingWritesOneCompleteRecord)
     EXPECT_NEAR(D(r, "landing_fpm"), -landing["touchdownFpm"].get<double>(),
                 0.02 * landing["touchdownFpm"].get<double>());
     EXPECT_EQ(r.at("runway"), approach["runway"]["ident"].get<std::string>());
+    EXPECT_EQ(OnlySummary(run, "AF7664_LFML_LFMN")["touchdown_count"], 1); // no bounce
 
     // Approach checkpoints on the glide path: the scenario's speed, gear down, landing flaps.
     const double appIas = approach["speedKt"].get<double>();

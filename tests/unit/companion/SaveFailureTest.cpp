@@ -7,18 +7,25 @@
 #include "companion/FlightCompanion.h"
 #include "companion/NullMapPage.h"
 #include "companion/SaveFailureNotice.h"
+#include "flight/FlightFinish.h"
 #include "platform/TextFile.h"
+#include "records/FlightSummaryFormat.h"
+#include "records/LogbookFormat.h"
 #include "util/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace vantrel::test {
@@ -36,15 +43,32 @@ const char* kCruiseScenario = R"({
 
 const char* kKey = "VT12_LFBO_LFPG";
 
+// Taken in the air on a long final, it lands with two bounces, rolls out and stops.
+const char* kLandingScenario = R"({
+  "name": "landing on a full disk",
+  "aircraft": {"title": "Test Jet", "atcId": "F-TEST", "flightNumber": "VT12", "airline": "Vantrel",
+               "departure": "LFBO", "destination": "LFPG",
+               "emptyWeightLbs": 90000, "fuelLbs": 20000, "fuelBurnLbsPerHour": {"cruise": 5000}},
+  "start": {"lat": 43.50521, "lon": 7.007641, "onGround": false, "altitudeFt": 3000, "headingDeg": 45,
+            "speedKt": 160, "vsFpm": 0},
+  "profile": [{"type": "cruise", "speedKt": 160, "seconds": 40},
+              {"type": "approach", "speedKt": 137,
+               "runway": {"ident": "04R", "lat": 43.646702, "lon": 7.20249, "headingDeg": 45, "elevationFt": 12}},
+              {"type": "landing", "touchdownFpm": 320, "touchdownG": 1.45,
+               "bounce": {"seconds": 2, "touchdownFpm": 110, "count": 2}},
+              {"type": "rollout", "decelKtPerSec": 3, "exitSpeedKt": 15},
+              {"type": "park", "seconds": 60}]
+})";
+
 // One companion flying the cruise scenario over a data folder of its own.
 class TCruise {
 public:
-    explicit TCruise(const std::string& dataFolder)
+    explicit TCruise(const std::string& dataFolder, const char* scenarioText = kCruiseScenario)
     {
         setenv("LOCALAPPDATA", dataFolder.c_str(), 1);
         setenv("VANTREL_SIM_CLOCK", "stepped:20", 1);
         const std::string scenario = FScenario.File("scenario.json");
-        TTempFolder::Write(scenario, kCruiseScenario);
+        TTempFolder::Write(scenario, scenarioText);
         setenv("VANTREL_SIM_SCENARIO", scenario.c_str(), 1);
         TCompanionOptions options;
         options.AirportsFile = std::string();
@@ -67,6 +91,21 @@ public:
             if (++FTicks % 100 == 0)
                 FCompanion->AutoConnectTimerTick();
         }
+    }
+
+    // Runs until `done` holds, at most `ms`; whether it held.
+    template <class F>
+    bool RunUntil(F done, uint64_t ms)
+    {
+        for (uint64_t t = 0; t < ms && !done(); t += 1000)
+            Run(1000);
+        return done();
+    }
+
+    std::size_t StatusesStartingWith(std::string_view prefix) const
+    {
+        return std::size_t(std::count_if(FView.StatusHistory.begin(), FView.StatusHistory.end(),
+                                         [prefix](const auto& s) { return s.rfind(prefix, 0) == 0; }));
     }
 
     std::size_t FailureStatuses() const
@@ -123,6 +162,43 @@ TEST(SaveFailures, ABlockedDataFolderKeepsTheFlightInMemoryUntilItCanBeWritten)
     run.C().Shutdown();
     EXPECT_EQ(TrackFileLines(data.File("MSFSVantrelFMX/Tracks/") + kKey + ".track.csv"),
               run.C().Track().FTrackPoints.size());
+}
+
+// Only the tracks cannot be written: the failure is shown once and goes to the error log of the flights
+// folder, once per run of failures.
+TEST(SaveFailures, AFailureIsWrittenToTheErrorLogWhenTheLogCanBeWritten)
+{
+    TTempFolder data;
+    ASSERT_EQ(::mkdir(data.File("MSFSVantrelFMX").c_str(), 0700), 0);
+    TTempFolder::Write(data.File("MSFSVantrelFMX/Tracks"), "in the way");
+    TCruise run(data.Path());
+    run.Run(60000);
+    EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
+    EXPECT_EQ(run.FailureStatuses(), 1u);
+    std::string log;
+    ASSERT_TRUE(ReadUtf8Text(data.File("MSFSVantrelFMX/Flights/landing_finalize_errors.log"), log));
+    const std::vector<std::string> lines = SplitLines(log);
+    ASSERT_EQ(lines.size(), 1u) << log;
+    EXPECT_NE(lines[0].find(" | EVantrelError: "), std::string::npos) << lines[0];
+}
+
+// What a killed run left half written in the data folders is gone once the program starts again.
+TEST(SaveFailures, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart)
+{
+    TTempFolder data;
+    for (const char* f : {"MSFSVantrelFMX", "MSFSVantrelFMX/Flights", "MSFSVantrelFMX/Tracks"})
+        ASSERT_EQ(::mkdir(data.File(f).c_str(), 0700), 0);
+    const std::string leftovers[] = {data.File("MSFSVantrelFMX/settings.ini.tmp.Qq11Ww"),
+                                     data.File("MSFSVantrelFMX/Flights/VT12_LFBO_LFPG.active.json.tmp.Ab12Cd"),
+                                     data.File("MSFSVantrelFMX/Tracks/VT12_LFBO_LFPG.track.csv.tmp.Xy98Zw")};
+    const timeval past[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const std::string& f : leftovers) {
+        TTempFolder::Write(f, "half");
+        ASSERT_EQ(::utimes(f.c_str(), past), 0);
+    }
+    TCruise run(data.Path());
+    for (const std::string& f : leftovers)
+        EXPECT_FALSE(IsRegularFileNoLink(f)) << f;
 }
 
 // Flies over a data folder whose flights and tracks folders cannot be written; "" when everything held.
@@ -221,6 +297,111 @@ TEST(SaveFailures, AFullDiskKeepsTheFlightAndCompletesTheFilesWhenSpaceComesBack
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TTempFolder data;
     EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path())), ::testing::ExitedWithCode(0), "");
+}
+
+// The touchdown on a full disk: nothing of the end of the flight can be written, the flight is kept in
+// memory, and once space comes back every file of its end is written, once.
+int LandOnAFullDisk(const std::string& folder)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    const rlimit full{0, limit.rlim_max};
+    std::string failures;
+    const auto check = [&failures](bool ok, const char* what) {
+        if (!ok)
+            failures += std::string(what) + "\n";
+    };
+    const std::string flights = folder + "/MSFSVantrelFMX/Flights/";
+    const auto logbookLines = [&flights]() {
+        std::string text;
+        return ReadUtf8Text(flights + "flight_history.csv", text) ? ReadLogbookRecords(text)
+                                                                  : std::vector<TLogbookRecord>{};
+    };
+    {
+        TCruise run(folder, kLandingScenario);
+        const TFlightActivityState& a = run.C().FlightState().Activity;
+        check(run.RunUntil([&a] { return a.FFlightActive; }, 120000), "no flight started");
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0)
+            return 2;
+        check(run.RunUntil([&a] { return a.FFlightFinishInProgress; }, 600000), "no touchdown");
+        run.Run(15000); // the bounces and the roll-out
+        check(run.StatusesStartingWith(kLandingFinalizeErrorPrefix) == 1, "failure not shown exactly once");
+        check(run.C().Counters().FlightsFinished == 0, "flight counted as finished on the full disk");
+        check(logbookLines().empty(), "logbook line on the full disk");
+        check(run.C().FlightState().Touchdown.FTouchdownCount == 3, "bounces not counted");
+
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        run.Run(6000);
+        check(run.C().Counters().FlightsFinished == 1, "flight not finished once space came back");
+        check(!run.C().FlightState().Activity.FFlightActive, "flight still active once space came back");
+        std::vector<TLogbookRecord> lines = logbookLines();
+        check(lines.size() == 1, "not exactly one logbook line once space came back");
+        if (lines.size() == 1)
+            check(std::fabs(lines[0].Number(ELogbookColumn::LandingFpm) + 320) < 10, "not the first touchdown's rate");
+        std::size_t summaries = 0, telemetry = 0, reports = 0;
+        for (const auto& e : std::filesystem::directory_iterator(flights)) {
+            const std::string name = e.path().filename().string();
+            const auto endsWith = [&name](std::string_view tail) {
+                return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+            };
+            if (endsWith(std::string(kKey) + ".json")) {
+                std::string text;
+                const auto summary =
+                    ReadUtf8Text(e.path().string(), text) ? ReadFlightSummaryRecord(text) : std::nullopt;
+                check(summary && summary->FTouchdownCount == 3, "summary without the three touchdowns");
+                ++summaries;
+            }
+            telemetry += endsWith("_telemetry.csv");
+            reports += endsWith("_telemetry_report.html");
+            check(!endsWith(".active.json") && !endsWith(".active_telemetry.csv") && !endsWith("_LIVE_report.html"),
+                  "recovery or live file left behind");
+        }
+        check(summaries == 1 && telemetry == 1 && reports == 1, "final files missing once space came back");
+
+        run.Run(20000);
+        run.C().Shutdown();
+        check(logbookLines().size() == 1, "logbook line written twice");
+    }
+    std::fputs(failures.c_str(), stderr);
+    std::fflush(stderr);
+    return failures.empty() ? 0 : 1;
+}
+
+// The data folder is out of the way at the touchdown (a file stands at its name): the end of the flight is
+// recorded once the folder is back.
+TEST(SaveFailures, ATouchdownWithTheDataFolderInTheWayIsRecordedOnceItIsBack)
+{
+    TTempFolder data;
+    TCruise run(data.Path(), kLandingScenario);
+    const TFlightActivityState& a = run.C().FlightState().Activity;
+    ASSERT_TRUE(run.RunUntil([&a] { return a.FFlightActive; }, 120000));
+    const std::string folder = data.File("MSFSVantrelFMX"), aside = data.File("aside");
+    ASSERT_EQ(::rename(folder.c_str(), aside.c_str()), 0);
+    TTempFolder::Write(folder, "in the way");
+    ASSERT_TRUE(run.RunUntil([&a] { return a.FFlightFinishInProgress; }, 600000));
+    run.Run(15000);
+    EXPECT_EQ(run.C().Counters().FlightsFinished, 0);
+    EXPECT_TRUE(a.FFlightActive);
+
+    ASSERT_EQ(::unlink(folder.c_str()), 0);
+    ASSERT_EQ(::rename(aside.c_str(), folder.c_str()), 0);
+    run.Run(6000);
+    EXPECT_EQ(run.C().Counters().FlightsFinished, 1);
+    EXPECT_FALSE(a.FFlightActive);
+    std::string text;
+    ASSERT_TRUE(ReadUtf8Text(folder + "/Flights/flight_history.csv", text));
+    EXPECT_EQ(ReadLogbookRecords(text).size(), 1u);
+    EXPECT_FALSE(IsRegularFileNoLink(folder + "/Flights/" + kKey + ".active.json"));
+}
+
+TEST(SaveFailures, ATouchdownOnAFullDiskIsRecordedWholeWhenSpaceComesBack)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TTempFolder data;
+    EXPECT_EXIT(std::exit(LandOnAFullDisk(data.Path())), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace vantrel::test

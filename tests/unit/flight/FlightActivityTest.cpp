@@ -110,6 +110,43 @@ TEST_F(FlightActivityTest, TouchdownAfterTwentySecondsEndsTheFlight)
     EXPECT_EQ(Host.FinalizeRates.size(), 1u);
 }
 
+// The wheels touch, leave the ground and touch again: one flight, ended at the first contact, and every
+// contact of the landing counted until the roll-out is too slow to lift again.
+TEST_F(FlightActivityTest, BouncesOfTheLandingAreCountedUntilTheRollOutSlows)
+{
+    TakeOffFromGround();
+    Fly(MakeSample(false, 20, 140, 140, -240), 25000);
+    const TAircraftSample wheels = MakeSample(true, 0, 130, 130, 0);
+    const TAircraftSample up = MakeSample(false, 4, 130, 130, 120);
+    Once(wheels);
+    ASSERT_EQ(Host.FinalizeRates.size(), 1u);
+    EXPECT_DOUBLE_EQ(Host.FinalizeRates[0], 240);
+    EXPECT_EQ(State.Touchdown.FTouchdownCount, 1);
+    for (int bounce = 0; bounce < 2; ++bounce) {
+        Fly(up, 2000);
+        Once(wheels);
+    }
+    EXPECT_EQ(State.Touchdown.FTouchdownCount, 3);
+    EXPECT_EQ(Host.FinalizeRates.size(), 1u);
+    EXPECT_FALSE(State.Activity.FFlightActive);
+    Fly(MakeSample(true, 0, 35, 35, 0), 1000); // slower than any lift: the landing is over
+    Fly(up, 2000);
+    Once(wheels);
+    EXPECT_EQ(State.Touchdown.FTouchdownCount, 3);
+}
+
+TEST_F(FlightActivityTest, AGoAroundAfterATouchIsNoBounce)
+{
+    TakeOffFromGround();
+    Fly(MakeSample(false, 20, 140, 140, -240), 25000);
+    const TAircraftSample wheels = MakeSample(true, 0, 130, 130, 0);
+    Once(wheels);
+    Fly(MakeSample(false, 400, 140, 140, 800), 21000); // up for longer than a bounce
+    Once(wheels);
+    EXPECT_EQ(State.Touchdown.FTouchdownCount, 1);
+    EXPECT_EQ(Host.FinalizeRates.size(), 1u);
+}
+
 TEST_F(FlightActivityTest, TinyTouchdownVelocityUsesTheLastAirborneVerticalSpeed)
 {
     TakeOffFromGround();
@@ -167,6 +204,33 @@ TEST_F(FlightActivityTest, LosingTheCandidateEndsTheWatchForGood)
     EXPECT_FALSE(State.Activity.FStartupAirborneCandidate);
     Fly(MakeSample(false, 8000, 250, 250, 0), 60000);
     EXPECT_FALSE(State.Activity.FFlightActive);
+}
+
+// The watch itself ends on a sample under 150 ft, or under 40 kt of ground speed or of airspeed: no
+// flight starts from it.
+TEST(AirborneWatch, EndsBelowFortyKnotsOfEitherSpeedOr150Ft)
+{
+    struct TCase {
+        double Agl, Gs, Ias;
+        bool Starts;
+    };
+    for (const TCase c : {TCase{8000, 250, 250, true}, TCase{140, 250, 250, false}, TCase{8000, 39, 250, false},
+                          TCase{8000, 250, 39, false}}) {
+        TFlightState state;
+        TFlightActivityTestHost host(state);
+        host.TrackKey = host.MetricKey = "AF12_LFML_LFMN";
+        state.Activity.FAircraftReady = true;
+        const auto fly = [&host](const TAircraftSample& d, uint64_t ms) {
+            for (uint64_t t = 0; t < ms; t += 100) {
+                host.Advance(100);
+                host.Update(d);
+            }
+        };
+        fly(MakeSample(false, 8000, 250, 250, 0), 10000);
+        fly(MakeSample(false, c.Agl, c.Gs, c.Ias, 0), 100);
+        fly(MakeSample(false, 8000, 250, 250, 0), 60000);
+        EXPECT_EQ(state.Activity.FFlightActive, c.Starts) << c.Agl << " ft " << c.Gs << " kt " << c.Ias << " kt";
+    }
 }
 
 TEST_F(FlightActivityTest, RestoredFlightOnTheGroundIsDropped)

@@ -90,6 +90,7 @@ public:
                     if (FinalizeFails)
                         throw std::runtime_error("disque plein");
                     FState.Activity.FFlightActive = false;
+                    EndTakeoffTracking(FState.Takeoff);
                 } catch (const std::exception& ex) {
                     const TFlightFinishFailure failure = FlightFinishFailure(ex);
                     Statuses.push_back(failure.Status);

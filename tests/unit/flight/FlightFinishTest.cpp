@@ -2,8 +2,11 @@
 
 #include "FlightHistoryTestSupport.h"
 #include "flight/LogbookFile.h"
+#include "flight/TelemetryFile.h"
 #include "flight/TelemetryLine.h"
 #include "platform/TextFile.h"
+#include "records/FlightSummaryFormat.h"
+#include "records/LogbookFormat.h"
 #include "support/TempFolder.h"
 #include "util/Errors.h"
 
@@ -166,6 +169,84 @@ TEST(FlightFinish, LogbookFailureStopsTheSequence)
     EXPECT_THROW(RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths)), EVantrelError);
     EXPECT_TRUE(rec.FEvents.empty());
     EXPECT_TRUE(landed.State.Activity.FFlightActive);
+}
+
+std::size_t LogbookLines(const std::string& folder)
+{
+    std::string text;
+    if (!ReadUtf8Text(folder + std::string(kLogbookFileName), text))
+        return 0;
+    return ReadLogbookDataLines(text).size();
+}
+
+// A folder that cannot take the files yet (a full disk, a read-only folder): the sequence stops at the
+// logbook and, run again once writing works, does every step once from there, with the telemetry as it
+// stood at the touchdown.
+TEST(FlightFinish, StoppedSequenceTakenUpLaterDoesEveryStepOnce)
+{
+    test::TTempFolder dir;
+    TFlightFinishPaths paths = PathsIn(dir);
+    paths.FlightsFolder = dir.File("flights") + "/"; // not there yet
+    TFinishRecorder rec;
+    TLandedFlight landed({"l1", "l2"});
+    TFlightFinishProgress progress;
+    EXPECT_THROW(RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths), progress), EVantrelError);
+    EXPECT_TRUE(rec.FEvents.empty());
+    EXPECT_TRUE(landed.State.Activity.FFlightActive);
+    EXPECT_FALSE(progress.LogbookWritten);
+
+    landed.State.Telemetry.FFlightTelemetry.push_back("taxi in, after the touchdown");
+    std::filesystem::create_directories(paths.FlightsFolder);
+    RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths), progress);
+    EXPECT_TRUE(progress.AllDone());
+    ASSERT_EQ(rec.FEvents.size(), 6u);
+    EXPECT_EQ(rec.FEvents[5], "remote:3725:4000.000000:27L");
+    EXPECT_EQ(LogbookLines(paths.FlightsFolder), 1u);
+    const std::string stamp = "20240305_140709_AF12_LFPG_DIAP";
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(paths.FlightsFolder + stamp + "_telemetry.csv", bytes));
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" + std::string(kTelemetryHeaderLine) + "\r\nl1\r\nl2\r\n");
+    EXPECT_FALSE(std::filesystem::exists(paths.ActiveStatePath));
+    EXPECT_FALSE(landed.State.Activity.FFlightActive);
+
+    // Run again: nothing more is written or sent.
+    RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths), progress);
+    EXPECT_EQ(rec.FEvents.size(), 6u);
+    EXPECT_EQ(LogbookLines(paths.FlightsFolder), 1u);
+
+    // A bounce counted later: only the summary is written again, with the new count.
+    landed.Flight.FTouchdownCount = 3;
+    progress.SummaryWritten = false;
+    RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths), progress);
+    EXPECT_EQ(rec.FEvents.size(), 6u);
+    EXPECT_EQ(LogbookLines(paths.FlightsFolder), 1u);
+    ASSERT_TRUE(ReadUtf8Text(paths.FlightsFolder + stamp + ".json", bytes));
+    const std::optional<TFlightSummaryRecord> summary = ReadFlightSummaryRecord(bytes);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->FTouchdownCount, 3);
+}
+
+// The end of a flight already in the logbook (written before the program was stopped, the recovery record
+// still there) is not entered twice; another flight of the same key is.
+TEST(FlightFinish, FlightAlreadyInTheLogbookGetsNoSecondLine)
+{
+    test::TTempFolder dir;
+    const TFlightFinishPaths paths = PathsIn(dir);
+    TLandedFlight first({"l1"});
+    CompleteFinishedFlight(first.Flight);
+    const std::string logbook = paths.FlightsFolder + std::string(kLogbookFileName);
+    AppendLogbookLine(logbook, BuildLogbookLine(first.Flight));
+
+    TFinishRecorder rec;
+    TLandedFlight again({"l1"});
+    again.Flight.FLandingTime = AddMilliseconds(again.Flight.FLandingTime, 90000); // found later on the ground
+    RecordFinishedFlight(again.State, again.Flight, rec.Targets(paths));
+    EXPECT_EQ(LogbookLines(paths.FlightsFolder), 1u);
+
+    TLandedFlight next({"l1"});
+    next.Flight.FTakeoffTime = AddMilliseconds(*next.Flight.FTakeoffTime, 7200000);
+    RecordFinishedFlight(next.State, next.Flight, rec.Targets(PathsIn(dir)));
+    EXPECT_EQ(LogbookLines(paths.FlightsFolder), 2u);
 }
 
 TEST(FlightFinish, FailureTextAndKind)

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -95,6 +98,40 @@ TEST(HostileFiles, WritesNeverGoThroughAPlantedLink)
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(target, bytes));
     EXPECT_EQ(bytes, "precious");
+}
+
+// In a child: both appends fail under a file-size limit that leaves room for a few bytes only; 0 then.
+int AppendsUnderASmallSizeLimit(const std::string& existing, const std::string& fresh)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    const rlimit small{12, limit.rlim_max};
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+        return 2;
+    const bool appended = AppendToFile(existing, "a line too long\r\n");
+    const bool created = AppendToFile(fresh, std::string(20, 'x'));
+    return !appended && !created ? 0 : 1;
+}
+
+// A write cut short by a full disk (a file-size limit here) leaves the file as it was, and a file the
+// append created is not left behind: the same append tried later lands once and whole.
+TEST(HostileFiles, AnAppendCutShortLeavesTheFileAsItWas)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TTempFolder dir;
+    const std::string existing = dir.File("flight_history.csv");
+    TTempFolder::Write(existing, "header\r\n");
+    const std::string fresh = dir.File("landing_finalize_errors.log");
+    EXPECT_EXIT(std::exit(AppendsUnderASmallSizeLimit(existing, fresh)), ::testing::ExitedWithCode(0), "");
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(existing, bytes));
+    EXPECT_EQ(bytes, "header\r\n");
+    EXPECT_FALSE(FileExists(fresh));
+    ASSERT_TRUE(AppendToFile(existing, "a line\r\n"));
+    ASSERT_TRUE(ReadFileBytes(existing, bytes));
+    EXPECT_EQ(bytes, "header\r\na line\r\n");
 }
 
 TEST(HostileFiles, ReadersTakeRegularFilesOnlyWithinTheBound)
