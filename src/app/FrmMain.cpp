@@ -1,6 +1,7 @@
 #include "FrmMain.h"
 
 #include "DarkButton.h"
+#include "FrmAccount.h"
 #include "FrmFlightLog.h"
 #include "LandingCard.h"
 #include "RoundRect.h"
@@ -9,6 +10,7 @@
 #include "companion/WindowPlacement.h"
 #include "platform/Environment.h"
 #include "records/FlightFiles.h"
+#include "service/VantrelAccount.h"
 #include "util/ProductInfo.h"
 
 #include <QCloseEvent>
@@ -348,12 +350,20 @@ void TFrmMain::ShowSidebarToolTip(const QString& text)
     FToolTip.Show(text, QCursor::pos());
 }
 
+void TFrmMain::SetAccount(TVantrelAccount* account, bool validated)
+{
+    FAccount = account;
+    FAccountValidated = validated;
+    UpdateAccountStatus();
+}
+
 void TFrmMain::UpdateAccountStatus()
 {
     if (FAccountStatus == nullptr)
         return;
-    // The anonymous form until an account state is wired to the window.
-    const TAccountStatusLook look = AccountStatusLook(false, {}, {});
+    const bool identified = FAccount && FAccountValidated && FAccount->IsAuthenticated();
+    const TAccountStatusLook look = identified ? AccountStatusLook(true, FAccount->DisplayName(), FAccount->Email())
+                                               : AccountStatusLook(false, {}, {});
     SetLabelText(FAccountStatus, look.Text);
     SetTextColour(FAccountStatus, look.TextColour);
     FAccountStatus->setToolTip(ToQString(look.Hint));
@@ -390,9 +400,29 @@ void TFrmMain::OpenPilotWorldMap()
 void TFrmMain::OpenAccountWindow()
 {
     HideSidebarToolTip();
-    if (FAccountWindowOpener)
+    // One account window at a time, also while another request lets the events run.
+    if (FInAccountWindow)
+        return;
+    FInAccountWindow = true;
+    struct TLeave {
+        bool& Flag;
+        ~TLeave() { Flag = false; }
+    } leave{FInAccountWindow};
+    if (FAccountWindowOpener) {
         FAccountWindowOpener();
+    } else if (FAccount) {
+        auto window = TFrmAccount::CreateAccount(this, FAccount, FlightsFolder(), FServices);
+        FServices.RunModal(*window);
+    }
+    if (FAccount == nullptr) {
+        UpdateAccountStatus();
+        return;
+    }
+    // The session is trusted as the window left it, without asking the service again.
+    FAccountValidated = FAccount->IsAuthenticated();
     UpdateAccountStatus();
+    if (FAccountValidated && FCompanion->HasData())
+        FCompanion->AccountSignedIn();
 }
 
 void TFrmMain::SetSecondScreenMode(bool on)

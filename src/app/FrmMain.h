@@ -25,6 +25,7 @@ namespace vantrel {
 class TRoundRect;
 class TDarkButton;
 class TLandingCard;
+class TVantrelAccount;
 
 class TFrmMain : public QMainWindow, public IShellView, public ITrafficPanelView {
     Q_OBJECT
@@ -36,8 +37,13 @@ public:
 
     // Documents, questions, messages and modal windows go through these (tests record them).
     void SetWindowServices(const TWindowServices& services) { FServices = services; }
-    // The account window, once it exists; until then the account button only refreshes the card.
+    // Replaces the account window the account button opens (tests drive their own).
     void SetAccountWindowOpener(std::function<void()> open) { FAccountWindowOpener = std::move(open); }
+    // The web service account the program owns (it outlives the window), and whether its session was
+    // trusted at start-up; the account card shows it at once.
+    void SetAccount(TVantrelAccount* account, bool validated);
+    TVantrelAccount* Account() const { return FAccount; }
+    bool AccountValidated() const { return FAccountValidated; }
 
     // Sidebar operations.
     void SetSecondScreenMode(bool on);
@@ -108,6 +114,9 @@ private:
     TDesktopOpener FOpener;
     TWindowServices FServices;
     std::function<void()> FAccountWindowOpener;
+    TVantrelAccount* FAccount = nullptr;
+    bool FAccountValidated = false;
+    bool FInAccountWindow = false;
     QLabel* FWasmStatus = nullptr;
     QLabel* FStatus = nullptr;
     QLabel* FTelemetryBanner = nullptr;

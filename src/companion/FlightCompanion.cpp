@@ -135,6 +135,16 @@ void TFlightCompanion::HandleEfbRouteJson(const std::string& json)
 // ---------------------------------------------------------------------------------------------
 // Map page
 
+void TFlightCompanion::AccountSignedIn()
+{
+    if (!FHasData)
+        return;
+    IFlightService& service = FTracking.Service();
+    service.SendConnectionPing(FLastData);
+    if (FTracking.State().Activity.FFlightActive && !FTracking.Route().FLastEfbRouteJson.empty())
+        service.StartRemoteFlight(FLastData);
+}
+
 void TFlightCompanion::MapLoaded()
 {
     FRouteBanner.PageReloaded();

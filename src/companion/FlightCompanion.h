@@ -108,6 +108,10 @@ public:
     void DeleteTrack() { FTracking.DeleteTrack(FClock.TickMs()); }
     std::string RefreshLiveReport() { return FTracking.RefreshLiveReportNow(LastSample()); }
 
+    // The pilot has just signed in through the account window: the account is told where the aircraft is,
+    // and a flight in progress with a route is opened on the service.
+    void AccountSignedIn();
+
     void UpdateBanners(const TAircraftSample& data) { FPrefs.UpdateTelemetryBanner(data, FTracking.State().Touchdown); }
     void UpdateClock() { FPrefs.UpdateClock(FHasData, FLastData); }
 
