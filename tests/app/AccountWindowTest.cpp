@@ -4,6 +4,7 @@
 // closes. Requests go through the same transport as in the program, so the window keeps running its
 // events while the service answers.
 
+#include "DarkButton.h"
 #include "FrmAccount.h"
 #include "FrmMain.h"
 #include "StandInServer.h"
@@ -347,6 +348,20 @@ TEST_F(AccountWindowTest, MainWindowCardFollowsTheAccountWindow)
     EXPECT_EQ(card->text(), U("Jeanne Pilote"));
     EXPECT_EQ(card->toolTip(), U("IDENTIFIÉ : Jeanne Pilote · pilote@vantrel.test · session Vantrel reconnectée "
                                  "automatiquement"));
+
+    EXPECT_EQ(window.findChild<TDarkButton*>("FBtnAccount")->Hint(), U("Compte Vantrel : Jeanne Pilote"));
+
+    // With a company the card still names the pilot; a session the start-up check did not trust shows the
+    // anonymous form.
+    std::string message;
+    Account->RequestCompany(OpenCompanyId, message);
+    ASSERT_TRUE(Account->SelectCompany(OpenCompanyId, message)) << message;
+    services.RunModal = [](QDialog&) {};
+    window.SetWindowServices(services);
+    window.OpenAccountWindow();
+    EXPECT_EQ(card->text(), U("Jeanne Pilote"));
+    window.SetAccount(Account.get(), false);
+    EXPECT_EQ(card->text(), U("NON IDENTIFIÉ"));
 
     // Logged out in the window: the card goes back to the anonymous form.
     services.RunModal = [&](QDialog& dialog) { dynamic_cast<TFrmAccount&>(dialog).LogoutClick(); };
