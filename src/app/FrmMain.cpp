@@ -1,6 +1,7 @@
 #include "FrmMain.h"
 
 #include "DarkButton.h"
+#include "FrmAccount.h"
 #include "FrmFlightLog.h"
 #include "LandingCard.h"
 #include "RoundRect.h"
@@ -9,7 +10,7 @@
 #include "companion/WindowPlacement.h"
 #include "platform/Environment.h"
 #include "records/FlightFiles.h"
-#include "service/CurlTransport.h"
+#include "service/VantrelAccount.h"
 #include "util/ProductInfo.h"
 
 #include <QCloseEvent>
@@ -64,7 +65,6 @@ TFrmMain::TFrmMain(QWidget* parent)
     // Initial state, flight state reset and settings.
     FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapBrowser);
     FCompanion->SetTrafficPanelView(this);
-    OpenServiceAccount();
 
     // The loaded geometry replaces the default placement.
     ApplyStartGeometry();
@@ -91,24 +91,6 @@ TFrmMain::~TFrmMain()
 {
     // Closing normally has already run the shutdown; a window destroyed without a close runs it here.
     FCompanion->Shutdown();
-}
-
-void TFrmMain::OpenServiceAccount()
-{
-    // The stored session is checked before the window is first shown; a refused one leaves the pilot
-    // anonymous, an unreachable service keeps it.
-    try {
-        FAccount =
-            std::make_unique<TVantrelAccount>(SettingsFileName(), std::make_shared<TCurlTransport>(), DataFolder());
-        FAccount->LoadIdentity();
-        std::string message;
-        const bool validated = FAccount->IsAuthenticated() && FAccount->ValidateSession(message);
-        FCompanion->AttachAccount(FAccount.get(), validated);
-    } catch (const std::exception& e) {
-        FCompanion->AttachAccount(nullptr, false);
-        FAccount.reset();
-        ShowMessage(e.what());
-    }
 }
 
 void TFrmMain::ApplyStartGeometry()
@@ -368,12 +350,21 @@ void TFrmMain::ShowSidebarToolTip(const QString& text)
     FToolTip.Show(text, QCursor::pos());
 }
 
+void TFrmMain::SetAccount(TVantrelAccount* account, bool validated)
+{
+    FAccount = account;
+    FAccountValidated = validated;
+    FCompanion->AttachAccount(account, validated);
+    UpdateAccountStatus();
+}
+
 void TFrmMain::UpdateAccountStatus()
 {
     if (FAccountStatus == nullptr)
         return;
-    // The anonymous form until an account state is wired to the window.
-    const TAccountStatusLook look = AccountStatusLook(false, {}, {});
+    const bool identified = FAccount && FAccountValidated && FAccount->IsAuthenticated();
+    const TAccountStatusLook look = identified ? AccountStatusLook(true, FAccount->DisplayName(), FAccount->Email())
+                                               : AccountStatusLook(false, {}, {});
     SetLabelText(FAccountStatus, look.Text);
     SetTextColour(FAccountStatus, look.TextColour);
     FAccountStatus->setToolTip(ToQString(look.Hint));
@@ -410,10 +401,28 @@ void TFrmMain::OpenPilotWorldMap()
 void TFrmMain::OpenAccountWindow()
 {
     HideSidebarToolTip();
-    if (FAccountWindowOpener)
+    // One account window at a time, also while another request lets the events run.
+    if (FInAccountWindow)
+        return;
+    FInAccountWindow = true;
+    struct TLeave {
+        bool& Flag;
+        ~TLeave() { Flag = false; }
+    } leave{FInAccountWindow};
+    if (FAccountWindowOpener) {
         FAccountWindowOpener();
-    FCompanion->AccountChanged();
+    } else if (FAccount) {
+        auto window = TFrmAccount::CreateAccount(this, FAccount, FlightsFolder(), FServices);
+        FServices.RunModal(*window);
+    }
+    if (FAccount == nullptr) {
+        UpdateAccountStatus();
+        return;
+    }
+    // The session is trusted as the window left it, without asking the service again.
+    FAccountValidated = FAccount->IsAuthenticated();
     UpdateAccountStatus();
+    FCompanion->AccountChanged();
 }
 
 void TFrmMain::SetSecondScreenMode(bool on)

@@ -25,6 +25,7 @@ namespace vantrel {
 class TRoundRect;
 class TDarkButton;
 class TLandingCard;
+class TVantrelAccount;
 
 class TFrmMain : public QMainWindow, public IShellView, public ITrafficPanelView {
     Q_OBJECT
@@ -33,14 +34,16 @@ public:
     ~TFrmMain() override;
 
     TFlightCompanion& Companion() { return *FCompanion; }
-    // The pilot's account on the web service (the account window works on it); null when it could not be
-    // created. After the account window closes, Companion().AccountChanged() takes the new state.
-    TVantrelAccount* Account() { return FAccount.get(); }
 
     // Documents, questions, messages and modal windows go through these (tests record them).
     void SetWindowServices(const TWindowServices& services) { FServices = services; }
-    // The account window, once it exists; until then the account button only refreshes the card.
+    // Replaces the account window the account button opens (tests drive their own).
     void SetAccountWindowOpener(std::function<void()> open) { FAccountWindowOpener = std::move(open); }
+    // The web service account the program owns (it outlives the window), and whether its session was
+    // trusted at start-up; the account card shows it at once.
+    void SetAccount(TVantrelAccount* account, bool validated);
+    TVantrelAccount* Account() const { return FAccount; }
+    bool AccountValidated() const { return FAccountValidated; }
 
     // Sidebar operations.
     void SetSecondScreenMode(bool on);
@@ -89,7 +92,6 @@ private:
     void SidebarClick(const TSidebarButton& button);
     void PageCall(const char* script);
     void ApplyStartGeometry();
-    void OpenServiceAccount();
 
     TSystemClock FSystemClock;
     // The program's clock: real time, or as many times faster as the stand-in simulator is told to fly,
@@ -98,8 +100,6 @@ private:
     // The map browser; it outlives the orchestrator that calls it. Script calls are skipped until
     // its page has loaded.
     TMapHost FMapBrowser;
-    // Before the orchestrator: it reports flights through the account, which must outlive it.
-    std::unique_ptr<TVantrelAccount> FAccount;
     std::unique_ptr<TFlightCompanion> FCompanion;
 
     QWidget* FRoot = nullptr;
@@ -114,6 +114,9 @@ private:
     TDesktopOpener FOpener;
     TWindowServices FServices;
     std::function<void()> FAccountWindowOpener;
+    TVantrelAccount* FAccount = nullptr;
+    bool FAccountValidated = false;
+    bool FInAccountWindow = false;
     QLabel* FWasmStatus = nullptr;
     QLabel* FStatus = nullptr;
     QLabel* FTelemetryBanner = nullptr;

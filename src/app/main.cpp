@@ -1,9 +1,35 @@
 // Program entry: one window, run until it closes.
 
 #include "FrmMain.h"
+#include "UiResponsiveTransport.h"
+#include "companion/Settings.h"
 #include "platform/Environment.h"
+#include "records/FlightFiles.h"
+#include "service/CurlTransport.h"
+#include "service/VantrelAccount.h"
 
 #include <QApplication>
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The stored identity, and the session checked with the service before the window first shows. A token
+// that cannot be protected again leaves the pilot anonymous rather than stopping the program.
+bool StartAccountSession(vantrel::TVantrelAccount& account)
+{
+    try {
+        account.LoadIdentity();
+        std::string message;
+        return account.IsAuthenticated() && account.ValidateSession(message);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -13,7 +39,16 @@ int main(int argc, char* argv[])
     // The map's browser shares the window's graphics context; Qt wants this before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+
+    // The web service account: the program owns it, the window and its account window borrow it.
+    vantrel::TVantrelAccount account(
+        vantrel::SettingsFileName(),
+        std::make_shared<vantrel::TUiResponsiveTransport>(std::make_shared<vantrel::TCurlTransport>()),
+        vantrel::DataFolder());
+    const bool accountValidated = StartAccountSession(account);
+
     vantrel::TFrmMain window;
+    window.SetAccount(&account, accountValidated);
     window.show();
     return app.exec();
 }

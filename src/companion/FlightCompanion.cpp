@@ -42,14 +42,15 @@ void TFlightCompanion::AttachAccount(TVantrelAccount* account, bool validated)
 
 void TFlightCompanion::AccountChanged()
 {
-    if (!FRemote)
+    if (FRemote)
+        FRemote->SetAccountValidated(FRemote->Account().IsAuthenticated());
+    if (!FHasData)
         return;
-    FRemote->SetAccountValidated(FRemote->Account().IsAuthenticated());
-    if (!FRemote->ReportingPossible() || !FHasData)
-        return;
-    FRemote->SendConnectionPing(FLastData);
+    // The service decides whether it can report; without an account both calls do nothing.
+    IFlightService& service = FTracking.Service();
+    service.SendConnectionPing(FLastData);
     if (FTracking.State().Activity.FFlightActive && !IsBlankText(Route().FLastEfbRouteJson))
-        FRemote->StartRemoteFlight(FLastData);
+        service.StartRemoteFlight(FLastData);
 }
 
 TFlightCompanion::~TFlightCompanion()

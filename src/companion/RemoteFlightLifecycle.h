@@ -63,7 +63,7 @@ public:
     void SendLivePosition(const TAircraftSample& sample) override;
 
     // The account's connection report alone (after the account window closed).
-    void SendConnectionPing(const TAircraftSample& sample);
+    void SendConnectionPing(const TAircraftSample& sample) override;
     // A route stored while the flight is active: opens the service flight, or sends the new route.
     void RouteStoredInFlight(const TAircraftSample& sample);
     void UpdateRemoteFlightPlan();

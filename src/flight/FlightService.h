@@ -38,6 +38,8 @@ public:
     virtual void SendConnectionReports(const TAircraftSample& sample) = 0;
     // Live position every 15 s; called only when ReportingPossible().
     virtual void SendLivePosition(const TAircraftSample& sample) = 0;
+    // The account's connection message alone, once the pilot has just signed in; nothing without an account.
+    virtual void SendConnectionPing(const TAircraftSample& sample) { (void)sample; }
 };
 
 class TNoAccountFlightService final : public IFlightService {

@@ -1,12 +1,21 @@
 // Pictures of the main window and of the logbook window for a person to look at (not compared): saved under
 // VANTREL_SCREENSHOT_DIR (the build folder's screenshots/ by default).
 
+#include "DarkButton.h"
+#include "FrmAccount.h"
 #include "FrmFlightLog.h"
 #include "FrmMain.h"
+#include "StandInServer.h"
+#include "UiResponsiveTransport.h"
+#include "companion/ShellActions.h"
+#include "platform/IniFile.h"
 #include "records/FlightFiles.h"
+#include "service/CurlTransport.h"
+#include "service/VantrelAccount.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPixmap>
 #include <unistd.h>
 
@@ -15,8 +24,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +96,94 @@ TEST(Screenshots, MainWindowAndLogbookWindow)
     ASSERT_TRUE(log.grab().save(logbook));
     EXPECT_GT(std::filesystem::file_size(main.toStdString()), 10000u);
     EXPECT_GT(std::filesystem::file_size(logbook.toStdString()), 10000u);
+    window.close();
+}
+
+class TRecordingOpener final : public IDocumentOpener {
+public:
+    bool OpenDocument(const std::string& path) override
+    {
+        Opened.push_back(path);
+        return true;
+    }
+    std::vector<std::string> Opened;
+};
+
+QString Shot(const std::string& name)
+{
+    return QString::fromStdString((g_shots / name).string());
+}
+
+// Every sidebar button clicked in the running window on the demo flight, a picture after each, and the
+// account window logged in to a stand-in service.
+TEST(Screenshots, EverySidebarButtonAndTheAccountWindow)
+{
+    std::filesystem::create_directories(g_shots);
+    standin::TStandInServer server{standin::TStandInOptions{}};
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.Database().AddPilot("demo@vantrel.test", "demo1234", "Pilote Démo", true));
+    server.Database().AddCompany("VTL", "Vantrel Virtual", true);
+    server.Database().AddCompany("AFV", "Air France Virtuel", false);
+    TIniFile(SettingsFileName()).WriteString("Server", "BaseUrl", server.HttpBaseUrl());
+    TVantrelAccount account(SettingsFileName(),
+                            std::make_shared<TUiResponsiveTransport>(std::make_shared<TCurlTransport>()), DataFolder());
+    account.LoadIdentity();
+    WriteLogbook(FlightsFolder());
+
+    TFrmMain window;
+    window.SetAccount(&account, false);
+    TRecordingOpener opener;
+    std::vector<std::string> dialogs, messages, questions;
+    TWindowServices services;
+    services.Opener = &opener;
+    services.Confirm = [&](QWidget*, const QString& text) {
+        questions.push_back(text.toStdString());
+        return false;
+    };
+    services.Message = [&](QWidget*, const QString& text) { messages.push_back(text.toStdString()); };
+    services.RunModal = [&](QDialog& dialog) {
+        dialogs.push_back(dialog.windowTitle().toStdString());
+        dialog.show();
+        Wait(300);
+        if (auto* form = dynamic_cast<TFrmAccount*>(&dialog)) {
+            form->findChild<QLineEdit*>("FEmail")->setText("demo@vantrel.test");
+            form->findChild<QLineEdit*>("FPassword")->setText("demo1234");
+            form->LoginClick();
+            Wait(200);
+        }
+        ASSERT_TRUE(dialog.grab().save(Shot("dialog_" + std::to_string(dialogs.size()) + ".png")));
+        dialog.hide();
+    };
+    window.SetWindowServices(services);
+    window.resize(1600, 900);
+    window.show();
+    Wait(8000);
+
+    int n = 0;
+    for (const TSidebarButton& b : kSidebarButtons) {
+        auto* button = window.findChild<TDarkButton*>(b.Field);
+        ASSERT_NE(button, nullptr) << b.Field;
+        emit button->clicked();
+        Wait(1200);
+        ASSERT_TRUE(window.grab().save(Shot("sidebar_" + std::to_string(++n) + "_" + b.Field + ".png")));
+        if (b.Action == ESidebarAction::SecondScreen) {
+            emit button->clicked(); // back to the ordinary window
+            Wait(600);
+        } else if (b.PageCall != nullptr) {
+            emit button->clicked(); // the page's panel closes again
+            Wait(300);
+        }
+    }
+    EXPECT_EQ(questions, std::vector<std::string>{"Supprimer définitivement le tracé réel du vol en cours ?"});
+    EXPECT_EQ(dialogs,
+              (std::vector<std::string>{"Carnet de vol - MSFS Vantrel", "MSFS Vantrel V2.45.3 - Compte utilisateur"}));
+    // The report and the world map each open a document or say why not.
+    EXPECT_EQ(opener.Opened.size() + messages.size(), 2u);
+    for (const std::string& d : opener.Opened)
+        std::printf("document ouvert : %s\n", d.c_str());
+    for (const std::string& m : messages)
+        std::printf("message : %s\n", m.c_str());
+    EXPECT_TRUE(window.AccountValidated());
     window.close();
 }
 
