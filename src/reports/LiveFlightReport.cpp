@@ -96,18 +96,36 @@ std::string TLiveFlightReport::Page(const std::string& title, std::string_view t
         (FReadBytes > 0 && text[FReadBytes - 1] != '\n'))
         Reset();
 
+    const bool first = FReadBytes == 0;
+    FoldText(text.substr(FReadBytes));
+    if (first)
+        FHead.assign(text.substr(0, kHeadBytes));
+    return BuildPage(title);
+}
+
+std::string TLiveFlightReport::PageAdding(const std::string& title, std::string_view added, bool restart)
+{
+    if (restart)
+        Reset();
+    FoldText(added);
+    return BuildPage(title);
+}
+
+void TLiveFlightReport::FoldText(std::string_view added)
+{
     // The telemetry reaches the page without backticks, as it always has.
     std::string fresh;
     if (FReadBytes > 0)
         fresh = "header;\n"; // a later piece starts with a row, not with the file's header
-    fresh.append(text.substr(FReadBytes));
+    fresh.append(added);
     std::erase(fresh, '`');
     for (const TTelemetrySample& row : ReadTelemetryText(fresh))
         Fold(row);
-    if (FReadBytes == 0)
-        FHead.assign(text.substr(0, kHeadBytes));
-    FReadBytes = text.size();
+    FReadBytes += added.size();
+}
 
+std::string TLiveFlightReport::BuildPage(const std::string& title) const
+{
     TFlightReportFigures f = FFigures;
     if (f.FRowCount > 0) {
         const auto a = ReadLocalTimeSeconds(FFirstTime), b = ReadLocalTimeSeconds(FLastTime);

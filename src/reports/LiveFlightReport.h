@@ -15,6 +15,9 @@ class TLiveFlightReport {
 public:
     // The page for the telemetry text (header line first, whole lines), as BuildFlightReportPage gives it.
     std::string Page(const std::string& title, std::string_view telemetryText);
+    // The same page when the caller hands over only what the telemetry text gained since the last call
+    // (whole lines), or the whole text (header line first) with restart.
+    std::string PageAdding(const std::string& title, std::string_view added, bool restart);
     // Writes the live page to outputPath (UTF-8 with byte-order mark, replaced in one piece).
     // Raises EVantrelError when the file cannot be written.
     void Write(const std::string& outputPath, const std::string& title, std::string_view telemetryText);
@@ -22,6 +25,8 @@ public:
 private:
     void Reset();
     void Fold(const TTelemetrySample& row);
+    void FoldText(std::string_view added);
+    std::string BuildPage(const std::string& title) const;
 
     std::size_t FReadBytes = 0;    // bytes of the telemetry text read so far (whole lines)
     std::string FHead;             // its first bytes, to see that a text continues the one read

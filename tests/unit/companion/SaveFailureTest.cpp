@@ -39,7 +39,8 @@ const char* kKey = "VT12_LFBO_LFPG";
 // One companion flying the cruise scenario over a data folder of its own.
 class TCruise {
 public:
-    explicit TCruise(const std::string& dataFolder)
+    // backgroundWrites: the files written on their own thread, as in the window.
+    explicit TCruise(const std::string& dataFolder, bool backgroundWrites = false)
     {
         setenv("LOCALAPPDATA", dataFolder.c_str(), 1);
         setenv("VANTREL_SIM_CLOCK", "stepped:20", 1);
@@ -48,6 +49,7 @@ public:
         setenv("VANTREL_SIM_SCENARIO", scenario.c_str(), 1);
         TCompanionOptions options;
         options.AirportsFile = std::string();
+        options.BackgroundFileWrites = backgroundWrites;
         FCompanion = std::make_unique<TFlightCompanion>(FView, FClock, FMap, options);
         FCompanion->StartSimulatorLink();
     }
@@ -125,6 +127,23 @@ TEST(SaveFailures, ABlockedDataFolderKeepsTheFlightInMemoryUntilItCanBeWritten)
               run.C().Track().FTrackPoints.size());
 }
 
+TEST(SaveFailures, WriterThreadFailuresReachTheStatusLineAndTheErrorLog)
+{
+    TTempFolder data;
+    ASSERT_EQ(::mkdir(data.File("MSFSVantrelFMX").c_str(), 0700), 0);
+    TTempFolder::Write(data.File("MSFSVantrelFMX/Tracks"), "in the way"); // the track cannot be written
+    TCruise run(data.Path(), true);
+    run.Run(60000);
+    EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
+    EXPECT_GE(run.FailureStatuses(), 1u);
+    std::string log;
+    ASSERT_TRUE(ReadUtf8Text(data.File("MSFSVantrelFMX/Flights/landing_finalize_errors.log"), log));
+    const std::vector<std::string> lines = SplitLines(log);
+    EXPECT_EQ(lines.size(), run.FailureStatuses()); // every failure shown is logged
+    EXPECT_NE(log.find("EVantrelError: "), std::string::npos);
+    EXPECT_NE(log.find("Tracks"), std::string::npos);
+}
+
 // Flies over a data folder whose flights and tracks folders cannot be written; "" when everything held.
 std::string FlyOverAReadOnlyFolder(const std::string& folder)
 {
@@ -177,7 +196,7 @@ TEST(SaveFailures, AReadOnlyFolderKeepsTheFlightGoing)
 // A full disk, made with a file-size limit in a child process: every write of content fails until the
 // limit is lifted. The child exits 0 when everything held, else it says what did not (once writing
 // works again: its error output is a file too).
-int FlyOnAFullDisk(const std::string& folder)
+int FlyOnAFullDisk(const std::string& folder, bool backgroundWrites)
 {
     std::signal(SIGXFSZ, SIG_IGN); // writes past the limit fail with EFBIG instead of killing the process
     rlimit limit{};
@@ -190,7 +209,7 @@ int FlyOnAFullDisk(const std::string& folder)
             failures += std::string(what) + "\n";
     };
     {
-        TCruise run(folder); // its scenario file is written before the disk fills up
+        TCruise run(folder, backgroundWrites); // its scenario file is written before the disk fills up
         if (setrlimit(RLIMIT_FSIZE, &full) != 0)
             return 2;
         run.Run(60000);
@@ -220,7 +239,16 @@ TEST(SaveFailures, AFullDiskKeepsTheFlightAndCompletesTheFilesWhenSpaceComesBack
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TTempFolder data;
-    EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path())), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path(), false)), ::testing::ExitedWithCode(0), "");
+}
+
+// The same with the files written on their own thread: its failures reach the status line once, and the
+// files are complete once space came back.
+TEST(SaveFailures, AFullDiskSeenByTheWriterThreadIsShownOnceAndRecovered)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TTempFolder data;
+    EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path(), true)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace vantrel::test
