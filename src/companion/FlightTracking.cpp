@@ -36,7 +36,8 @@ const TAircraftSample& SampleOf(TLastSample last)
 
 void WriteFlightReport(const std::string& path, const std::string& title, const std::string& text, bool live)
 {
-    GenerateFlightReport(path, title, text, live);
+    // The same page as a reading of the whole text, without all of a long flight's rows in memory.
+    GenerateFlightReportByParts(path, title, text, live);
 }
 
 } // namespace
