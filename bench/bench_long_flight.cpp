@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,50 +89,65 @@ void RunLongFlightChain(const std::string& airportsFile)
     TReadyMapPage map;
     TCompanionOptions options;
     options.AirportsFile = airportsFile;
-    TFlightCompanion companion(view, clock, map, options);
+    options.BackgroundFileWrites = true; // as in the window: the files are written on their own thread
+    auto owned = std::make_unique<TFlightCompanion>(view, clock, map, options);
+    TFlightCompanion& companion = *owned;
     TAircraftData d = Cruise();
     TAircraftSample sample;
     constexpr uint64_t kSampleMs = 33;
     const double kDegPerSample = 440.0 / 3600.0 / 60.0 * kSampleMs / 1000.0; // westbound along a parallel
     const double checkpointsHours[] = {0.1, 1, 3, 6, 9.5};
-    double worstMs = 0;
+    double worstMs = 0, worstCpuMs = 0, worstPumpMs = 0, lastCpu = 0;
+    long sampleAllocations = 0;
     uint64_t simMs = 0;
     std::printf("chain, cruise with ready map and %s:\n",
                 airportsFile.empty() ? "no airport database" : "the world airport database");
-    std::printf("  %-8s %14s %12s %14s %12s\n", "flight", "median us CPU", "mean us CPU", "allocs/sample", "worst ms");
+    std::printf("  %-8s %14s %12s %14s %16s %13s %14s\n", "flight", "median us CPU", "mean us CPU", "allocs/sample",
+                "worst sample ms", "worst CPU ms", "worst pump ms");
     auto step = [&]() {
         clock.Advance(kSampleMs);
         simMs += kSampleMs;
         d.Longitude -= kDegPerSample / std::cos(d.Latitude * 3.14159265358979 / 180);
         if (d.Longitude < -179)
             d.Longitude += 358;
+        const long a0 = BenchAllocationCount();
+        const double c0 = ThreadCpuMicros();
         const auto w0 = std::chrono::steady_clock::now();
         DecodeAircraftSample(d, sample);
         companion.HandleAircraftData(sample);
+        lastCpu = ThreadCpuMicros() - c0;
+        sampleAllocations += BenchAllocationCount() - a0;
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
         worstMs = std::max(worstMs, ms);
+        worstCpuMs = std::max(worstCpuMs, lastCpu / 1000);
+        // The window's pump tick between samples (it takes the file writes' outcomes; with this clock far
+        // ahead of the disk it also waits for writes older than a save period).
+        const auto p0 = std::chrono::steady_clock::now();
+        companion.PumpTimerTick();
+        worstPumpMs = std::max(
+            worstPumpMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count());
     };
     std::vector<double> cpu;
     for (const double hours : checkpointsHours) {
         while (double(simMs) < hours * 3600e3)
             step();
         cpu.clear();
-        const long a0 = BenchAllocationCount();
+        sampleAllocations = 0;
         for (int i = 0; i < 3000; ++i) {
-            const double c0 = ThreadCpuMicros();
             step();
-            cpu.push_back(ThreadCpuMicros() - c0);
+            cpu.push_back(lastCpu);
         }
-        const double allocs = double(BenchAllocationCount() - a0) / 3000.0;
+        const double allocs = double(sampleAllocations) / 3000.0;
         double sum = 0;
         for (double c : cpu)
             sum += c;
         std::nth_element(cpu.begin(), cpu.begin() + cpu.size() / 2, cpu.end());
-        std::printf("  %6.1f h %14.2f %12.2f %14.2f %12.2f\n", hours, cpu[cpu.size() / 2], sum / double(cpu.size()),
-                    allocs, worstMs);
+        std::printf("  %6.1f h %14.2f %12.2f %14.2f %16.2f %13.2f %14.2f\n", hours, cpu[cpu.size() / 2],
+                    sum / double(cpu.size()), allocs, worstMs, worstCpuMs, worstPumpMs);
         std::fflush(stdout);
     }
     if (!companion.FlightState().Activity.FFlightActive)
         std::printf("  (the flight did not become active)\n");
+    owned.reset(); // its writer thread finishes before the folder goes
     std::filesystem::remove_all(data);
 }

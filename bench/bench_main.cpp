@@ -20,14 +20,15 @@
 
 namespace {
 
-std::atomic<long> gAllocations{0};
+// Per thread: the files' writer thread allocates as it pleases, the sample path must not.
+thread_local long gAllocations = 0;
 
 } // namespace
 
-// Counts every allocation of the process so the benchmark can show that the sample path makes none.
+// Counts the allocations of each thread so the benchmark can show that the sample path makes none.
 void* operator new(std::size_t n)
 {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++gAllocations;
     if (void* p = std::malloc(n ? n : 1))
         return p;
     throw std::bad_alloc();
@@ -56,7 +57,7 @@ void operator delete[](void* p, std::size_t) noexcept
 // Allocations so far, for the other benchmark files.
 long BenchAllocationCount()
 {
-    return gAllocations.load(std::memory_order_relaxed);
+    return gAllocations;
 }
 
 void RunLongFlightChain(const std::string& airportsFile);
@@ -94,13 +95,13 @@ void BM_DispatchAircraftSample(benchmark::State& state)
     sim.OnDebugMessage = [](const std::string&) {};
     const auto msg = SampleMessage();
     const auto* recv = reinterpret_cast<const TSimConnectRecv*>(msg.data());
-    const long before = gAllocations.load();
+    const long before = gAllocations;
     for (auto _ : state) {
         sim.DispatchMessage(recv, static_cast<uint32_t>(msg.size()));
         benchmark::DoNotOptimize(sink);
     }
     state.counters["allocations_per_sample"] =
-        double(gAllocations.load() - before) / double(std::max<int64_t>(1, state.iterations()));
+        double(gAllocations - before) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_DispatchAircraftSample);
 

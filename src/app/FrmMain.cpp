@@ -63,7 +63,9 @@ TFrmMain::TFrmMain(QWidget* parent)
     FServices = DesktopWindowServices(FOpener);
 
     // Initial state, flight state reset and settings.
-    FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapBrowser);
+    TCompanionOptions companionOptions;
+    companionOptions.BackgroundFileWrites = true;
+    FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapBrowser, companionOptions);
     FCompanion->SetTrafficPanelView(this);
 
     // The loaded geometry replaces the default placement.

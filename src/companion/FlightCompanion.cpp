@@ -17,7 +17,8 @@ constexpr const char* kAirportsLoadError = "Erreur base aéroports locale :\r\n"
 } // namespace
 
 TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser& map, TCompanionOptions options)
-    : FView(view), FClock(clock), FMap(map), FPrefs(view), FTracking(view, clock, map, FAirportDB),
+    : FView(view), FClock(clock), FMap(map), FPrefs(view),
+      FTracking(view, clock, map, FAirportDB, options.BackgroundFileWrites),
       FRoutes(view, clock, map, FAirportDB, FTracking), FRouteBanner(clock, map, FAirportDB, FTracking), FTraffic(map),
       FMapFeed(map, FAirportDB), FLink(view, clock, std::move(options.SimLibraryName))
 {
@@ -83,6 +84,7 @@ void TFlightCompanion::PumpTimerTick()
     // error raised by a handler leaves the rest of this tick undone.
     FLink.Pump();
     FResults.Drain();
+    FTracking.ApplyFileWrites(FClock.TickMs());
     FService.SendReports(FTracking.Service(), IsConnected(), LastDataOrNull(), FClock.TickMs());
     FTracking.RunPauseCountdown(LastSample(), IsConnected());
     FService.SendLivePosition(FTracking.Service(), IsConnected(), LastDataOrNull(), FClock.TickMs());
@@ -166,6 +168,7 @@ void TFlightCompanion::HandleEfbRouteJson(const std::string& json)
 void TFlightCompanion::MapLoaded()
 {
     FRouteBanner.PageReloaded();
+    FTracking.PageReloaded();
     TMapLoadInputs in;
     in.Preferences = FPrefs.PagePreferences();
     in.SimConnected = IsConnected();

@@ -70,6 +70,9 @@ struct TCompanionOptions {
     std::string SimLibraryName = "SimConnect.dll";
     // The airport database file; unset: "airports_world.dat" beside the executable, when present.
     std::optional<std::string> AirportsFile;
+    // The flight files written on a thread of their own, so a sample never waits for the disk; off, they
+    // are written at once (tests that read them after each step).
+    bool BackgroundFileWrites = false;
 };
 
 class TFlightCompanion final : public ISimulatorEvents {

@@ -6,6 +6,7 @@
 #include "flight/FlightFinish.h"
 #include "flight/Readiness.h"
 #include "flight/TakeoffMetrics.h"
+#include "flight/TelemetryFile.h"
 #include "flight/TelemetryLiveReport.h"
 #include "flight/TelemetryRecorder.h"
 #include "flight/TransportClassification.h"
@@ -35,13 +36,15 @@ const TAircraftSample& SampleOf(TLastSample last)
 
 void WriteFlightReport(const std::string& path, const std::string& title, const std::string& text, bool live)
 {
-    GenerateFlightReport(path, title, text, live);
+    // The same page as a reading of the whole text, without all of a long flight's rows in memory.
+    GenerateFlightReportByParts(path, title, text, live);
 }
 
 } // namespace
 
-TFlightTracking::TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports)
-    : FView(view), FClock(clock), FMap(map), FAirports(airports)
+TFlightTracking::TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports,
+                                 bool backgroundWrites)
+    : FView(view), FClock(clock), FMap(map), FAirports(airports), FWriter(backgroundWrites)
 {
     ResetFlightState(FState);
     FState.Activity.FFlightFinishInProgress = false;
@@ -103,26 +106,71 @@ void TFlightTracking::UpdateFlightKey(const TAircraftSample& sample, uint64_t no
 
 void TFlightTracking::AppendTrackPoint(const TAircraftSample& sample, uint64_t now)
 {
-    const uint64_t savedBefore = FTrack.FLastTrackSaveTick;
-    try {
-        vantrel::AppendTrackPoint(FTrack, sample, now);
-        if (FTrack.FLastTrackSaveTick != savedBefore)
-            FSaveFailures.Succeeded(ESavedFile::Track);
-    } catch (const std::exception& e) {
-        // The point stays in memory and the track stays dirty: the next period writes it all.
-        FTrack.FLastTrackSaveTick = now;
-        FSaveFailures.Failed(ESavedFile::Track, e.what());
-    }
+    if (AddTrackPoint(FTrack, sample) && TrackSaveDue(FTrack, now))
+        PostTrackSave(FTrack, now);
 }
 
 void TFlightTracking::SaveTrack(TTrackState& track, uint64_t now)
 {
-    try {
-        if (SaveTrackFile(track, now))
-            FSaveFailures.Succeeded(ESavedFile::Track);
-    } catch (const std::exception& e) {
-        FSaveFailures.Failed(ESavedFile::Track, e.what());
+    PostTrackSave(track, now);
+}
+
+void TFlightTracking::PostTrackSave(TTrackState& track, uint64_t now)
+{
+    TTrackWrite save;
+    if (!PrepareTrackSave(track, now, save))
+        return;
+    // The save was counted as written; when it was not, the track is dirty again and its next save
+    // writes it whole (the points stay in memory).
+    const auto forget = [this, &track, key = save.Key] {
+        if (track.FTrackFlightKey == key)
+            ForgetTrackFile(track);
+    };
+    PostWrite(
+        ESavedFile::Track,
+        [save = std::move(save), forget]() -> std::function<void()> {
+            if (WriteTrackSave(save) == ETrackWritten::Written)
+                return {};
+            return forget;
+        },
+        forget, true);
+}
+
+void TFlightTracking::PostWrite(ESavedFile file, TFileWriteQueue::TWrite write, std::function<void()> onFailure,
+                                bool reportSuccess)
+{
+    TFileWriteQueue::TWrite job = std::move(write);
+    if (reportSuccess) {
+        job = [this, file, inner = std::move(job)]() -> std::function<void()> {
+            return [this, file, then = inner()] {
+                FSaveFailures.Succeeded(file);
+                if (then)
+                    then();
+            };
+        };
     }
+    FWriter.Post(FClock.TickMs(), std::move(job),
+                 [this, file, onFailure = std::move(onFailure)](const std::string& message) {
+                     if (onFailure)
+                         onFailure();
+                     FSaveFailures.Failed(file, message);
+                 });
+    // Written at once when there is no writer thread: its outcome too.
+    if (!FWriter.Background())
+        FWriter.ApplyDone();
+}
+
+void TFlightTracking::FinishFileWrites()
+{
+    FWriter.Flush();
+    FWriter.ApplyDone();
+}
+
+void TFlightTracking::ApplyFileWrites(uint64_t now)
+{
+    if (now > kFlightStateSaveIntervalMs)
+        FWriter.WaitForPostedBefore(now - kFlightStateSaveIntervalMs);
+    FWriter.ApplyDone();
 }
 
 void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t now)
@@ -170,7 +218,7 @@ void TFlightTracking::ClassifyTransport(const TAircraftSample& sample)
     vantrel::ClassifyTransport(FState.Transport, sample);
     UpdateNoFreightWarning(FMap, sample, FState.Transport,
                            TNoFreightWarningInputs{FState.Activity.FAircraftReady, FState.Activity.FFlightActive},
-                           FState.Takeoff.FFreightWarningTakeoffOccurred);
+                           FState.Takeoff.FFreightWarningTakeoffOccurred, FNoFreightWarningSent);
 }
 
 void TFlightTracking::ExpireLandingCard(uint64_t now)
@@ -221,6 +269,7 @@ void TFlightTracking::HandleFlightIntegrity(const std::string& reason, float val
 
 void TFlightTracking::SessionLost(uint64_t now)
 {
+    // Written on the writer's thread like every save; the flight stays in memory meanwhile.
     SaveActiveFlightState();
     SaveTrack(FTrack, now);
     FRoute.FLastEfbRouteJson.clear();
@@ -253,14 +302,26 @@ void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftSampl
             DeleteFlightFiles();
             break;
         case EFlightEffect::DeleteLiveFiles:
-            vantrel::DeleteLiveFiles(FFlightMetricKey);
+            // After the writes already posted, so that none of them brings a deleted file back.
+            FState.Telemetry.FLiveWriterKey.clear();
+            PostWrite(
+                ESavedFile::LiveFiles,
+                [this, key = FFlightMetricKey]() -> std::function<void()> {
+                    FLiveWriter.Forget();
+                    vantrel::DeleteLiveFiles(key);
+                    return {};
+                },
+                {}, false);
             break;
         case EFlightEffect::DiscardTrack:
+            FinishFileWrites();
             DiscardTrackForPauseAbort(FTrack);
             break;
         case EFlightEffect::ResetMapPanels:
-            if (FMap.Ready())
+            if (FMap.Ready()) {
                 FMap.RunScript(kResetTransientPanels);
+                FNoFreightWarningSent.reset(); // the reset hides the warning
+            }
             break;
         case EFlightEffect::SaveRecord:
             SaveActiveFlightState();
@@ -287,6 +348,9 @@ void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftSampl
 void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateFpm, bool touchdownMeasured)
 {
     const uint64_t nowTick = FClock.TickMs();
+    // The end-of-flight files are written and the recovery files deleted here: every earlier write
+    // first.
+    FinishFileWrites();
     try {
         TTouchdownContext ctx;
         ctx.TouchdownMeasured = touchdownMeasured;
@@ -309,6 +373,8 @@ void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateF
 
 void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
 {
+    // Its files are written and the recovery files deleted here: every earlier write first.
+    FinishFileWrites();
     FFinishJob.LastTryTick = now;
     try {
         // Found once the data folder can be reached: a folder in the way at the touchdown is retried too.
@@ -357,6 +423,8 @@ void TFlightTracking::SetCaption(std::string_view caption)
 
 void TFlightTracking::LoadActiveFlightState(const std::string& key)
 {
+    // The files of the key are read here (the track's right after): what was posted is on disk first.
+    FinishFileWrites();
     FFlightMetricKey = key;
     ResetFlightState(FState);
     FFlightMetricKey = key;
@@ -376,29 +444,40 @@ void TFlightTracking::SaveActiveFlightState()
         return;
     FillActiveFlightRecord(FRecordBuffer, FState, FRoute, FFlightMetricKey);
     FRecordBuffer.FSavedTime = FClock.LocalNow();
-    const uint64_t now = FClock.TickMs();
-    try {
-        vantrel::SaveActiveFlightState(FRecordBuffer, now, FState.Activity.FLastFlightStateSaveTick);
-        FSaveFailures.Succeeded(ESavedFile::Record);
-    } catch (const std::exception& e) {
-        // Tried again at the next periodic save, not on every sample.
-        FState.Activity.FLastFlightStateSaveTick = now;
-        FSaveFailures.Failed(ESavedFile::Record, e.what());
-    }
+    // Counted as saved now: a failure is tried again at the next periodic save, not on every sample.
+    FState.Activity.FLastFlightStateSaveTick = FClock.TickMs();
+    PostWrite(
+        ESavedFile::Record,
+        [record = FRecordBuffer]() -> std::function<void()> {
+            uint64_t savedTick = 0;
+            vantrel::SaveActiveFlightState(record, 0, savedTick);
+            return {};
+        },
+        {}, true);
 }
 
 void TFlightTracking::DeleteFlightFiles()
 {
-    try {
-        DeleteFileIfPresent(ActiveStatePath(FFlightMetricKey));
-    } catch (const std::exception&) {
-        // A folder that cannot be reached holds no file to delete.
-    }
-    vantrel::DeleteLiveFiles(FFlightMetricKey);
+    // After the writes already posted, so that none of them brings a deleted file back.
+    FState.Telemetry.FLiveWriterKey.clear();
+    PostWrite(
+        ESavedFile::Record,
+        [this, key = FFlightMetricKey]() -> std::function<void()> {
+            FLiveWriter.Forget();
+            try {
+                DeleteFileIfPresent(ActiveStatePath(key));
+            } catch (const std::exception&) {
+                // A folder that cannot be reached holds no file to delete.
+            }
+            vantrel::DeleteLiveFiles(key);
+            return {};
+        },
+        {}, false);
 }
 
 void TFlightTracking::DeleteTrack(uint64_t now)
 {
+    FinishFileWrites();
     try {
         vantrel::DeleteTrack(FTrack, now);
     } catch (const EVantrelError& e) {
@@ -414,6 +493,8 @@ std::string TFlightTracking::RefreshLiveReportNow(TLastSample last)
     if (!FState.Activity.FFlightActive || !last.HasData || FFlightMetricKey.empty())
         return {};
     RefreshLiveReportFor(*last.Data);
+    // The pilot opens the page now: it must be on disk.
+    FinishFileWrites();
     return LiveReportPath(FFlightMetricKey);
 }
 
@@ -426,25 +507,37 @@ void TFlightTracking::RecordTelemetryLine(const TAircraftSample& sample)
 
 void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
 {
-    TLiveReportContext ctx;
-    ctx.FFlightActive = FState.Activity.FFlightActive;
-    ctx.FFlightMetricKey = FFlightMetricKey;
-    ctx.FCurrentEfbDeparture = FRoute.FCurrentEfbDeparture;
-    ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
-    try {
-        if (!FFlightMetricKey.empty()) {
-            ctx.ActiveTelemetryPath = ActiveTelemetryPath(FFlightMetricKey);
-            ctx.LiveReportPath = LiveReportPath(FFlightMetricKey);
-        }
-        if (RefreshLiveReport(FState.Telemetry, ctx, sample,
-                              [this](const std::string& path, const std::string& title, const std::string& text, bool) {
-                                  FLiveReport.Write(path, title, text);
-                              }))
-            FSaveFailures.Succeeded(ESavedFile::LiveFiles);
-    } catch (const std::exception& e) {
-        // The telemetry line is kept in memory; only the live copies are missing.
-        FSaveFailures.Failed(ESavedFile::LiveFiles, e.what());
-    }
+    if (!FState.Activity.FFlightActive || FFlightMetricKey.empty())
+        return;
+    TTelemetryState& t = FState.Telemetry;
+    // Only the lines added since the last refresh go to the writer, unless it has to write the whole text
+    // (first refresh, list replaced, file not as it left it).
+    std::string added;
+    const bool whole = TakeLiveTelemetryAdded(t, t.FLiveWriterKey != FFlightMetricKey, added);
+    t.FLiveWriterKey = FFlightMetricKey;
+    const auto resend = [this, key = FFlightMetricKey] {
+        if (FState.Telemetry.FLiveWriterKey == key)
+            FState.Telemetry.FLiveWriterKey.clear();
+    };
+    PostWrite(
+        ESavedFile::LiveFiles,
+        [this, key = FFlightMetricKey, added = std::move(added), whole, resend]() -> std::function<void()> {
+            if (FLiveWriter.AddTelemetry(ActiveTelemetryPath(key), added, whole))
+                return {};
+            return resend;
+        },
+        resend, false);
+    // The page is built when the writer has nothing else to do: a slow page never holds up the files.
+    FWriter.PostIdle(
+        [this, key = FFlightMetricKey,
+         title = LiveReportTitle(sample, FRoute.FCurrentEfbDeparture,
+                                 FRoute.FCurrentEfbDestination)]() -> std::function<void()> {
+            FLiveWriter.WritePage(LiveReportPath(key), title);
+            return {};
+        },
+        [this](const std::string& message) { FSaveFailures.Failed(ESavedFile::LiveFiles, message); });
+    if (!FWriter.Background())
+        FWriter.ApplyDone();
 }
 
 void TFlightTracking::SendEfbRoute(const std::string& routeJson)
@@ -490,6 +583,7 @@ void TFlightTracking::SaveRouteCaches(const TAircraftSample* last)
 void TFlightTracking::SaveFlightFiles()
 {
     FSaveFailures.StopShowing();
+    FinishFileWrites();
     if (FFinishJob.Pending())
         ContinueEndOfFlight(FClock.TickMs(), false);
     try {
@@ -497,6 +591,7 @@ void TFlightTracking::SaveFlightFiles()
     } catch (const std::exception&) {
     }
     SaveTrack(FTrack, FClock.TickMs());
+    FinishFileWrites();
 }
 
 } // namespace vantrel

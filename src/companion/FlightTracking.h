@@ -12,11 +12,13 @@
 #include "flight/FlightState.h"
 #include "flight/Integrity.h"
 #include "flight/LandingCard.h"
+#include "flight/TelemetryLiveWriter.h"
 #include "map/EfbRouteText.h"
 #include "map/MapPage.h"
 #include "navdata/AirportDatabase.h"
 #include "platform/Clock.h"
 #include "records/ActiveFlightRecord.h"
+#include "records/FileWriteQueue.h"
 #include "records/FlightKeySwitch.h"
 #include "records/RouteCache.h"
 #include "records/TrackRecorder.h"
@@ -24,6 +26,8 @@
 #include "sim/AircraftSample.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +43,10 @@ struct TFlightCounters {
 
 class TFlightTracking final : private IFlightKeySwitchSteps {
 public:
-    TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports);
+    // backgroundWrites: the flight files are written on a thread of their own (the window and the
+    // headless runner); otherwise at once, on this thread.
+    TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports,
+                    bool backgroundWrites = false);
 
     // The sample chain's steps, in the order the orchestrator runs them.
     void RestoreActiveRouteCache(const TAircraftSample& sample);
@@ -56,6 +63,9 @@ public:
     // airborne.
     void RunPauseCountdown(TLastSample last, bool connected);
     void RefreshEfbRouteOnMap(TLastSample last, uint64_t now);
+    // Pump tick: what the file writes left to do here (failures to show), once every write older than a
+    // save period has reached the disk.
+    void ApplyFileWrites(uint64_t now);
 
     // Session events.
     void HandlePauseState(uint32_t pauseFlags, bool paused, TLastSample last);
@@ -66,6 +76,8 @@ public:
 
     // Map load completion.
     void SendAircraftTrack() override;
+    // A reloaded page shows no freight warning until it is told again.
+    void PageReloaded() { FNoFreightWarningSent.reset(); }
     // The sidebar's track deletion, once the pilot confirmed: file and points go, the map shows the
     // empty track, the status line tells.
     void DeleteTrack(uint64_t now);
@@ -121,6 +133,13 @@ private:
     // The track of the flight being left at a key switch; a failure is reported, never raised.
     void SaveTrack(TTrackState& track, uint64_t now) override;
     bool RestoreRouteFromCache(const TAircraftSample& sample);
+    // Posts a file write; a failure is shown and logged as a save failure after onFailure ran, a success
+    // counts as a save that went through when reportSuccess.
+    void PostWrite(ESavedFile file, TFileWriteQueue::TWrite write, std::function<void()> onFailure, bool reportSuccess);
+    // Waits until every posted write is on disk and takes what they left to do, before the files are
+    // read or changed on this thread.
+    void FinishFileWrites();
+    void PostTrackSave(TTrackState& track, uint64_t now);
 
     IShellView& FView;
     IClock& FClock;
@@ -136,7 +155,8 @@ private:
     TTrackState FTrack;
     TFlightKeyTracker FKeyTracker;
     TActiveFlightRecord FRecordBuffer; // reused by every save of the recovery record
-    TLiveFlightReport FLiveReport;     // figures of the live telemetry read so far
+    TTelemetryLiveWriter FLiveWriter;  // the live files, on the writer's thread only
+    TFileWriteQueue FWriter;           // after what its writes use: it stops first
     // The aircraft the route cache last failed to match (flight number, departure, destination): the
     // cache is looked up again only when these change or after a route was held.
     bool FRouteLookupFailed = false;
@@ -145,7 +165,8 @@ private:
     std::string FRouteProceduresCachePath;
     uint64_t FLastEfbWebRefreshTick = 0;
     TEfbRouteCallCache FEfbRouteCall;
-    std::string FCaption; // last caption sent to the window
+    std::string FCaption;                      // last caption sent to the window
+    std::optional<bool> FNoFreightWarningSent; // what the page shows; empty: unknown, sent at the next sample
     TFlightCounters FCounters;
     TFlightFinishJob FFinishJob; // the last finished flight, until its records are complete
     // A failed write never stops the sample chain: it is reported here and tried again later.

@@ -59,15 +59,26 @@ std::string BuildUpdateTrafficCall(uint32_t objectID, const TTrafficData& t)
 void TTrafficFeed::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf, const TTrafficData& data,
                                      TLastSample user)
 {
+    // A cycle's calls reach the page as one script: one evaluation instead of one per aircraft.
     if (entryNumber == 1) {
         ++FTrafficCycle;
+        SendBatch(); // a cycle cut short goes as it stands
         if (FMap.Ready())
-            FMap.RunScript("beginTrafficCycle();");
+            FBatch = "beginTrafficCycle();";
     }
     if (objectID != 0 && !IsOwnAircraftEcho(data, user) && FMap.Ready())
-        FMap.RunScript(BuildUpdateTrafficCall(objectID, data));
-    if (entryNumber >= outOf && FMap.Ready())
-        FMap.RunScript("endTrafficCycle();");
+        FBatch += BuildUpdateTrafficCall(objectID, data);
+    if (entryNumber >= outOf && FMap.Ready()) {
+        FBatch += "endTrafficCycle();";
+        SendBatch();
+    }
+}
+
+void TTrafficFeed::SendBatch()
+{
+    if (!FBatch.empty() && FMap.Ready())
+        FMap.RunScript(FBatch);
+    FBatch.clear();
 }
 
 } // namespace vantrel

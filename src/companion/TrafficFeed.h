@@ -1,7 +1,8 @@
 #pragma once
 // The traffic stage, map side: every answer of the simulator's traffic request is one cycle of
 // "beginTrafficCycle();", one updateTraffic per aircraft (the user's own aircraft, echoed back by the
-// simulator, left out) and "endTrafficCycle();", so the page can drop the aircraft it did not see.
+// simulator, left out) and "endTrafficCycle();", so the page can drop the aircraft it did not see. The
+// calls of a cycle are sent together, as one script.
 
 #include "flight/Integrity.h"
 #include "map/MapPage.h"
@@ -28,8 +29,11 @@ public:
     int Cycle() const { return FTrafficCycle; }
 
 private:
+    void SendBatch();
+
     IMapPage& FMap;
     int FTrafficCycle = 0;
+    std::string FBatch; // the calls of the cycle in progress
 };
 
 } // namespace vantrel

@@ -45,6 +45,7 @@ std::size_t UpdateLiveTelemetryText(TTelemetryState& s)
         s.FLiveText.append("\r\n");
         s.FLiveTextLines = 0;
         s.FLiveFilePath.clear(); // the file no longer matches the text
+        s.FLiveWriterKey.clear();
     }
     for (std::size_t i = s.FLiveTextLines; i < lines.size(); ++i) {
         s.FLiveLastLineStart = s.FLiveText.size();
@@ -53,6 +54,29 @@ std::size_t UpdateLiveTelemetryText(TTelemetryState& s)
     }
     s.FLiveTextLines = lines.size();
     return from;
+}
+
+bool TakeLiveTelemetryAdded(TTelemetryState& s, bool whole, std::string& out)
+{
+    const std::vector<std::string>& lines = s.FFlightTelemetry;
+    const std::size_t handed = s.FLiveHandedLines;
+    whole = whole || handed > lines.size() ||
+            (handed > 0 && (lines.front() != s.FLiveHandedFirst || lines[handed - 1] != s.FLiveHandedLast));
+    if (whole) {
+        out = BuildTelemetryText(lines);
+    } else {
+        out.clear();
+        for (std::size_t i = handed; i < lines.size(); ++i) {
+            out.append(lines[i]);
+            out.append("\r\n");
+        }
+    }
+    s.FLiveHandedLines = lines.size();
+    if (!lines.empty()) {
+        s.FLiveHandedFirst = lines.front();
+        s.FLiveHandedLast = lines.back();
+    }
+    return whole;
 }
 
 void WriteLiveTelemetryFile(TTelemetryState& s, const std::string& path, std::size_t changedFrom)

@@ -19,6 +19,12 @@ void WriteTelemetryFile(const std::string& path, const std::string& text);
 // again. Returns the offset in FLiveText from which it changed (0 after a rebuild).
 std::size_t UpdateLiveTelemetryText(TTelemetryState& s);
 
+// What the file writer needs to bring the live file up to the list: the lines added since the last call,
+// each with CR LF, or the whole text (header line first) when whole is asked or the list no longer
+// continues the lines handed over before (cleared, reloaded, replaced). Returns whether out is the whole
+// text.
+bool TakeLiveTelemetryAdded(TTelemetryState& s, bool whole, std::string& out);
+
 // Writes the live telemetry file (byte-order mark + s.FLiveText, after UpdateLiveTelemetryText) to path.
 // When the file is still the one this state wrote last, only the new lines are appended, in one write;
 // otherwise (another path, deleted, changed by someone else, earlier failure) it is replaced whole

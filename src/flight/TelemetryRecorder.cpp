@@ -17,6 +17,10 @@ void ResetTelemetry(TTelemetryState& s)
     s.FLiveLastLineStart = 0;
     s.FLiveFilePath.clear();
     s.FLiveFileBytes = 0;
+    s.FLiveWriterKey.clear();
+    s.FLiveHandedLines = 0;
+    s.FLiveHandedFirst.clear();
+    s.FLiveHandedLast.clear();
 }
 
 bool RecordTelemetryLine(TTelemetryState& s, uint64_t nowTick, IClock& clock, std::string_view phase,

@@ -27,6 +27,12 @@ struct TTelemetryState {
     // Empty path: unknown, the next refresh rewrites it whole.
     std::string FLiveFilePath;
     uint64_t FLiveFileBytes = 0;
+    // The flight key whose live file the file writer keeps in step; empty: the next refresh hands it the
+    // whole text. What was handed over is known by its count of lines and its first and last lines, so
+    // the text itself is not kept here.
+    std::string FLiveWriterKey;
+    std::size_t FLiveHandedLines = 0;
+    std::string FLiveHandedFirst, FLiveHandedLast;
 };
 
 // Empties the list, forgets the last line's tick and the live file's text (flight-state reset, flight

@@ -258,15 +258,27 @@ bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, c
 void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
                             const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred)
 {
+    std::optional<bool> neverSent;
+    UpdateNoFreightWarning(map, d, s, in, freightWarningTakeoffOccurred, neverSent);
+}
+
+void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
+                            const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred,
+                            std::optional<bool>& lastSent)
+{
     if (!map.Ready())
         return;
     const bool enginesRunning = d.AnyEngineCombustion();
     // Engines shut down on the ground after a flight: the next departure may warn again.
     if (freightWarningTakeoffOccurred && d.OnGround && !enginesRunning && !in.FFlightActive)
         freightWarningTakeoffOccurred = false;
-    map.RunScript(NoFreightWarningShown(d, s, in, freightWarningTakeoffOccurred)
-                      ? std::string_view("setNoFreightPreflightWarning(true);")
-                      : std::string_view("setNoFreightPreflightWarning(false);"));
+    const bool shown = NoFreightWarningShown(d, s, in, freightWarningTakeoffOccurred);
+    // The page keeps the warning as it was last set.
+    if (lastSent == shown)
+        return;
+    lastSent = shown;
+    map.RunScript(shown ? std::string_view("setNoFreightPreflightWarning(true);")
+                        : std::string_view("setNoFreightPreflightWarning(false);"));
 }
 
 } // namespace vantrel

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace vantrel {
 
@@ -71,6 +72,11 @@ struct TNoFreightWarningInputs {
 // not ready.
 void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
                             const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred);
+// The same, sending the call only when it differs from lastSent, the state last sent to the page (which
+// keeps it). lastSent is emptied by the caller whenever the page forgets it: a reload, a panel reset.
+void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
+                            const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred,
+                            std::optional<bool>& lastSent);
 
 // The warning decision alone, for callers and tests.
 bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, const TNoFreightWarningInputs& in,

@@ -57,6 +57,7 @@ bool SameTrimmedText(std::string_view stored, std::string_view upperKey)
 void TAirportDatabase::Clear()
 {
     FAirports.clear();
+    FText.reset();
     FByIdent.clear();
     FByLatitude.clear();
     FLoaded = false;
@@ -69,15 +70,22 @@ void TAirportDatabase::LoadFromFile(const std::string& AFileName)
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::u8path(AFileName), ec))
         throw EVantrelError("Base aéroports introuvable : " + AFileName);
-    std::string bytes;
-    if (!ReadFileBytes(AFileName, bytes))
+    auto bytes = std::make_shared<std::string>();
+    if (!ReadFileBytes(AFileName, *bytes))
         throw EVantrelError("Lecture impossible de la base aéroports : " + AFileName);
-    LoadFromText(bytes, AFileName);
+    LoadOwnedText(std::move(bytes), AFileName);
 }
 
 void TAirportDatabase::LoadFromText(std::string_view AText, const std::string& AFileName)
 {
+    LoadOwnedText(std::make_shared<std::string>(AText), AFileName);
+}
+
+void TAirportDatabase::LoadOwnedText(std::shared_ptr<std::string> AOwned, const std::string& AFileName)
+{
     Clear();
+    FText = std::move(AOwned);
+    const std::string_view AText = *FText;
     // The airport lines counted first (a pass over the bytes costs far less than the list doubling
     // past a guess): the big list and the index are sized once.
     std::size_t airportLines = !AText.empty() && AText.front() == 'A' ? 1 : 0;
@@ -92,6 +100,12 @@ void TAirportDatabase::LoadFromText(std::string_view AText, const std::string& A
     try {
         ReadAirportLines(AText, [&](TAirportLine& line) {
             if (line.Kind == TAirportLine::EKind::Airport) {
+                // The country code is kept upper case, in place: the text is the table's own.
+                if (!line.Airport.CountryCode.empty()) {
+                    char* c = FText->data() + (line.Airport.CountryCode.data() - FText->data());
+                    for (std::size_t i = 0; i < line.Airport.CountryCode.size(); ++i)
+                        c[i] = UpperChar(c[i]);
+                }
                 // Keys are the identifier as written, upper-cased; the index keeps the first of duplicates.
                 std::string key(line.Airport.Ident);
                 for (char& c : key)
@@ -263,7 +277,7 @@ bool TAirportDatabase::FindBestRunwayForLanding(std::string_view AIdent, double 
         return false;
 
     double bestScore = 1e30;
-    auto consider = [&](const std::string& ident, double lat, double lon, double heading) {
+    auto consider = [&](std::string_view ident, double lat, double lon, double heading) {
         const std::string_view id = TrimView(ident);
         if (id.empty())
             return;

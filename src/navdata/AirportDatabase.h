@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,32 +13,34 @@
 
 namespace vantrel {
 
-// One runway, both ends. Closed runways are never loaded, so Closed stays false in memory.
+// One runway, both ends. Closed runways are never loaded, so Closed stays false in memory. Texts are views
+// into the database's copy of the file (they live as long as the database, or a copy of it).
 struct TRunwayInfo {
     double LengthFt = 0;
     double WidthFt = 0;
-    std::string Surface;
+    std::string_view Surface;
     bool Lighted = false;
     bool Closed = false;
-    std::string LEIdent;
+    std::string_view LEIdent;
     double LELat = 0;
     double LELon = 0;
     double LEHeading = 0;
-    std::string HEIdent;
+    std::string_view HEIdent;
     double HELat = 0;
     double HELon = 0;
     double HEHeading = 0;
 };
 
+// Texts are views into the database's copy of the file, like the runway's.
 struct TAirportInfo {
-    std::string Ident; // as written in the file
-    std::string GPSCode;
-    std::string IATACode;
-    std::string AirportType; // large_airport, medium_airport or small_airport (as written)
-    std::string Name;
-    std::string Municipality;
-    std::string CountryCode; // upper case; empty when the line has none
-    std::string CountryName;
+    std::string_view Ident; // as written in the file
+    std::string_view GPSCode;
+    std::string_view IATACode;
+    std::string_view AirportType; // large_airport, medium_airport or small_airport (as written)
+    std::string_view Name;
+    std::string_view Municipality;
+    std::string_view CountryCode; // upper case; empty when the line has none
+    std::string_view CountryName;
     double Latitude = 0;
     double Longitude = 0;
     double ElevationFt = 0;
@@ -105,8 +108,12 @@ private:
     const TAirportInfo* FindByIdent(std::string_view AIdent) const;
     const TAirportInfo* FindByIdentOrGps(std::string_view AIdent) const;
     void ParseText(std::string_view AText, std::size_t AFirstLine);
+    // Reads the text, which the table keeps: every airport and runway text is a view into it.
+    void LoadOwnedText(std::shared_ptr<std::string> AText, const std::string& AFileName);
     void BuildPositionIndex();
 
+    // The file's text; shared by copies of the table, never changed once read.
+    std::shared_ptr<std::string> FText;
     std::vector<TAirportInfo> FAirports;
     std::unordered_map<std::string, std::size_t> FByIdent; // upper-cased Ident -> first index
     std::vector<TPositionEntry> FByLatitude;

@@ -149,25 +149,21 @@ void ReadAirportLines(std::string_view text, const std::function<void(TAirportLi
                 continue;
             rec.Kind = TAirportLine::EKind::Airport;
             TAirportInfo& a = rec.Airport;
-            a.Ident.assign(f[1]);
-            a.AirportType.assign(f[2]);
-            a.Name.assign(f[3]);
+            a.Ident = f[1];
+            a.AirportType = f[2];
+            a.Name = f[3];
             a.Latitude = NumberOr(f[4], 0);
             a.Longitude = NumberOr(f[5], 0);
             a.ElevationFt = NumberOr(f[6], 0);
-            a.Municipality.assign(f[7]);
-            a.GPSCode.assign(f[8]);
-            a.IATACode.assign(f[9]);
-            a.CountryCode.clear();
-            a.CountryName.clear();
-            if (count >= 11) {
-                a.CountryCode.assign(f[10]);
-                for (char& c : a.CountryCode)
-                    if (c >= 'a' && c <= 'z')
-                        c = char(c - 'a' + 'A');
-            }
+            a.Municipality = f[7];
+            a.GPSCode = f[8];
+            a.IATACode = f[9];
+            a.CountryCode = {};
+            a.CountryName = {};
+            if (count >= 11)
+                a.CountryCode = f[10]; // as written: the owner of the text upper-cases it
             if (count >= 12)
-                a.CountryName.assign(f[11]);
+                a.CountryName = f[11];
             a.Runways.clear();
             onLine(rec);
         } else if (SameTextAscii(f[0], "R")) {
@@ -178,14 +174,14 @@ void ReadAirportLines(std::string_view text, const std::function<void(TAirportLi
             TRunwayInfo& r = rec.Runway;
             r.LengthFt = NumberOr(f[2], 0);
             r.WidthFt = NumberOr(f[3], 0);
-            r.Surface.assign(f[4]);
+            r.Surface = f[4];
             r.Lighted = f[5] == "1";
             r.Closed = false;
-            r.LEIdent.assign(f[7]);
+            r.LEIdent = f[7];
             rec.HasLELat = ParseAirportNumber(f[8], r.LELat);
             rec.HasLELon = ParseAirportNumber(f[9], r.LELon);
             r.LEHeading = NumberOr(f[10], 0);
-            r.HEIdent.assign(f[11]);
+            r.HEIdent = f[11];
             rec.HasHELat = ParseAirportNumber(f[12], r.HELat);
             rec.HasHELon = ParseAirportNumber(f[13], r.HELon);
             r.HEHeading = NumberOr(f[14], 0);

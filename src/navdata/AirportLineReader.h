@@ -21,7 +21,8 @@ struct TAirportLine {
     bool HasLELat = false, HasLELon = false, HasHELat = false, HasHELon = false;
 };
 
-// Calls onLine for every accepted record, in file order; the record may be moved from.
+// Calls onLine for every accepted record, in file order; the record may be moved from. Its texts are views
+// into text (the country code as written).
 // A leading UTF-8 byte-order mark is skipped; lines end with CR LF, LF or CR.
 void ReadAirportLines(std::string_view text, const std::function<void(TAirportLine&)>& onLine);
 

@@ -127,7 +127,7 @@ void ThinTrackPoints(TTrackPointList& points)
     points.resize(out);
 }
 
-bool AppendTrackPoint(TTrackState& track, const TAircraftSample& sample, uint64_t now)
+bool AddTrackPoint(TTrackState& track, const TAircraftSample& sample)
 {
     if (track.FTrackFlightKey.empty())
         return false;
@@ -140,7 +140,14 @@ bool AppendTrackPoint(TTrackState& track, const TAircraftSample& sample, uint64_
     if (track.FTrackPoints.size() > kMaxTrackPoints)
         ThinTrackPoints(track.FTrackPoints); // the file no longer matches: the next save rewrites it
     track.FTrackDirty = true;
-    if (now - track.FLastTrackSaveTick >= kTrackSaveIntervalMs)
+    return true;
+}
+
+bool AppendTrackPoint(TTrackState& track, const TAircraftSample& sample, uint64_t now)
+{
+    if (!AddTrackPoint(track, sample))
+        return false;
+    if (TrackSaveDue(track, now))
         SaveTrackFile(track, now);
     return true;
 }
@@ -155,42 +162,83 @@ std::string FormatTrackFileText(const TTrackPointList& points)
     return text;
 }
 
-bool SaveTrackFile(TTrackState& track, uint64_t now)
+bool PrepareTrackSave(TTrackState& track, uint64_t now, TTrackWrite& out)
 {
     if (track.FTrackFlightKey.empty() || !track.FTrackDirty || track.FTrackPoints.empty())
         return false;
-    std::string error;
-    const std::string path = TrackFilePath(track.FTrackFlightKey);
-    bool written = false;
+    out.Key = track.FTrackFlightKey;
+    out.Lines.clear();
+    out.Points.clear();
     // In flight only the new points are appended, in one write: a kill leaves the file as it was or with
     // a torn last line, which the reader drops. The disk is not waited for (a power loss costs at most
     // the last seconds of the drawn path, never the flight).
-    if (FileInStep(track)) {
-        std::string lines;
+    out.Append = FileInStep(track);
+    if (out.Append) {
+        out.ExpectedSize = track.FFileSize;
         for (std::size_t i = track.FFilePoints; i < track.FTrackPoints.size(); ++i) {
             const TTrackPoint& p = track.FTrackPoints[i];
             if (IsValidTrackPosition(p.Latitude, p.Longitude))
-                AppendPointLine(lines, p);
+                AppendPointLine(out.Lines, p);
         }
-        const EAppendResult r = AppendToFileOfSize(path, track.FFileSize, lines, &error);
-        if (r == EAppendResult::Failed)
-            throw EVantrelError(error);
-        if (r == EAppendResult::Appended) {
-            NoteFile(track, track.FFileSize + lines.size());
-            written = true;
+        NoteFile(track, track.FFileSize + out.Lines.size());
+    } else {
+        out.Points = track.FTrackPoints;
+        uint64_t size = 3;
+        std::string line;
+        // The size the file will have, so that the next save can append to it.
+        for (const TTrackPoint& p : out.Points) {
+            if (!IsValidTrackPosition(p.Latitude, p.Longitude))
+                continue;
+            line.clear();
+            AppendPointLine(line, p);
+            size += line.size();
         }
-    }
-    if (!written) {
-        const std::string text = FormatTrackFileText(track.FTrackPoints);
-        if (!ReplaceFileParts(path, {text}, EFileDurability::ProcessKill, &error)) {
-            ForgetFile(track);
-            throw EVantrelError(error);
-        }
-        NoteFile(track, text.size());
+        NoteFile(track, size);
     }
     track.FTrackDirty = false;
     track.FLastTrackSaveTick = now;
     return true;
+}
+
+ETrackWritten WriteTrackSave(const TTrackWrite& save)
+{
+    std::string error;
+    const std::string path = TrackFilePath(save.Key);
+    if (save.Append) {
+        const EAppendResult r = AppendToFileOfSize(path, save.ExpectedSize, save.Lines, &error);
+        if (r == EAppendResult::Failed)
+            throw EVantrelError(error);
+        return r == EAppendResult::Appended ? ETrackWritten::Written : ETrackWritten::FileChanged;
+    }
+    if (!ReplaceFileParts(path, {FormatTrackFileText(save.Points)}, EFileDurability::ProcessKill, &error))
+        throw EVantrelError(error);
+    return ETrackWritten::Written;
+}
+
+void ForgetTrackFile(TTrackState& track)
+{
+    ForgetFile(track);
+    track.FTrackDirty = !track.FTrackPoints.empty();
+}
+
+bool SaveTrackFile(TTrackState& track, uint64_t now)
+{
+    TTrackWrite save;
+    if (!PrepareTrackSave(track, now, save))
+        return false;
+    try {
+        if (WriteTrackSave(save) == ETrackWritten::Written)
+            return true;
+        // The file changed behind our back: written whole.
+        ForgetTrackFile(track);
+        if (!PrepareTrackSave(track, now, save) || WriteTrackSave(save) == ETrackWritten::Written)
+            return true;
+    } catch (const EVantrelError&) {
+        ForgetTrackFile(track);
+        throw;
+    }
+    ForgetTrackFile(track);
+    throw EVantrelError("Écriture du tracé impossible");
 }
 
 bool ParseInvariantDouble(std::string_view text, double& value)

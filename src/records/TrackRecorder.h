@@ -68,12 +68,38 @@ void BufferPendingTrackPoint(TTrackState& track, const TAircraftSample& sample);
 // No allocation besides the list's own growth, except for the periodic save.
 // Returns whether a point was appended. A failed save throws EVantrelError.
 bool AppendTrackPoint(TTrackState& track, const TAircraftSample& sample, uint64_t now);
+// The same without the save: whether the point was kept (the track is then dirty).
+bool AddTrackPoint(TTrackState& track, const TAircraftSample& sample);
+// The periodic save is due: 5000 ms or more since FLastTrackSaveTick.
+inline bool TrackSaveDue(const TTrackState& track, uint64_t now)
+{
+    return now - track.FLastTrackSaveTick >= kTrackSaveIntervalMs;
+}
 
 // SaveTrackFile: brings TrackFilePath(FTrackFlightKey) to the whole track (invalid points left out) when a key is set,
 // the track is dirty and holds a point; the new points are appended in one write while the file is the one last
 // written, else the file is replaced atomically. Then clears FTrackDirty and sets FLastTrackSaveTick = now. Returns
 // whether it wrote; write failures throw EVantrelError.
 bool SaveTrackFile(TTrackState& track, uint64_t now);
+// A save of the track in two halves: prepared with the track on the sample's thread, written on the
+// writer's, so the disk is never waited for between two samples.
+struct TTrackWrite {
+    std::string Key;     // the file is TrackFilePath(Key)
+    bool Append = false; // only the new lines, onto a file of ExpectedSize bytes
+    uint64_t ExpectedSize = 0;
+    std::string Lines;      // appended lines
+    TTrackPointList Points; // otherwise: the whole track
+};
+// What SaveTrackFile would write, counted as written: FTrackDirty cleared, FLastTrackSaveTick = now, the
+// file noted as holding the whole track. False (nothing prepared) when there is nothing to save.
+bool PrepareTrackSave(TTrackState& track, uint64_t now, TTrackWrite& out);
+enum class ETrackWritten { Written, FileChanged };
+// Writes a prepared save. FileChanged: the file to append to is not the one noted (deleted, changed by
+// someone else) and nothing was written. A failed write throws EVantrelError.
+ETrackWritten WriteTrackSave(const TTrackWrite& save);
+// A prepared save did not reach the file: the track is dirty again and its next save writes it whole.
+void ForgetTrackFile(TTrackState& track);
+
 // LoadTrackFile: replaces FTrackPoints with the points of the key's file (empty for an empty key or a
 // missing / unreadable file). A last line without its CR LF is a torn append and is left out.
 void LoadTrackFile(TTrackState& track, const std::string& key);

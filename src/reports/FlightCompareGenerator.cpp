@@ -63,9 +63,18 @@ function pad(v){return (v<10?'0':'')+v;}
 function colour(s){return s>=90?'#54e59a':s>=75?'#58dfff':s>=60?'#ffc857':'#ff6b6b';}
 function verdict(s){return s>=90?'EXCELLENT':s>=80?'TRÈS BON':s>=70?'BON':s>=60?'MOYEN':'À AMÉLIORER';}
 function dur(f){if(f.time)return f.time;var s=f.seconds;return Math.floor(s/3600)+'h'+pad(Math.floor(s%3600/60));}
-for(var i=n-1;i>=0;i--){var f=F[i],t=f.date+' · '+(f.flight?f.flight+' · ':'')+f.dep+' → '+f.arr+' · '+f.aircraft;
-  selA.appendChild(el('option','',t)).value=String(i);selB.appendChild(el('option','',t)).value=String(i);}
-if(n){selA.value=String(n-1);selB.value=String(Math.max(0,n-2));}
+function label(i){var f=F[i];return f.date+' · '+(f.flight?f.flight+' · ':'')+f.dep+' → '+f.arr+' · '+f.aircraft;}
+function opt(i){var o=el('option','',label(i));o.value=String(i);return o;}
+// A long logbook gives thousands of options: the page opens with the two flights shown, the full lists
+// come once it is drawn, or at once when the pilot reaches for a list.
+var filled=false;
+function fill(){if(filled)return;filled=true;
+  var a=selA.value,b=selB.value,fa=document.createDocumentFragment();
+  for(var i=n-1;i>=0;i--)fa.appendChild(opt(i));
+  var fb=fa.cloneNode(true);selA.replaceChildren(fa);selB.replaceChildren(fb);selA.value=a;selB.value=b;}
+if(n){selA.appendChild(opt(n-1));selB.appendChild(opt(Math.max(0,n-2)));
+  ['focus','mousedown','keydown','touchstart'].forEach(function(e){selA.addEventListener(e,fill);selB.addEventListener(e,fill);});
+  requestAnimationFrame(function(){setTimeout(fill,0);});}
 function fig(box,label,value){var d=el('div','fig');d.appendChild(el('div','label',label));d.appendChild(el('div','v',value));box.appendChild(d);}
 function card(id,letter,f){
   var c=document.getElementById(id);c.replaceChildren();

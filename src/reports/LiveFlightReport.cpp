@@ -96,18 +96,36 @@ std::string TLiveFlightReport::Page(const std::string& title, std::string_view t
         (FReadBytes > 0 && text[FReadBytes - 1] != '\n'))
         Reset();
 
+    const bool first = FReadBytes == 0;
+    FoldText(text.substr(FReadBytes));
+    if (first)
+        FHead.assign(text.substr(0, kHeadBytes));
+    return BuildPage(title);
+}
+
+std::string TLiveFlightReport::PageAdding(const std::string& title, std::string_view added, bool restart)
+{
+    if (restart)
+        Reset();
+    FoldText(added);
+    return BuildPage(title);
+}
+
+void TLiveFlightReport::FoldText(std::string_view added)
+{
     // The telemetry reaches the page without backticks, as it always has.
     std::string fresh;
     if (FReadBytes > 0)
         fresh = "header;\n"; // a later piece starts with a row, not with the file's header
-    fresh.append(text.substr(FReadBytes));
+    fresh.append(added);
     std::erase(fresh, '`');
     for (const TTelemetrySample& row : ReadTelemetryText(fresh))
         Fold(row);
-    if (FReadBytes == 0)
-        FHead.assign(text.substr(0, kHeadBytes));
-    FReadBytes = text.size();
+    FReadBytes += added.size();
+}
 
+std::string TLiveFlightReport::BuildPage(const std::string& title, bool live) const
+{
     TFlightReportFigures f = FFigures;
     if (f.FRowCount > 0) {
         const auto a = ReadLocalTimeSeconds(FFirstTime), b = ReadLocalTimeSeconds(FLastTime);
@@ -126,7 +144,30 @@ std::string TLiveFlightReport::Page(const std::string& title, std::string_view t
         f.FEvents.push_back({"1000 FT APPROCHE", f.FCheck1000.FRow, FRow1000});
     if (f.FCheck500.Found())
         f.FEvents.push_back({"500 FT APPROCHE", f.FCheck500.FRow, FRow500});
-    return BuildFlightReportPage(title, true, f, FSeries);
+    return BuildFlightReportPage(title, live, f, FSeries);
+}
+
+std::string BuildFlightReportPageByParts(const std::string& title, std::string_view text, bool live,
+                                         std::size_t linesPerPart)
+{
+    TLiveFlightReport report;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = from;
+        for (std::size_t n = 0; n < linesPerPart && to < text.size(); ++n) {
+            const std::size_t end = text.find('\n', to);
+            to = end == std::string_view::npos ? text.size() : end + 1;
+        }
+        report.FoldText(text.substr(from, to - from));
+        from = to;
+    }
+    return report.BuildPage(title, live);
+}
+
+void GenerateFlightReportByParts(const std::string& outputPath, const std::string& title,
+                                 const std::string& telemetryText, bool live)
+{
+    WriteReportPage(outputPath, BuildFlightReportPageByParts(title, telemetryText, live));
 }
 
 void TLiveFlightReport::Write(const std::string& outputPath, const std::string& title, std::string_view telemetryText)

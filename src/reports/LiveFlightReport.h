@@ -15,9 +15,17 @@ class TLiveFlightReport {
 public:
     // The page for the telemetry text (header line first, whole lines), as BuildFlightReportPage gives it.
     std::string Page(const std::string& title, std::string_view telemetryText);
+    // The same page when the caller hands over only what the telemetry text gained since the last call
+    // (whole lines), or the whole text (header line first) with restart.
+    std::string PageAdding(const std::string& title, std::string_view added, bool restart);
     // Writes the live page to outputPath (UTF-8 with byte-order mark, replaced in one piece).
     // Raises EVantrelError when the file cannot be written.
     void Write(const std::string& outputPath, const std::string& title, std::string_view telemetryText);
+
+    // The pieces of the above: reads a piece of the text (whole lines; the first piece may start with the
+    // header), and gives the page of everything read so far, in its live or final form.
+    void FoldText(std::string_view added);
+    std::string BuildPage(const std::string& title, bool live = true) const;
 
 private:
     void Reset();
@@ -37,5 +45,13 @@ private:
     bool FTakeoffFound = false, FApproachFound = false;
     TReportEvent FTakeoff, FApproach;
 };
+
+// The page BuildFlightReportPage gives for the whole telemetry text, read a few thousand lines at a time
+// so that a long flight's rows are never all in memory at once (the end-of-flight report).
+std::string BuildFlightReportPageByParts(const std::string& title, std::string_view telemetryText, bool live,
+                                         std::size_t linesPerPart = 2000);
+// Writes that page (UTF-8 with byte-order mark, replaced in one piece); EVantrelError when it cannot.
+void GenerateFlightReportByParts(const std::string& outputPath, const std::string& title,
+                                 const std::string& telemetryText, bool live);
 
 } // namespace vantrel

@@ -6,10 +6,11 @@
 
 namespace vantrel {
 
-std::string JsEscape(std::string_view s)
+namespace {
+
+// Escapes into out directly: a call is built without a temporary string per text.
+void AppendJsEscaped(std::string& r, std::string_view s)
 {
-    std::string r;
-    r.reserve(s.size() + 8);
     for (char c : s) {
         switch (c) {
         case '\\':
@@ -27,12 +28,22 @@ std::string JsEscape(std::string_view s)
             r.push_back(c);
         }
     }
+}
+
+} // namespace
+
+std::string JsEscape(std::string_view s)
+{
+    std::string r;
+    r.reserve(s.size() + 8);
+    AppendJsEscaped(r, s);
     return r;
 }
 
 TScriptCall::TScriptCall(std::string_view functionName)
 {
-    FText.reserve(functionName.size() + 64);
+    // Room for the map's larger calls (the aircraft's), so a call grows its text once.
+    FText.reserve(functionName.size() + 320);
     FText.append(functionName);
     FText.push_back('(');
 }
@@ -77,7 +88,7 @@ TScriptCall& TScriptCall::Str(std::string_view v)
 {
     Separate();
     FText.push_back('"');
-    FText += JsEscape(v);
+    AppendJsEscaped(FText, v);
     FText.push_back('"');
     FNeedComma = true;
     return *this;

@@ -61,6 +61,9 @@ for (let k = 0; k < cycles; k++) tTraffic += await timeRun(trafficCycle(k));
 const heap2 = await heapMb();
 for (let k = 0; k < cycles; k++) await timeRun(trafficCycle(k + cycles));
 const heap3 = await heapMb();
+// As the application sends a cycle: its calls joined into one script, one evaluation.
+let tBatched = 0;
+for (let k = 0; k < cycles; k++) tBatched += await timeRun([trafficCycle(k + 2 * cycles).join('')]);
 
 // A second hour after the track was cleared: the heap must come back to the first hour's level.
 await page.evaluate('setAircraftTrack([]);');
@@ -68,7 +71,8 @@ const tAircraft2 = await timeRun(aircraftCalls(3600, 45, 2));
 const heap4 = await heapMb();
 
 console.log(`updateAircraft: ${(tAircraft / 3600).toFixed(3)} ms per call (first hour), ${(tAircraft2 / 3600).toFixed(3)} ms (second hour), ${points} track points kept`);
-console.log(`traffic cycle of 200 aircraft: ${(tTraffic / cycles).toFixed(2)} ms per cycle`);
+console.log(`traffic cycle of 200 aircraft: ${(tBatched / cycles).toFixed(2)} ms per cycle as one script, ` +
+  `${(tTraffic / cycles).toFixed(2)} ms as 202 separate evaluations`);
 console.log(`JS heap: ${heap0.toFixed(1)} MB at start, ${heap1.toFixed(1)} MB after one hour, ${heap2.toFixed(1)} MB after ${cycles} traffic cycles, ` +
   `${heap3.toFixed(1)} MB after ${2 * cycles}, ${heap4.toFixed(1)} MB after a second hour on a cleared track`);
 await browser.close();

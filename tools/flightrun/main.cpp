@@ -159,6 +159,7 @@ int Run(const TRunnerOptions& options)
     }
     IMapBrowser& map = options.MapCallsFile.empty() ? static_cast<IMapBrowser&>(noMap) : recorder;
     TCompanionOptions companionOptions;
+    companionOptions.BackgroundFileWrites = true;
     if (options.AirportsFile) {
         std::error_code ec;
         if (!fs::is_regular_file(*options.AirportsFile, ec)) {

@@ -66,6 +66,24 @@ protected:
     std::unique_ptr<TFlightCompanion> FCompanion;
 };
 
+TEST_F(CompanionMapTest, FreightWarningGoesOnceAndAgainAfterAPageLoad)
+{
+    TFlightCompanion& c = Make(false);
+    const auto warnings = [&] { return FMap.CallsTo("setNoFreightPreflightWarning").size(); };
+    for (int i = 0; i < 5; ++i) {
+        FClock.Advance(50);
+        c.HandleAircraftData(NiceSample());
+    }
+    EXPECT_EQ(warnings(), 1u);
+    c.MapLoaded(); // a new page knows nothing of it
+    const std::size_t afterLoad = warnings();
+    for (int i = 0; i < 5; ++i) {
+        FClock.Advance(50);
+        c.HandleAircraftData(NiceSample());
+    }
+    EXPECT_EQ(warnings(), afterLoad + 1);
+}
+
 TEST_F(CompanionMapTest, SamplesUpdateTheAircraftEvery200MsAndTheAirportsEvery10Nm)
 {
     TFlightCompanion& c = Make();

@@ -63,7 +63,9 @@ const char* kLandingScenario = R"({
 // One companion flying the cruise scenario over a data folder of its own.
 class TCruise {
 public:
-    explicit TCruise(const std::string& dataFolder, const char* scenarioText = kCruiseScenario)
+    // backgroundWrites: the files written on their own thread, as in the window.
+    explicit TCruise(const std::string& dataFolder, const char* scenarioText = kCruiseScenario,
+                     bool backgroundWrites = false)
     {
         setenv("LOCALAPPDATA", dataFolder.c_str(), 1);
         setenv("VANTREL_SIM_CLOCK", "stepped:20", 1);
@@ -72,6 +74,7 @@ public:
         setenv("VANTREL_SIM_SCENARIO", scenario.c_str(), 1);
         TCompanionOptions options;
         options.AirportsFile = std::string();
+        options.BackgroundFileWrites = backgroundWrites;
         FCompanion = std::make_unique<TFlightCompanion>(FView, FClock, FMap, options);
         FCompanion->StartSimulatorLink();
     }
@@ -165,21 +168,25 @@ TEST(SaveFailures, ABlockedDataFolderKeepsTheFlightInMemoryUntilItCanBeWritten)
 }
 
 // Only the tracks cannot be written: the failure is shown once and goes to the error log of the flights
-// folder, once per run of failures.
+// folder, once per run of failures, whether the files are written at once or on their own thread.
 TEST(SaveFailures, AFailureIsWrittenToTheErrorLogWhenTheLogCanBeWritten)
 {
-    TTempFolder data;
-    ASSERT_EQ(::mkdir(data.File("MSFSVantrelFMX").c_str(), 0700), 0);
-    TTempFolder::Write(data.File("MSFSVantrelFMX/Tracks"), "in the way");
-    TCruise run(data.Path());
-    run.Run(60000);
-    EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
-    EXPECT_EQ(run.FailureStatuses(), 1u);
-    std::string log;
-    ASSERT_TRUE(ReadUtf8Text(data.File("MSFSVantrelFMX/Flights/landing_finalize_errors.log"), log));
-    const std::vector<std::string> lines = SplitLines(log);
-    ASSERT_EQ(lines.size(), 1u) << log;
-    EXPECT_NE(lines[0].find(" | EVantrelError: "), std::string::npos) << lines[0];
+    for (const bool backgroundWrites : {false, true}) {
+        SCOPED_TRACE(backgroundWrites ? "writer thread" : "written at once");
+        TTempFolder data;
+        ASSERT_EQ(::mkdir(data.File("MSFSVantrelFMX").c_str(), 0700), 0);
+        TTempFolder::Write(data.File("MSFSVantrelFMX/Tracks"), "in the way");
+        TCruise run(data.Path(), kCruiseScenario, backgroundWrites);
+        run.Run(60000);
+        EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
+        EXPECT_EQ(run.FailureStatuses(), 1u);
+        std::string log;
+        ASSERT_TRUE(ReadUtf8Text(data.File("MSFSVantrelFMX/Flights/landing_finalize_errors.log"), log));
+        const std::vector<std::string> lines = SplitLines(log);
+        ASSERT_EQ(lines.size(), 1u) << log;
+        EXPECT_NE(lines[0].find(" | EVantrelError: "), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("Tracks"), std::string::npos) << lines[0];
+    }
 }
 
 // What a killed run left half written in the data folders is gone once the program starts again.
@@ -253,7 +260,7 @@ TEST(SaveFailures, AReadOnlyFolderKeepsTheFlightGoing)
 // A full disk, made with a file-size limit in a child process: every write of content fails until the
 // limit is lifted. The child exits 0 when everything held, else it says what did not (once writing
 // works again: its error output is a file too).
-int FlyOnAFullDisk(const std::string& folder)
+int FlyOnAFullDisk(const std::string& folder, bool backgroundWrites)
 {
     std::signal(SIGXFSZ, SIG_IGN); // writes past the limit fail with EFBIG instead of killing the process
     rlimit limit{};
@@ -266,7 +273,7 @@ int FlyOnAFullDisk(const std::string& folder)
             failures += std::string(what) + "\n";
     };
     {
-        TCruise run(folder); // its scenario file is written before the disk fills up
+        TCruise run(folder, kCruiseScenario, backgroundWrites); // its scenario file is written before the disk fills up
         if (setrlimit(RLIMIT_FSIZE, &full) != 0)
             return 2;
         run.Run(60000);
@@ -296,12 +303,21 @@ TEST(SaveFailures, AFullDiskKeepsTheFlightAndCompletesTheFilesWhenSpaceComesBack
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TTempFolder data;
-    EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path())), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path(), false)), ::testing::ExitedWithCode(0), "");
+}
+
+// The same with the files written on their own thread: its failures reach the status line once, and the
+// files are complete once space came back.
+TEST(SaveFailures, AFullDiskSeenByTheWriterThreadIsShownOnceAndRecovered)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TTempFolder data;
+    EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path(), true)), ::testing::ExitedWithCode(0), "");
 }
 
 // The touchdown on a full disk: nothing of the end of the flight can be written, the flight is kept in
 // memory, and once space comes back every file of its end is written, once.
-int LandOnAFullDisk(const std::string& folder)
+int LandOnAFullDisk(const std::string& folder, bool backgroundWrites)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -320,7 +336,7 @@ int LandOnAFullDisk(const std::string& folder)
                                                                   : std::vector<TLogbookRecord>{};
     };
     {
-        TCruise run(folder, kLandingScenario);
+        TCruise run(folder, kLandingScenario, backgroundWrites);
         const TFlightActivityState& a = run.C().FlightState().Activity;
         check(run.RunUntil([&a] { return a.FFlightActive; }, 120000), "no flight started");
         if (setrlimit(RLIMIT_FSIZE, &full) != 0)
@@ -401,7 +417,15 @@ TEST(SaveFailures, ATouchdownOnAFullDiskIsRecordedWholeWhenSpaceComesBack)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TTempFolder data;
-    EXPECT_EXIT(std::exit(LandOnAFullDisk(data.Path())), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(LandOnAFullDisk(data.Path(), false)), ::testing::ExitedWithCode(0), "");
+}
+
+// The same with the files written on their own thread, as in the window.
+TEST(SaveFailures, ATouchdownOnAFullDiskSeenByTheWriterThreadIsRecordedWholeWhenSpaceComesBack)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TTempFolder data;
+    EXPECT_EXIT(std::exit(LandOnAFullDisk(data.Path(), true)), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace vantrel::test

@@ -42,14 +42,15 @@ TEST(TrafficFeedTest, OneCycleWithoutTheOwnAircraft)
     feed.HandleTrafficData(1, 1, 3, Traffic(43.5, 6.0, 10030, 305), last); // the user's echo
     feed.HandleTrafficData(42, 2, 3, Traffic(43.6, 6.1, 12000, 420), last);
     feed.HandleTrafficData(0, 3, 3, Traffic(0, 0, 0, 0), last);
-    ASSERT_EQ(map.FCalls.size(), 3u);
-    EXPECT_EQ(map.FCalls[0], "beginTrafficCycle();");
+    // The cycle's three calls, as one script.
+    ASSERT_EQ(map.FCalls.size(), 1u);
     EXPECT_EQ(
-        map.FCalls[1],
+        map.FCalls[0],
+        "beginTrafficCycle();"
         R"(updateTraffic({id:42,lat:43.6,lon:6.1,alt:12000,heading:90,gs:420,vs:-300,onGround:false,engineType:1,)"
         R"(engineCount:2,title:"Boeing 737 \"MAX\"",category:"",objectClass:"",atc:"EI-FIA",flight:"",)"
-        "airline:\"Ryan\xC3\xA9\",state:\"Cruise\"});");
-    EXPECT_EQ(map.FCalls[2], "endTrafficCycle();");
+        "airline:\"Ryan\xC3\xA9\",state:\"Cruise\"});"
+        "endTrafficCycle();");
     EXPECT_EQ(feed.Cycle(), 1);
 
     // Without a user sample nothing is an echo.

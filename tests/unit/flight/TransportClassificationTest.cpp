@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -182,6 +185,31 @@ TEST(TransportClassification, NoFreightWarningTable)
         }
         EXPECT_EQ(occurred, c.TakeoffOccurredAfter);
     }
+}
+
+// The page keeps the warning: a state already sent is not sent again until the caller forgets it.
+TEST(TransportClassification, NoFreightWarningSentOnlyWhenItChanges)
+{
+    test::TRecordingMapPage map;
+    map.FReady = true;
+    TAircraftSample d{};
+    d.OnGround = true;
+    d.EngineCombustion[0] = SimBool(1);
+    TTransportState s;
+    const TNoFreightWarningInputs ready{true, false};
+    bool occurred = false;
+    std::optional<bool> sent;
+    for (int i = 0; i < 3; ++i)
+        UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
+    s.FTransportFreightKg = 500; // freight loaded: the warning goes
+    for (int i = 0; i < 3; ++i)
+        UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
+    sent.reset(); // the page was reloaded
+    UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
+    UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
+    EXPECT_EQ(map.FCalls,
+              (std::vector<std::string>{"setNoFreightPreflightWarning(true);", "setNoFreightPreflightWarning(false);",
+                                        "setNoFreightPreflightWarning(false);"}));
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(AirportDatabaseLoad, MalformedLinesAreSkipped)
     EXPECT_EQ(db.SourceFile(), kDataDir + "malformed.dat");
     std::vector<std::string> idents;
     for (const auto& a : db.Airports())
-        idents.push_back(a.Ident);
+        idents.emplace_back(a.Ident);
     EXPECT_EQ(idents, (std::vector<std::string>{"XA10", "XA11", "XBAD", "XLATE"}));
 
     const TAirportInfo& ten = db.Airports()[0]; // exactly 10 fields, kind and type in other cases

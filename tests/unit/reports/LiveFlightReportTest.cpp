@@ -72,6 +72,23 @@ TEST(LiveFlightReport, EachRefreshGivesThePageOfTheWholeTelemetry)
     EXPECT_NE(page.find("DÉCOLLAGE"), std::string::npos);
 }
 
+TEST(LiveFlightReport, ThePageReadInPartsIsThePageOfTheWholeText)
+{
+    const std::vector<std::string> lines = FlightLines();
+    std::string text = std::string(kTelHeader) + "\r\n";
+    for (const std::string& l : lines)
+        text += l + "\r\n";
+    for (const bool live : {false, true})
+        for (const std::size_t part : {std::size_t(1), std::size_t(7), std::size_t(2000)})
+            EXPECT_EQ(BuildFlightReportPageByParts("T", text, live, part), BuildFlightReportPage({"T", text, live}))
+                << part << (live ? " live" : " final");
+    // A last line without its line end, and a text that starts with a row.
+    const std::string torn = text + lines[5].substr(0, 40);
+    EXPECT_EQ(BuildFlightReportPageByParts("T", torn, false, 3), BuildFlightReportPage({"T", torn, false}));
+    const std::string rowsOnly = lines[310] + "\n" + lines[320] + "\n" + lines[330];
+    EXPECT_EQ(BuildFlightReportPageByParts("T", rowsOnly, false, 1), BuildFlightReportPage({"T", rowsOnly, false}));
+}
+
 TEST(LiveFlightReport, AnotherTextOrAHalfLineStartsOver)
 {
     const std::vector<std::string> lines = FlightLines();

@@ -1,0 +1,38 @@
+#pragma once
+// The live copies of the active flight (its telemetry file and its live report page) as the file writer's
+// thread keeps them: the telemetry grows by the lines added since the last refresh, appended to the file,
+// and the page is built from everything added since it was last built, only when the writer has time.
+// Used from the writer thread only.
+
+#include "reports/LiveFlightReport.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+class TTelemetryLiveWriter {
+public:
+    // The live telemetry text gained `added` (whole lines), or is `added` whole (header line first) with
+    // whole. Appends to or replaces the file at path. Returns false, writing nothing, when an append finds
+    // the file is not the one last written (deleted, changed, another path): the caller then hands over
+    // the whole text. Throws EVantrelError when the file cannot be written.
+    bool AddTelemetry(const std::string& path, std::string_view added, bool whole);
+    // Writes the live report page with everything added so far, when something was added since the live
+    // files were last forgotten. Throws EVantrelError when the file cannot be written.
+    void WritePage(const std::string& path, const std::string& title);
+    // The live files were deleted: nothing is appended or built until the whole text comes again.
+    void Forget();
+
+private:
+    std::string FFilePath; // the telemetry file as last written: path and size with byte-order mark
+    uint64_t FFileBytes = 0;
+    bool FHasText = false;     // the page has a start to build from
+    std::string FPageAdded;    // added since the page was last built
+    bool FPageRestart = false; // FPageAdded is a whole text
+    bool FPageDue = false;
+    TLiveFlightReport FReport;
+};
+
+} // namespace vantrel
