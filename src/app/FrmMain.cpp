@@ -1,11 +1,13 @@
 #include "FrmMain.h"
 
+#include "AssistantCard.h"
 #include "DarkButton.h"
 #include "FrmFlightLog.h"
 #include "LandingCard.h"
 #include "RoundRect.h"
 #include "SidebarIcons.h"
 #include "StatusCard.h"
+#include "TrafficPanelWidget.h"
 #include "companion/WindowPlacement.h"
 #include "platform/Environment.h"
 #include "records/FlightFiles.h"
@@ -62,12 +64,12 @@ TFrmMain::TFrmMain(QWidget* parent)
 
     // Initial state, flight state reset and settings.
     FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapBrowser);
-    FCompanion->SetTrafficPanelView(this);
 
     // The loaded geometry replaces the default placement.
     ApplyStartGeometry();
 
     BuildMainWindow();
+    FCompanion->SetTrafficPanelView(FTrafficPanel);
 
     FCompanion->ApplyAccent();
     UpdateAccountStatus();
@@ -140,6 +142,10 @@ void TFrmMain::BuildMainWindow()
     BuildMapHost();
     FMapHost->setParent(body);
     bodyLayout->addWidget(FMapHost, 1);
+
+    FTrafficPanel = new TTrafficPanelWidget(body);
+    FTrafficPanel->OnRowClick = [this](uint32_t id) { FCompanion->TrafficRowClick(id); };
+    bodyLayout->addWidget(FTrafficPanel);
 
     // The three timers, disabled until start-up completes.
     FPumpTimer.setInterval(20);
@@ -249,6 +255,11 @@ void TFrmMain::BuildMapHost()
         }
     };
     events.CreateOverlayCards = [this] {
+        if (FAssistantCard == nullptr) {
+            FAssistantCard = new TAssistantCard(FMapHost);
+            FCompanion->SetAssistantView(FAssistantCard);
+        }
+        FAssistantCard->raise();
         if (FLandingCard == nullptr) {
             FLandingCard = new TLandingCard(FMapHost);
             FCompanion->SetLandingCardView(FLandingCard);
@@ -414,7 +425,7 @@ void TFrmMain::SetSecondScreenMode(bool on)
         prefs.FPrefSecondScreen = true;
         FSavedSideBarWidth = FSideBar->width();
         FSavedTopBarVisible = !FTopBar->isHidden();
-        FSavedTrafficPanelVisible = FTrafficPanelVisible;
+        FSavedTrafficPanelVisible = !FTrafficPanel->isHidden();
         FSavedSecondScreenButton = FBtnSecondScreen->geometry();
         setWindowState(windowState() | Qt::WindowMaximized);
         FTopBar->hide();
@@ -521,7 +532,7 @@ void TFrmMain::SetCaption(std::string_view caption)
 
 void TFrmMain::ShowTrafficPanel(bool visible)
 {
-    FTrafficPanelVisible = visible;
+    FTrafficPanel->ShowTrafficPanel(visible);
 }
 
 bool TFrmMain::SecondScreenActive() const

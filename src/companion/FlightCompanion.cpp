@@ -18,9 +18,11 @@ constexpr const char* kAirportsLoadError = "Erreur base aéroports locale :\r\n"
 
 TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser& map, TCompanionOptions options)
     : FView(view), FClock(clock), FMap(map), FPrefs(view), FTracking(view, clock, map, FAirportDB),
-      FRoutes(view, clock, map, FAirportDB, FTracking), FRouteBanner(clock, map, FAirportDB, FTracking), FTraffic(map),
-      FMapFeed(map, FAirportDB), FLink(view, clock, std::move(options.SimLibraryName))
+      FRoutes(view, clock, map, FAirportDB, FTracking), FRouteBanner(clock, map, FAirportDB, FTracking),
+      FGuidance(map, FAirportDB, FTracking, FRouteBanner), FTraffic(map), FMapFeed(map, FAirportDB),
+      FLink(view, clock, std::move(options.SimLibraryName))
 {
+    FRoutes.OnRouteChanged = [this] { FGuidance.ClearDescentState(); };
     RemoveLeftoverTemporaryFiles();
     LoadAirportDatabase(options.AirportsFile);
 }
@@ -59,6 +61,7 @@ void TFlightCompanion::PumpTimerTick()
     FTracking.RunPauseCountdown(LastSample(), IsConnected());
     FService.SendLivePosition(FTracking.Service(), IsConnected(), LastDataOrNull(), FClock.TickMs());
     FLink.RequestTraffic();
+    FTraffic.PurgeRemovedTrafficRows(FClock.TickMs());
     UpdateClock();
     const uint64_t now = FClock.TickMs();
     FPrefs.RefreshAccent(now);
@@ -77,8 +80,10 @@ void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
     FTracking.AppendTrackPoint(FLastData, now);
     FTracking.RunFlightActivity(FLastData, now);
     FTracking.ClassifyTransport(FLastData);
+    FGuidance.Update(FLastData);
     FTracking.ExpireLandingCard(now);
     FRouteBanner.UpdateRouteBanner(FLastData);
+    FTraffic.UpdateOwnTrafficRow(FLastData);
     UpdateBanners(FLastData);
     if (FMapFeed.UpdateAircraft(FLastData, now))
         FRoutes.UpdateAircraftRouteStatus(FLastData);
@@ -90,6 +95,7 @@ void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
 void TFlightCompanion::HandleSimConnection(bool connected, const std::string& msg)
 {
     const uint64_t now = FClock.TickMs();
+    FGuidance.ClearDescentState();
     if (connected) {
         FLink.SessionOpened(msg);
         FRoutes.SessionOpened(now);
@@ -102,9 +108,9 @@ void TFlightCompanion::HandleSimConnection(bool connected, const std::string& ms
 }
 
 void TFlightCompanion::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf,
-                                         const TTrafficData& data)
+                                         const TTrafficSample& data)
 {
-    FTraffic.HandleTrafficData(objectID, entryNumber, outOf, data, LastSample());
+    FTraffic.HandleTrafficData(objectID, entryNumber, outOf, data, LastSample(), FClock.TickMs());
 }
 
 void TFlightCompanion::HandlePauseState(uint32_t pauseFlags, bool paused)
