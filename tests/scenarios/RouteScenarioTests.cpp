@@ -110,14 +110,17 @@ TEST(RouteScenario, FullEfbRouteNamesTheFlightCountsDownAndPlansTheDescent)
         rises += *it > *(it - 1) ? 1 : 0;
     EXPECT_LE(rises, 3); // nothing but the odd nearest-leg change on the way
 
-    // Top of descent: cruise FL350 to 1500 ft above Toulouse (499 ft) on a 3 degree path.
-    const double expected = (35000 - (499 + 1500)) / 318.47 + 5;
+    // Top of descent: from the scripted FL350 (taken to the 100 ft as the climb levels off) to 1500 ft
+    // above Toulouse (499 ft) on a 3 degree path; "descend now" within 1.5 NM of it.
     const auto tods = CallsTo(r, "setTopOfDescent(");
     ASSERT_FALSE(tods.empty());
-    const auto now = tods.begin();
-    EXPECT_EQ(Member(*now, "cruiseAlt"), 35000);
-    EXPECT_NEAR(Member(*now, "descentDistance"), expected, 0.01);
-    EXPECT_NEAR(Member(*now, "remaining"), expected, 1.5 + 0.2);
+    const std::string& now = tods.front();
+    const double cruise = Member(now, "cruiseAlt");
+    EXPECT_NEAR(cruise, 35000, 100);
+    const double expected = (cruise - (499 + 1500)) / 318.47 + 5;
+    EXPECT_NEAR(Member(now, "descentDistance"), expected, 1e-6);
+    EXPECT_NEAR(Member(now, "descentDistance"), 108.6, 0.5);
+    EXPECT_NEAR(Member(now, "remaining"), expected, 1.5);
     EXPECT_GT(r.AssistantCalls, 1000u);
     EXPECT_EQ(r.DashboardCalls, r.AssistantCalls);
 }
