@@ -19,7 +19,7 @@ constexpr const char* kAirportsLoadError = "Erreur base aéroports locale :\r\n"
 TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser& map, TCompanionOptions options)
     : FView(view), FClock(clock), FMap(map), FPrefs(view), FTracking(view, clock, map, FAirportDB),
       FRoutes(view, clock, map, FAirportDB, FTracking), FRouteBanner(clock, map, FAirportDB, FTracking),
-      FGuidance(map, FAirportDB, FTracking, FRouteBanner), FTraffic(map), FMapFeed(map, FAirportDB),
+      FGuidance(map, FAirportDB, FTracking), FTraffic(map), FMapFeed(map, FAirportDB),
       FLink(view, clock, std::move(options.SimLibraryName))
 {
     FRoutes.OnRouteChanged = [this] { FGuidance.ClearDescentState(); };
@@ -80,9 +80,12 @@ void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
     FTracking.AppendTrackPoint(FLastData, now);
     FTracking.RunFlightActivity(FLastData, now);
     FTracking.ClassifyTransport(FLastData);
-    FGuidance.Update(FLastData);
+    // The distance along the route is measured once for the guidance and the banner.
+    const TRouteRemaining remaining =
+        FGuidance.NeedsRouteDistance() ? FRouteBanner.RemainingRouteDistanceNm(FLastData) : TRouteRemaining{};
+    FGuidance.Update(FLastData, remaining);
     FTracking.ExpireLandingCard(now);
-    FRouteBanner.UpdateRouteBanner(FLastData);
+    FRouteBanner.UpdateRouteBanner(FLastData, remaining);
     FTraffic.UpdateOwnTrafficRow(FLastData);
     UpdateBanners(FLastData);
     if (FMapFeed.UpdateAircraft(FLastData, now))

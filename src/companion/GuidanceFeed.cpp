@@ -26,7 +26,7 @@ std::string_view TGuidanceFeed::Destination(const TAircraftSample& sample) const
     return efb.empty() ? TrimBlanks(sample.DestinationAirport()) : efb;
 }
 
-void TGuidanceFeed::Update(const TAircraftSample& d)
+void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
 {
     const char* phase = ComputeFlightPhase(d);
     const std::string_view dest = Destination(d);
@@ -35,8 +35,8 @@ void TGuidanceFeed::Update(const TAircraftSample& d)
     if (!cards && !mapReady)
         return;
 
-    double remaining = 0;
-    const bool hasRemaining = FRoute.RemainingRouteDistanceNm(d, remaining);
+    const double remaining = route.Nm;
+    const bool hasRemaining = route.Known;
     FRunway.clear();
     double runwayHeading = 0, thresholdNm = 0, centrelineError = 0;
     if (cards && std::string_view(phase) == phases::kApproach && !dest.empty() &&

@@ -19,15 +19,16 @@ namespace vantrel {
 
 class TGuidanceFeed {
 public:
-    TGuidanceFeed(IMapPage& map, const TAirportDatabase& airports, const TFlightTracking& tracking,
-                  TRouteBannerFeed& route)
-        : FMap(map), FAirports(airports), FTracking(tracking), FRoute(route)
+    TGuidanceFeed(IMapPage& map, const TAirportDatabase& airports, const TFlightTracking& tracking)
+        : FMap(map), FAirports(airports), FTracking(tracking)
     {}
 
     void SetAssistantView(IFlightAssistantView* view) { FAssistantView = view; }
+    // Whether this sample's work needs the distance along the route.
+    bool NeedsRouteDistance() const { return FAssistantView != nullptr || FMap.Ready(); }
 
     // UpdateFlightAssistant, UpdateDescentAdvisor and UpdateDashboard for one sample.
-    void Update(const TAircraftSample& sample);
+    void Update(const TAircraftSample& sample, TRouteRemaining remaining);
 
     // A connection, a disconnection, a route stored or dropped: the descent is planned afresh.
     void ClearDescentState() { FDescent = TDescentAdvisorState{}; }
@@ -39,7 +40,6 @@ private:
     IMapPage& FMap;
     const TAirportDatabase& FAirports;
     const TFlightTracking& FTracking;
-    TRouteBannerFeed& FRoute;
     IFlightAssistantView* FAssistantView = nullptr;
     TDescentAdvisorState FDescent;
     TAssistantOutputs FAssistant;

@@ -9,23 +9,22 @@ namespace vantrel {
 void AppendScriptString(std::string& out, std::string_view value)
 {
     out.push_back('"');
-    for (const char c : value) {
-        switch (c) {
-        case '\\':
+    // Runs of ordinary characters go in at once; only the four escaped kinds are looked at one by one.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c != '\\' && c != '"' && c != '\r' && c != '\n' && c != '\t')
+            continue;
+        out.append(value.data() + from, i - from);
+        if (c == '\\')
             out += "\\\\";
-            break;
-        case '"':
+        else if (c == '"')
             out += "\\\"";
-            break;
-        case '\r':
-        case '\n':
-        case '\t':
+        else
             out.push_back(' ');
-            break;
-        default:
-            out.push_back(c);
-        }
+        from = i + 1;
     }
+    out.append(value.data() + from, value.size() - from);
     out.push_back('"');
 }
 
