@@ -1,6 +1,6 @@
 // The reusable-buffer call writer writes the same literals as TScriptCall.
-#include "util/ScriptCall.h"
 #include "util/ScriptCallWriter.h"
+#include "util/ScriptCall.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ namespace {
 
 TEST(ScriptCallWriterTest, SameTextAsTheScriptCall)
 {
-    const std::string texts[] = {"", "plain", "a\"b", "back\\slash", "\"});f();//", "line\r\nnext\ttab", "\\\"",
-                                 "é · ✈"};
+    const std::string texts[] = {"",     "plain", "a\"b", "back\\slash", "\"});f();//", "line\r\nnext\ttab",
+                                 "\\\"", "é · ✈"};
     const double numbers[] = {0, -3500, 1.5e-5, 35000.25, std::nan(""), std::numeric_limits<double>::infinity()};
     std::string out = "left over";
     for (const std::string& t : texts)
