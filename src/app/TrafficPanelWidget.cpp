@@ -71,6 +71,11 @@ public:
                    PanelLabel(this, {145, 56, 126, 24}, 11, true, text),
                    PanelLabel(this, {277, 56, 95, 24}, 11, true, text),
                    PanelLabel(this, {15, 85, 500, 25}, 10, false, 0xFF9FB0BC)};
+        static const char* const kNames[] = {"LType",     "LCallsign", "LAirline", "LRoute",  "LLevel",
+                                             "LDistance", "LSpeed",    "LState",   "LDetails"};
+        for (std::size_t i = 0; i < FLabels.size(); ++i)
+            FLabels[i]->setObjectName(kNames[i]);
+        setObjectName(QStringLiteral("TrafficRow%1").arg(id));
         FOpacity = new QGraphicsOpacityEffect(this);
         FOpacity->setOpacity(1);
         setGraphicsEffect(FOpacity);
