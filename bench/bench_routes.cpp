@@ -1,6 +1,7 @@
-// The route and traffic work of the core: a cruise sample with a 300-point EFB route held (route banner
-// included; allocations counted), the remaining distance along a 2,000-point route, and one traffic
-// cycle of 200 aircraft from the simulator's entries to the page calls.
+// The route and traffic work of the core: a cruise sample with a 300-point EFB route held (route banner,
+// assistant, descent advisor and dashboard included; allocations counted), the remaining distance along
+// a 2,000-point route, and one traffic cycle of 200 aircraft from the simulator's records to the page
+// calls and the panel's rows.
 
 #include "companion/FlightCompanion.h"
 #include "companion/NullShellView.h"
@@ -9,6 +10,8 @@
 #include "map/MapBrowser.h"
 #include "platform/Clock.h"
 #include "sim/AircraftSample.h"
+#include "sim/SimRecords.h"
+#include "sim/TrafficSample.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +42,14 @@ public:
     std::size_t Bytes = 0;
 };
 
+// An assistant card that only counts what it is shown.
+class TCountingAssistantCard final : public IFlightAssistantView {
+public:
+    void ShowAssistant(const TAssistantCardContent& content) override { Bytes += content.Status.size(); }
+    void BringCardsToFront() override {}
+    std::size_t Bytes = 0;
+};
+
 std::string RouteJson(int points)
 {
     std::string legs;
@@ -63,9 +74,10 @@ void BM_CruiseSampleWithA300PointRoute(benchmark::State& state)
     TNullShellView view;
     TSteppedClock clock;
     TCountingMap map;
-    TCompanionOptions options;
-    options.AirportsFile = std::string();
-    TFlightCompanion companion(view, clock, map, options);
+    // The world airports beside the benchmark when present: the descent advisor then finds the destination.
+    TFlightCompanion companion(view, clock, map);
+    TCountingAssistantCard card;
+    companion.SetAssistantView(&card);
     TAircraftSample sample{};
     sample.SetTitle("Airbus A321neo Air France");
     sample.SetFlightNumber("AF6124");
@@ -97,6 +109,8 @@ void BM_CruiseSampleWithA300PointRoute(benchmark::State& state)
     const double samples = double(std::max<int64_t>(1, state.iterations()));
     state.counters["allocations_per_sample"] = double(BenchAllocationCount() - before) / samples;
     state.counters["allocating_sample_share"] = double(allocatingSamples) / samples;
+    state.counters["page_calls_per_sample"] = double(map.Calls) / double(state.iterations() + 100);
+    state.counters["airports"] = double(companion.AirportDB().Airports().size());
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_CruiseSampleWithA300PointRoute)->Iterations(20000)->Unit(benchmark::kMicrosecond);
@@ -126,7 +140,7 @@ void BM_TrafficCycleOf200Aircraft(benchmark::State& state)
     user.Latitude = 43.44;
     user.Longitude = 5.21;
     const TLastSample last{true, &user};
-    TTrafficData t[200];
+    static TTrafficData t[200];
     for (int i = 0; i < 200; ++i) {
         t[i] = TTrafficData{};
         t[i].Latitude = 43.0 + i * 0.005;
@@ -140,9 +154,17 @@ void BM_TrafficCycleOf200Aircraft(benchmark::State& state)
         std::strcpy(t[i].Airline, "Air France");
         std::strcpy(t[i].TrafficState, "enroute");
     }
-    for (auto _ : state)
-        for (uint32_t i = 0; i < 200; ++i)
-            feed.HandleTrafficData(100 + i, i + 1, 200, t[i], last);
+    TTrafficSample sample;
+    uint64_t now = 0;
+    for (auto _ : state) {
+        now += 2000;
+        for (uint32_t i = 0; i < 200; ++i) {
+            DecodeTrafficSample(t[i], sample); // as the session does for each record
+            feed.HandleTrafficData(100 + i, i + 1, 200, sample, last, now);
+        }
+        feed.PurgeRemovedTrafficRows(now);
+    }
+    state.counters["rows"] = double(feed.Panel().Rows().size());
     state.counters["page_calls_per_cycle"] = double(map.Calls) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_TrafficCycleOf200Aircraft)->Unit(benchmark::kMicrosecond);

@@ -138,6 +138,10 @@ struct TTrafficSpec {
     bool HasLevel = false;
     double StopAfterSec = 0; // straight-line motion stops after this (0 = never)
     bool OnGround = false;
+    // Present in traffic answers from AppearAtSec on, until LeaveAtSec (0 = never leaves); the motion
+    // starts when the aircraft appears.
+    double AppearAtSec = 0;
+    double LeaveAtSec = 0;
 };
 
 struct TRefusal {

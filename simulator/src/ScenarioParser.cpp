@@ -396,6 +396,10 @@ TTrafficSpec Traffic(const json& o, size_t index)
     t.LevelAltitudeFt = Num(o, "levelAltitudeFt", 0, w);
     t.StopAfterSec = Num(o, "stopAfterSec", 0, w);
     t.OnGround = Bool(o, "onGround", t.State == "parked" || t.State == "taxi", w);
+    t.AppearAtSec = Num(o, "appearAt", 0, w);
+    t.LeaveAtSec = Num(o, "leaveAt", 0, w);
+    if (t.LeaveAtSec > 0 && t.LeaveAtSec <= t.AppearAtSec)
+        Fail(w, "\"leaveAt\" must come after \"appearAt\"");
     return t;
 }
 

@@ -112,7 +112,7 @@ int32_t TSession::RequestDataByType(uint32_t requestId, uint32_t defineId, uint3
     if (aircraft)
         for (size_t i = 0; i < traffic.Count(); ++i) {
             const auto& t = traffic.State(i);
-            if (DistanceNm(user.Lat, user.Lon, t.Lat, t.Lon) <= radiusNm)
+            if (traffic.Present(i) && DistanceNm(user.Lat, user.Lon, t.Lat, t.Lon) <= radiusNm)
                 found.push_back(i);
         }
     const uint32_t total = static_cast<uint32_t>(found.size() + (withUser ? 1 : 0));

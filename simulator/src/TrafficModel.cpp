@@ -6,7 +6,8 @@
 
 namespace vantrel::standin {
 
-TTrafficModel::TTrafficModel(const std::vector<TTrafficSpec>& traffic) : FSpecs(traffic), FStates(traffic.size())
+TTrafficModel::TTrafficModel(const std::vector<TTrafficSpec>& traffic)
+    : FSpecs(traffic), FStates(traffic.size()), FPresent(traffic.size(), true)
 {
     for (size_t i = 0; i < traffic.size(); ++i) {
         const auto& t = traffic[i];
@@ -36,8 +37,10 @@ void TTrafficModel::Update(double simSeconds)
     for (size_t i = 0; i < FSpecs.size(); ++i) {
         const auto& t = FSpecs[i];
         auto& s = FStates[i];
-        const double moving = t.StopAfterSec > 0 ? std::min(simSeconds, t.StopAfterSec) : simSeconds;
-        const bool stopped = t.StopAfterSec > 0 && simSeconds >= t.StopAfterSec;
+        FPresent[i] = simSeconds >= t.AppearAtSec && (t.LeaveAtSec <= 0 || simSeconds < t.LeaveAtSec);
+        const double since = std::max(0.0, simSeconds - t.AppearAtSec);
+        const double moving = t.StopAfterSec > 0 ? std::min(since, t.StopAfterSec) : since;
+        const bool stopped = t.StopAfterSec > 0 && since >= t.StopAfterSec;
         s.Lat = t.Pos.Lat;
         s.Lon = t.Pos.Lon;
         MoveAlong(s.Lat, s.Lon, t.HeadingDeg, t.GroundSpeedKt * moving / 3600.0);

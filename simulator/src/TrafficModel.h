@@ -19,10 +19,13 @@ public:
     size_t Count() const { return FStates.size(); }
     uint32_t ObjectId(size_t i) const { return FSpecs[i].ObjectId; }
     const TSimObjectState& State(size_t i) const { return FStates[i]; }
+    // The aircraft is in the simulator at the time of the last update (between appearAt and leaveAt).
+    bool Present(size_t i) const { return FPresent[i]; }
 
 private:
     const std::vector<TTrafficSpec>& FSpecs;
     std::vector<TSimObjectState> FStates;
+    std::vector<bool> FPresent;
 };
 
 } // namespace vantrel::standin

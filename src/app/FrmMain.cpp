@@ -1,5 +1,6 @@
 #include "FrmMain.h"
 
+#include "AssistantCard.h"
 #include "DarkButton.h"
 #include "FrmAccount.h"
 #include "FrmFlightLog.h"
@@ -7,6 +8,7 @@
 #include "RoundRect.h"
 #include "SidebarIcons.h"
 #include "StatusCard.h"
+#include "TrafficPanelWidget.h"
 #include "companion/WindowPlacement.h"
 #include "platform/Environment.h"
 #include "records/FlightFiles.h"
@@ -66,12 +68,12 @@ TFrmMain::TFrmMain(QWidget* parent)
     TCompanionOptions companionOptions;
     companionOptions.BackgroundFileWrites = true;
     FCompanion = std::make_unique<TFlightCompanion>(*this, FClock, FMapBrowser, companionOptions);
-    FCompanion->SetTrafficPanelView(this);
 
     // The loaded geometry replaces the default placement.
     ApplyStartGeometry();
 
     BuildMainWindow();
+    FCompanion->SetTrafficPanelView(FTrafficPanel);
 
     FCompanion->ApplyAccent();
     UpdateAccountStatus();
@@ -144,6 +146,10 @@ void TFrmMain::BuildMainWindow()
     BuildMapHost();
     FMapHost->setParent(body);
     bodyLayout->addWidget(FMapHost, 1);
+
+    FTrafficPanel = new TTrafficPanelWidget(body);
+    FTrafficPanel->OnRowClick = [this](uint32_t id) { FCompanion->TrafficRowClick(id); };
+    bodyLayout->addWidget(FTrafficPanel);
 
     // The three timers, disabled until start-up completes.
     FPumpTimer.setInterval(20);
@@ -253,6 +259,11 @@ void TFrmMain::BuildMapHost()
         }
     };
     events.CreateOverlayCards = [this] {
+        if (FAssistantCard == nullptr) {
+            FAssistantCard = new TAssistantCard(FMapHost);
+            FCompanion->SetAssistantView(FAssistantCard);
+        }
+        FAssistantCard->raise();
         if (FLandingCard == nullptr) {
             FLandingCard = new TLandingCard(FMapHost);
             FCompanion->SetLandingCardView(FLandingCard);
@@ -446,7 +457,7 @@ void TFrmMain::SetSecondScreenMode(bool on)
         prefs.FPrefSecondScreen = true;
         FSavedSideBarWidth = FSideBar->width();
         FSavedTopBarVisible = !FTopBar->isHidden();
-        FSavedTrafficPanelVisible = FTrafficPanelVisible;
+        FSavedTrafficPanelVisible = !FTrafficPanel->isHidden();
         FSavedSecondScreenButton = FBtnSecondScreen->geometry();
         setWindowState(windowState() | Qt::WindowMaximized);
         FTopBar->hide();
@@ -553,7 +564,7 @@ void TFrmMain::SetCaption(std::string_view caption)
 
 void TFrmMain::ShowTrafficPanel(bool visible)
 {
-    FTrafficPanelVisible = visible;
+    FTrafficPanel->ShowTrafficPanel(visible);
 }
 
 bool TFrmMain::SecondScreenActive() const

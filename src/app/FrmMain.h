@@ -26,8 +26,10 @@ class TRoundRect;
 class TDarkButton;
 class TLandingCard;
 class TVantrelAccount;
+class TAssistantCard;
+class TTrafficPanelWidget;
 
-class TFrmMain : public QMainWindow, public IShellView, public ITrafficPanelView {
+class TFrmMain : public QMainWindow, public IShellView {
     Q_OBJECT
 public:
     explicit TFrmMain(QWidget* parent = nullptr);
@@ -74,8 +76,7 @@ public:
     bool WindowGeometry(TWindowGeometry& out) const override;
     void StopControls() override;
 
-    // ITrafficPanelView
-    void ShowTrafficPanel(bool visible) override;
+    void ShowTrafficPanel(bool visible);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,6 +126,8 @@ private:
     TRoundRect* FAccountStatusDot = nullptr;
     // Floats above the map; created with the map browser.
     TLandingCard* FLandingCard = nullptr;
+    TAssistantCard* FAssistantCard = nullptr;
+    TTrafficPanelWidget* FTrafficPanel = nullptr;
 
     QTimer FPumpTimer;
     QTimer FBrowserInitTimer;
@@ -136,8 +139,6 @@ private:
     bool FSavedTopBarVisible = true;
     bool FSavedTrafficPanelVisible = false;
     QRect FSavedSecondScreenButton;
-    // The traffic panel's visibility as the map page last set it; the panel itself is drawn later.
-    bool FTrafficPanelVisible = false;
     // Nested event loops (message boxes) must not re-enter a tick that is still running.
     bool FInPumpTick = false;
     bool FInAutoConnectTick = false;

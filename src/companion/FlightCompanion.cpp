@@ -19,9 +19,11 @@ constexpr const char* kAirportsLoadError = "Erreur base aéroports locale :\r\n"
 TFlightCompanion::TFlightCompanion(IShellView& view, IClock& clock, IMapBrowser& map, TCompanionOptions options)
     : FView(view), FClock(clock), FMap(map), FPrefs(view),
       FTracking(view, clock, map, FAirportDB, options.BackgroundFileWrites),
-      FRoutes(view, clock, map, FAirportDB, FTracking), FRouteBanner(clock, map, FAirportDB, FTracking), FTraffic(map),
-      FMapFeed(map, FAirportDB), FLink(view, clock, std::move(options.SimLibraryName))
+      FRoutes(view, clock, map, FAirportDB, FTracking), FRouteBanner(clock, map, FAirportDB, FTracking),
+      FGuidance(map, FAirportDB, FTracking), FTraffic(map), FMapFeed(map, FAirportDB),
+      FLink(view, clock, std::move(options.SimLibraryName))
 {
+    FRoutes.OnRouteChanged = [this] { FGuidance.ClearDescentState(); };
     RemoveLeftoverTemporaryFiles();
     LoadAirportDatabase(options.AirportsFile);
     FRoutes.OnRouteStoredInFlight = [this](const TAircraftSample& sample) {
@@ -89,6 +91,7 @@ void TFlightCompanion::PumpTimerTick()
     FTracking.RunPauseCountdown(LastSample(), IsConnected());
     FService.SendLivePosition(FTracking.Service(), IsConnected(), LastDataOrNull(), FClock.TickMs());
     FLink.RequestTraffic();
+    FTraffic.PurgeRemovedTrafficRows(FClock.TickMs());
     UpdateClock();
     const uint64_t now = FClock.TickMs();
     FPrefs.RefreshAccent(now);
@@ -107,8 +110,13 @@ void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
     FTracking.AppendTrackPoint(FLastData, now);
     FTracking.RunFlightActivity(FLastData, now);
     FTracking.ClassifyTransport(FLastData);
+    // The distance along the route is measured once for the guidance and the banner.
+    const TRouteRemaining remaining =
+        FGuidance.NeedsRouteDistance() ? FRouteBanner.RemainingRouteDistanceNm(FLastData) : TRouteRemaining{};
+    FGuidance.Update(FLastData, remaining);
     FTracking.ExpireLandingCard(now);
-    FRouteBanner.UpdateRouteBanner(FLastData);
+    FRouteBanner.UpdateRouteBanner(FLastData, remaining);
+    FTraffic.UpdateOwnTrafficRow(FLastData);
     UpdateBanners(FLastData);
     if (FMapFeed.UpdateAircraft(FLastData, now))
         FRoutes.UpdateAircraftRouteStatus(FLastData);
@@ -120,6 +128,7 @@ void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
 void TFlightCompanion::HandleSimConnection(bool connected, const std::string& msg)
 {
     const uint64_t now = FClock.TickMs();
+    FGuidance.ClearDescentState();
     if (connected) {
         FLink.SessionOpened(msg);
         FRoutes.SessionOpened(now);
@@ -132,9 +141,9 @@ void TFlightCompanion::HandleSimConnection(bool connected, const std::string& ms
 }
 
 void TFlightCompanion::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf,
-                                         const TTrafficData& data)
+                                         const TTrafficSample& data)
 {
-    FTraffic.HandleTrafficData(objectID, entryNumber, outOf, data, LastSample());
+    FTraffic.HandleTrafficData(objectID, entryNumber, outOf, data, LastSample(), FClock.TickMs());
 }
 
 void TFlightCompanion::HandlePauseState(uint32_t pauseFlags, bool paused)

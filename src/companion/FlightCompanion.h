@@ -9,6 +9,7 @@
 //              the end-of-flight sequence
 //   FRoutes    route display: EFB channel messages, flight plan files, the route completed, kept and drawn
 //   FRouteBanner  the map's top banner: airports, flight, distance and times left along the route
+//   FGuidance  flight assistant, descent advisor and live flight dashboard
 //   FTraffic   traffic cycles: the aircraft around the user sent to the map
 //   FMapFeed   map feed: aircraft and airports (200 ms throttle), page messages, load replay, traffic panel
 //   FService   web service feed: start-of-session reports, live position
@@ -24,8 +25,11 @@
 //    5 pause countdown              FTracking     5 track point, periodic save       FTracking
 //    6 live position                FService      6 readiness, takeoff, activity     FTracking
 //    7 traffic request              FLink         7 passengers/freight, warning      FTracking
-//    8 clock banner                 FPrefs        8 landing card expiry              FTracking
+//      traffic rows slid out        FTraffic
+//    8 clock banner                 FPrefs          assistant, descent, dashboard    FGuidance
+//                                                  8 landing card expiry              FTracking
 //                                                  route banner                     FRouteBanner
+//                                                  own traffic row                  FTraffic
 //    9 accent colour                FPrefs        9 telemetry banner                 FPrefs
 //   10 EFB route to the map         FTracking    10 aircraft and airports on the map FMapFeed
 //                                                  aircraft route status            FRoutes
@@ -35,6 +39,7 @@
 // HandleAircraftData, or handles its session event.
 
 #include "companion/FlightTracking.h"
+#include "companion/GuidanceFeed.h"
 #include "companion/MapFeed.h"
 #include "companion/Preferences.h"
 #include "companion/RemoteFlightLifecycle.h"
@@ -102,7 +107,8 @@ public:
     void HandleSimConnection(bool connected, const std::string& msg) override;
     void HandleAircraftData(const TAircraftSample& data) override;
     void HandleSimDebugMessage(const std::string& msg) override { FLink.ShowDebugMessage(msg); }
-    void HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf, const TTrafficData& data) override;
+    void HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf,
+                           const TTrafficSample& data) override;
     void HandlePauseState(uint32_t pauseFlags, bool paused) override;
     void HandleCrashState(uint32_t crashFlags, bool reset) override;
     void HandleFlightIntegrity(const std::string& reason, float value) override;
@@ -158,7 +164,16 @@ public:
     TRemoteFlightLifecycle* RemoteFlights() { return FRemote.get(); }
     // The window's cards and panels; none in the headless runner.
     void SetLandingCardView(ILandingCardView* card) { FTracking.SetLandingCardView(card); }
-    void SetTrafficPanelView(ITrafficPanelView* panel) { FMapFeed.SetTrafficPanelView(panel); }
+    void SetTrafficPanelView(ITrafficPanelView* panel)
+    {
+        FMapFeed.SetTrafficPanelView(panel);
+        FTraffic.SetPanelView(panel);
+    }
+    // A click on a traffic panel row: the map is focused on that aircraft (0: the user's own).
+    void TrafficRowClick(uint32_t objectId) { FTraffic.TrafficRowClick(objectId); }
+    const TTrafficFeed& Traffic() const { return FTraffic; }
+    void SetAssistantView(IFlightAssistantView* card) { FGuidance.SetAssistantView(card); }
+    const TDescentAdvisorState& DescentState() const { return FGuidance.DescentState(); }
 
 private:
     void LoadAirportDatabase(const std::optional<std::string>& file);
@@ -181,6 +196,7 @@ private:
     TFlightTracking FTracking;
     TRouteDisplay FRoutes;
     TRouteBannerFeed FRouteBanner;
+    TGuidanceFeed FGuidance;
     TTrafficFeed FTraffic;
     TMapFeed FMapFeed;
     TServiceFeed FService;

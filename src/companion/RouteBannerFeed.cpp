@@ -17,10 +17,12 @@ std::string_view TrimBlanks(std::string_view s)
 
 } // namespace
 
-bool TRouteBannerFeed::RemainingRouteDistanceNm(const TAircraftSample& sample, double& distanceNm)
+TRouteRemaining TRouteBannerFeed::RemainingRouteDistanceNm(const TAircraftSample& sample)
 {
-    return vantrel::RemainingRouteDistanceNm(FLine.LineFor(FTracking.Route().FLastEfbRouteJson), sample.Latitude,
-                                             sample.Longitude, distanceNm);
+    TRouteRemaining r;
+    r.Known = vantrel::RemainingRouteDistanceNm(FLine.LineFor(FTracking.Route().FLastEfbRouteJson), sample.Latitude,
+                                                sample.Longitude, r.Nm);
+    return r;
 }
 
 void TRouteBannerFeed::Refresh(TAirportFacts& facts, std::string_view ident)
@@ -36,7 +38,7 @@ void TRouteBannerFeed::Refresh(TAirportFacts& facts, std::string_view ident)
         facts.CountryCode = UpperAscii(facts.CountryCode);
 }
 
-void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample)
+void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample, TRouteRemaining remaining)
 {
     const TRouteCacheState& route = FTracking.Route();
     // The EFB airports are held in upper case already.
@@ -46,9 +48,7 @@ void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample)
     Refresh(FDest, efbDest.empty() ? TrimBlanks(sample.DestinationAirport()) : efbDest);
     if (!FMap.Ready())
         return;
-    double remaining = 0;
-    const bool hasRemaining = RemainingRouteDistanceNm(sample, remaining);
-    BuildRouteBannerCall(FCall, FDep, FDest, sample, remaining, hasRemaining, FClock.LocalNow());
+    BuildRouteBannerCall(FCall, FDep, FDest, sample, remaining.Nm, remaining.Known, FClock.LocalNow());
     if (FCall == FLastSent)
         return;
     FLastSent = FCall;

@@ -15,15 +15,22 @@
 
 namespace vantrel {
 
+// The distance still to fly along the EFB route from one sample's position: measured once per sample
+// and read by the guidance and the banner.
+struct TRouteRemaining {
+    bool Known = false; // false without a usable route
+    double Nm = 0;
+};
+
 class TRouteBannerFeed {
 public:
     TRouteBannerFeed(IClock& clock, IMapPage& map, const TAirportDatabase& airports, const TFlightTracking& tracking)
         : FClock(clock), FMap(map), FAirports(airports), FTracking(tracking)
     {}
 
-    void UpdateRouteBanner(const TAircraftSample& sample);
-    // Along the held EFB route, from the sample's position; false and 0 without a usable route.
-    bool RemainingRouteDistanceNm(const TAircraftSample& sample, double& distanceNm);
+    void UpdateRouteBanner(const TAircraftSample& sample, TRouteRemaining remaining);
+    // Along the held EFB route, from the sample's position; unknown and 0 without a usable route.
+    TRouteRemaining RemainingRouteDistanceNm(const TAircraftSample& sample);
     // The page was loaded again: the next sample sends the banner even when unchanged.
     void PageReloaded() { FLastSent.clear(); }
 

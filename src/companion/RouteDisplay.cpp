@@ -100,6 +100,8 @@ void TRouteDisplay::HandleNoRoute(TLastSample last)
     route.FCurrentEfbDeparture.clear();
     route.FCurrentEfbDestination.clear();
     route.FLastFlightPlanPath.clear();
+    if (OnRouteChanged)
+        OnRouteChanged();
     DeleteRouteCaches();
     if (FMap.Ready()) {
         FMap.RunScript("setEfbRoute(null);");
@@ -156,6 +158,8 @@ void TRouteDisplay::StoreRoute(std::string text, TLastSample last)
     MergeCachedRouteProcedures(text);
     TRouteCacheState& route = FTracking.RouteState();
     route.FLastEfbRouteJson = std::move(text);
+    if (OnRouteChanged)
+        OnRouteChanged();
     FTracking.SaveRouteCaches(last.HasData ? last.Data : nullptr);
     if (FTracking.State().Activity.FFlightActive) {
         FTracking.SaveActiveFlightMetrics();

@@ -39,6 +39,8 @@ public:
     // Called once a route is stored while a flight is active and a sample exists: the place where the
     // web service starts the remote flight or sends its updated plan. Unset: nothing to tell.
     std::function<void(const TAircraftSample&)> OnRouteStoredInFlight;
+    // Called once a route is stored or dropped. Unset: nothing to tell.
+    std::function<void()> OnRouteChanged;
 
 private:
     void HandleNoRoute(TLastSample last);

@@ -45,7 +45,7 @@ void TSimulatorLink::Start(ISimulatorEvents& events)
         sim.OnConnection = [e](bool connected, const std::string& msg) { e->HandleSimConnection(connected, msg); };
         sim.OnAircraftData = [e](const TAircraftSample& data) { e->HandleAircraftData(data); };
         sim.OnDebugMessage = [e](const std::string& msg) { e->HandleSimDebugMessage(msg); };
-        sim.OnTrafficData = [e](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficData& data) {
+        sim.OnTrafficData = [e](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficSample& data) {
             e->HandleTrafficData(id, entry, outOf, data);
         };
         sim.OnPauseState = [e](uint32_t flags, bool paused) { e->HandlePauseState(flags, paused); };

@@ -22,7 +22,7 @@ public:
     virtual void HandleAircraftData(const TAircraftSample& data) = 0;
     virtual void HandleSimDebugMessage(const std::string& msg) = 0;
     virtual void HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf,
-                                   const TTrafficData& data) = 0;
+                                   const TTrafficSample& data) = 0;
     virtual void HandlePauseState(uint32_t pauseFlags, bool paused) = 0;
     virtual void HandleCrashState(uint32_t crashFlags, bool reset) = 0;
     virtual void HandleFlightIntegrity(const std::string& reason, float value) = 0;

@@ -1,6 +1,7 @@
 #include "companion/TrafficFeed.h"
 
-#include "util/Codepage.h"
+#include "companion/TrafficRowText.h"
+
 #include "util/ScriptCall.h"
 #include "util/Strings.h"
 
@@ -12,15 +13,14 @@ namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
+std::string Text(std::string_view field)
 {
-    return Trim(AnsiToUtf8(field, N));
+    return Trim(field);
 }
 
 } // namespace
 
-bool IsOwnAircraftEcho(const TTrafficData& t, TLastSample user)
+bool IsOwnAircraftEcho(const TTrafficSample& t, TLastSample user)
 {
     if (!user.HasData)
         return false;
@@ -31,7 +31,7 @@ bool IsOwnAircraftEcho(const TTrafficData& t, TLastSample user)
            std::fabs(t.GroundSpeed - u.GroundSpeed) < 8;
 }
 
-std::string BuildUpdateTrafficCall(uint32_t objectID, const TTrafficData& t)
+std::string BuildUpdateTrafficCall(uint32_t objectID, const TTrafficSample& t)
 {
     TScriptCall call("updateTraffic");
     call.BeginObject();
@@ -42,22 +42,22 @@ std::string BuildUpdateTrafficCall(uint32_t objectID, const TTrafficData& t)
     call.Key("heading").Num(t.Heading);
     call.Key("gs").Num(t.GroundSpeed);
     call.Key("vs").Num(t.VerticalSpeed);
-    call.Key("onGround").Bool(t.OnGround > 0.5);
+    call.Key("onGround").Bool(t.OnGround);
     call.Key("engineType").Int(std::isfinite(t.EngineType) ? std::llround(t.EngineType) : 0);
     call.Key("engineCount").Int(std::isfinite(t.EngineCount) ? std::llround(t.EngineCount) : 0);
-    call.Key("title").Str(CleanAircraftTitle(AnsiToUtf8(t.Title, sizeof t.Title)));
-    call.Key("category").Str(Text(t.Category));
-    call.Key("objectClass").Str(Text(t.ObjectClass));
-    call.Key("atc").Str(Text(t.ATCId));
-    call.Key("flight").Str(Text(t.FlightNumber));
-    call.Key("airline").Str(Text(t.Airline));
-    call.Key("state").Str(Text(t.TrafficState));
+    call.Key("title").Str(CleanAircraftTitle(t.Title()));
+    call.Key("category").Str(Text(t.Category()));
+    call.Key("objectClass").Str(Text(t.ObjectClass()));
+    call.Key("atc").Str(Text(t.ATCId()));
+    call.Key("flight").Str(Text(t.FlightNumber()));
+    call.Key("airline").Str(Text(t.Airline()));
+    call.Key("state").Str(Text(t.TrafficState()));
     call.EndObject();
     return call.Text();
 }
 
-void TTrafficFeed::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf, const TTrafficData& data,
-                                     TLastSample user)
+void TTrafficFeed::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf,
+                                     const TTrafficSample& data, TLastSample user, uint64_t now)
 {
     // A cycle's calls reach the page as one script: one evaluation instead of one per aircraft.
     if (entryNumber == 1) {
@@ -66,11 +66,19 @@ void TTrafficFeed::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, ui
         if (FMap.Ready())
             FBatch = "beginTrafficCycle();";
     }
-    if (objectID != 0 && !IsOwnAircraftEcho(data, user) && FMap.Ready())
-        FBatch += BuildUpdateTrafficCall(objectID, data);
-    if (entryNumber >= outOf && FMap.Ready()) {
-        FBatch += "endTrafficCycle();";
-        SendBatch();
+    if (objectID != 0 && !IsOwnAircraftEcho(data, user)) {
+        // A parked aircraft is drawn on the map but has no row.
+        if (!TrafficParked(data))
+            FPanel.Refresh(objectID, data, user.HasData ? user.Data : nullptr, FTrafficCycle);
+        if (FMap.Ready())
+            FBatch += BuildUpdateTrafficCall(objectID, data);
+    }
+    if (entryNumber >= outOf) {
+        if (FMap.Ready()) {
+            FBatch += "endTrafficCycle();";
+            SendBatch();
+        }
+        FPanel.RetireUnseen(FTrafficCycle, now);
     }
 }
 
@@ -79,6 +87,12 @@ void TTrafficFeed::SendBatch()
     if (!FBatch.empty() && FMap.Ready())
         FMap.RunScript(FBatch);
     FBatch.clear();
+}
+
+void TTrafficFeed::TrafficRowClick(uint32_t objectId)
+{
+    if (FPanel.HasRow(objectId) && FMap.Ready())
+        FMap.RunScript("focusTraffic(" + std::to_string(objectId) + ");");
 }
 
 } // namespace vantrel

@@ -257,10 +257,10 @@ void TSimConnectManager::HandleObjectData(const TSimMessage& m)
         const uint32_t objectId = m.U32(16);
         if (objectId == 0 || !OnTrafficData)
             return;
-        TTrafficData data;
-        std::memset(&data, 0, sizeof data);
-        m.CopyFrom(ObjectDataRecordOffset, &data, sizeof data);
-        OnTrafficData(objectId, m.U32(28), m.U32(32), data);
+        std::memset(&FTrafficRecord, 0, sizeof FTrafficRecord);
+        m.CopyFrom(ObjectDataRecordOffset, &FTrafficRecord, sizeof FTrafficRecord);
+        DecodeTrafficSample(FTrafficRecord, FTrafficSample);
+        OnTrafficData(objectId, m.U32(28), m.U32(32), FTrafficSample);
         break;
     }
     default:

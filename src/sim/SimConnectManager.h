@@ -7,6 +7,7 @@
 #include "sim/SimConnectApi.h"
 #include "sim/SimMessage.h"
 #include "sim/SimRecords.h"
+#include "sim/TrafficSample.h"
 #include "util/Format.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ using TPauseStateEvent = std::function<void(uint32_t PauseFlags, bool Paused)>;
 using TCrashStateEvent = std::function<void(uint32_t CrashFlags, bool Reset)>;
 using TFlightIntegrityEvent = std::function<void(const std::string& Reason, float Value)>;
 using TTrafficDataEvent =
-    std::function<void(uint32_t ObjectID, uint32_t EntryNumber, uint32_t OutOf, const TTrafficData& Data)>;
+    std::function<void(uint32_t ObjectID, uint32_t EntryNumber, uint32_t OutOf, const TTrafficSample& Data)>;
 
 class TSimConnectManager {
 public:
@@ -120,6 +121,8 @@ private:
     std::deque<TDeferredMessage> FDeferred;
     TAircraftData FRecord{}; // the last aircraft record as received
     TAircraftSample FSample; // and decoded, in place, so no sample allocates
+    TTrafficData FTrafficRecord{};
+    TTrafficSample FTrafficSample;
 };
 
 } // namespace vantrel

@@ -35,9 +35,9 @@ inline void AttachHandlers(TSimConnectManager& m, TFuzzSink& sink)
         sink.Take(std::string(d.PayloadStationName(14)));
         sink.Bytes += d.Latitude > 0;
     };
-    m.OnTrafficData = [&sink](uint32_t, uint32_t, uint32_t, const TTrafficData& d) {
-        sink.Take(RecordText(d.DestinationAirport));
-        sink.Take(RecordText(d.Title));
+    m.OnTrafficData = [&sink](uint32_t, uint32_t, uint32_t, const TTrafficSample& d) {
+        sink.Take(std::string(d.DestinationAirport()));
+        sink.Take(std::string(d.Title()));
     };
     m.OnConnection = [&sink](bool, const std::string& s) { sink.Take(s); };
     m.OnFlightPlanPath = [&sink](const std::string& s) { sink.Take(s); };

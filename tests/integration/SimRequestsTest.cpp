@@ -123,7 +123,7 @@ TEST(SimRequests, TrafficCyclesListTheAircraftWithinTheRadius)
         }
 
     ASSERT_EQ(first.size(), 4u);
-    EXPECT_EQ(RecordText(first[0].Data.Title), scenario["aircraft"]["title"].get<std::string>().substr(0, 128));
+    EXPECT_EQ(std::string(first[0].Data.Title()), scenario["aircraft"]["title"].get<std::string>().substr(0, 128));
     for (const auto& ai : scenario["traffic"]) {
         const uint32_t id = ai["objectId"];
         const TTrafficEntry* e = Find(first, id);
@@ -133,24 +133,24 @@ TEST(SimRequests, TrafficCyclesListTheAircraftWithinTheRadius)
         }
         ASSERT_NE(e, nullptr) << id;
         SCOPED_TRACE(std::to_string(id));
-        const TTrafficData& d = e->Data;
-        EXPECT_EQ(RecordText(d.Title), ai["title"]);
-        EXPECT_EQ(RecordText(d.ATCId), ai["atcId"]);
-        EXPECT_EQ(RecordText(d.FlightNumber), ai["flightNumber"]);
-        EXPECT_EQ(RecordText(d.Airline), ai["airline"]);
-        EXPECT_EQ(RecordText(d.TrafficState), ai["state"]);
-        EXPECT_EQ(RecordText(d.DepartureAirport), ai["departure"]);
-        EXPECT_EQ(RecordText(d.DestinationAirport), ai["destination"]);
-        EXPECT_EQ(RecordText(d.Category), "Airplane");
-        EXPECT_EQ(RecordText(d.ObjectClass), "Airplane");
-        EXPECT_EQ(SimBool(d.OnGround), ai["state"] != "enroute");
+        const TTrafficSample& d = e->Data;
+        EXPECT_EQ(std::string(d.Title()), ai["title"]);
+        EXPECT_EQ(std::string(d.ATCId()), ai["atcId"]);
+        EXPECT_EQ(std::string(d.FlightNumber()), ai["flightNumber"]);
+        EXPECT_EQ(std::string(d.Airline()), ai["airline"]);
+        EXPECT_EQ(std::string(d.TrafficState()), ai["state"]);
+        EXPECT_EQ(std::string(d.DepartureAirport()), ai["departure"]);
+        EXPECT_EQ(std::string(d.DestinationAirport()), ai["destination"]);
+        EXPECT_EQ(std::string(d.Category()), "Airplane");
+        EXPECT_EQ(std::string(d.ObjectClass()), "Airplane");
+        EXPECT_EQ(d.OnGround, ai["state"] != "enroute");
         EXPECT_NEAR(d.Heading, ai["headingDeg"].get<double>(), 0.01);
     }
 
     // Live positions: the parked aircraft stays, the moving ones have moved between the two cycles.
     EXPECT_EQ(Find(first, 4101)->Data.Latitude, Find(second, 4101)->Data.Latitude);
     EXPECT_NE(Find(first, 4102)->Data.Latitude, Find(second, 4102)->Data.Latitude);
-    const TTrafficData& atr = Find(second, 4103)->Data;
+    const TTrafficSample& atr = Find(second, 4103)->Data;
     EXPECT_LT(atr.Longitude, Find(first, 4103)->Data.Longitude); // heading west
     EXPECT_NEAR(atr.Altitude, 17000, 1);
     EXPECT_NEAR(atr.GroundSpeed, 260, 0.5);

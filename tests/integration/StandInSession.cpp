@@ -47,7 +47,7 @@ TStandInSession::TStandInSession(const std::string& scenario, const std::string&
     Manager.OnAircraftData = [this](const TAircraftSample& d) {
         Samples.push_back({Now(), d, Manager.LastAircraftRecord()});
     };
-    Manager.OnTrafficData = [this](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficData& d) {
+    Manager.OnTrafficData = [this](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficSample& d) {
         Traffic.push_back({id, entry, outOf, d});
     };
     Manager.OnFlightPlanPath = [this](const std::string& path) { Record("Plan " + path); };

@@ -50,7 +50,7 @@ struct TTrafficEntry {
     uint32_t ObjectId;
     uint32_t Entry;
     uint32_t OutOf;
-    TTrafficData Data;
+    TTrafficSample Data;
 };
 
 class TStandInSession {

@@ -2,6 +2,7 @@
 // It flies one scenario as the app would (pump every 20 ms, connection retry every 2000 ms), then runs
 // the normal shutdown and prints one summary line.
 
+#include "HeadlessAssistantCard.h"
 #include "HeadlessLandingCard.h"
 #include "MapCallRecorder.h"
 #include "RunnerOptions.h"
@@ -69,7 +70,7 @@ void CountSimulatorEvents(TSimConnectManager& sim, TRunCounts& counts)
         aircraft(d);
     };
     auto traffic = sim.OnTrafficData;
-    sim.OnTrafficData = [&counts, traffic](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficData& d) {
+    sim.OnTrafficData = [&counts, traffic](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficSample& d) {
         ++counts.TrafficEntries;
         traffic(id, entry, outOf, d);
     };
@@ -176,8 +177,10 @@ int Run(const TRunnerOptions& options)
     // A recorded page has finished loading before the first tick, as in a window whose map is quick,
     // and the window's landing card is there to go with it.
     THeadlessLandingCard landingCard;
+    THeadlessAssistantCard assistantCard;
     if (recorder.Ready()) {
         companion.SetLandingCardView(&landingCard);
+        companion.SetAssistantView(&assistantCard);
         companion.MapLoaded();
     }
     TRunCounts counts;
@@ -197,6 +200,10 @@ int Run(const TRunnerOptions& options)
     // The longest wall-clock gap between two pump ticks: nothing may hold the pump up.
     std::optional<std::chrono::steady_clock::time_point> lastTick;
     double longestTickGapMs = 0;
+    // The traffic panel's rows (the user's own not counted): the most listed at once, and the most
+    // rows held at once, sliding ones included.
+    int trafficRowsPeak = 0;
+    std::size_t trafficRowsHeldPeak = 0;
     while (elapsed < maxMs) {
         if (counts.SimulatorClosed) {
             if (!closedSince)
@@ -225,6 +232,8 @@ int Run(const TRunnerOptions& options)
             ++counts.Errors;
             lastError = e.what();
         }
+        trafficRowsPeak = std::max(trafficRowsPeak, companion.Traffic().Panel().ListedCount());
+        trafficRowsHeldPeak = std::max(trafficRowsHeldPeak, companion.Traffic().Panel().Rows().size() - 1);
         if (elapsed >= nextAutoConnect) {
             nextAutoConnect += kAutoConnectMs;
             companion.AutoConnectTimerTick();
@@ -246,13 +255,15 @@ int Run(const TRunnerOptions& options)
     std::printf("flightrun: samples=%llu traffic_entries=%llu events=%llu errors=%llu sim_seconds=%.2f "
                 "wall_seconds=%.3f flights_started=%d flights_finished=%d crashes=%d cancellations=%d "
                 "last_landing_fpm=%s last_landing_score=%d certified=%d sim_rate_violations=%d "
-                "position_changes=%d longest_tick_ms=%.1f\n",
+                "position_changes=%d longest_tick_ms=%.1f traffic_rows_peak=%d traffic_rows_held_peak=%zu "
+                "traffic_rows_end=%d traffic_rows_held_end=%zu\n",
                 static_cast<unsigned long long>(counts.Samples), static_cast<unsigned long long>(counts.TrafficEntries),
                 static_cast<unsigned long long>(counts.Events), static_cast<unsigned long long>(counts.Errors),
                 double(elapsed) / 1000.0, wallSeconds, flights.FlightsStarted, flights.FlightsFinished, flights.Crashes,
                 flights.Cancellations, FormatGeneral(touchdown.FLastLandingFpm).c_str(), touchdown.FLastLandingScore,
                 integrity.FFlightCertified ? 1 : 0, integrity.FSimRateViolationCount, integrity.FPositionChangeCount,
-                longestTickGapMs);
+                longestTickGapMs, trafficRowsPeak, trafficRowsHeldPeak, companion.Traffic().Panel().ListedCount(),
+                companion.Traffic().Panel().Rows().size() - 1);
     if (!counts.EverConnected) {
         std::fprintf(stderr, "flightrun: le simulateur ne s'est jamais connecté\n");
         return 3;

@@ -4,6 +4,7 @@
 #include "companion/ShellView.h"
 #include "companion/TrafficPanelView.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,43 @@ public:
 class TRecordingTrafficPanel final : public ITrafficPanelView {
 public:
     void ShowTrafficPanel(bool visible) override { Shown.push_back(visible); }
+    void AddTrafficRow(uint32_t objectId, bool own, double y) override
+    {
+        Rows[objectId] = TRow{own, y, false, {}};
+        Events.push_back("add " + std::to_string(objectId));
+    }
+    void SetTrafficRowTexts(uint32_t objectId, const TTrafficRowTexts& texts) override { Rows[objectId].Texts = texts; }
+    void MoveTrafficRow(uint32_t objectId, double y) override
+    {
+        Rows[objectId].Y = y;
+        Rows[objectId].SlidingOut = false;
+    }
+    void SlideOutTrafficRow(uint32_t objectId) override
+    {
+        Rows[objectId].SlidingOut = true;
+        Events.push_back("slide " + std::to_string(objectId));
+    }
+    void RemoveTrafficRow(uint32_t objectId) override
+    {
+        Rows.erase(objectId);
+        Events.push_back("remove " + std::to_string(objectId));
+    }
+    void SetTrafficHeader(std::string_view count, std::string_view subtitle) override
+    {
+        Count = count;
+        SubTitle = subtitle;
+    }
+
+    struct TRow {
+        bool Own = false;
+        double Y = 0;
+        bool SlidingOut = false;
+        TTrafficRowTexts Texts;
+    };
     std::vector<bool> Shown;
+    std::map<uint32_t, TRow> Rows;
+    std::vector<std::string> Events;
+    std::string Count, SubTitle;
 };
 
 } // namespace vantrel::test

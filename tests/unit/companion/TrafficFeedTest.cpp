@@ -10,22 +10,22 @@
 namespace vantrel::test {
 namespace {
 
-TTrafficData Traffic(double lat, double lon, double alt, double gs)
+TTrafficSample Traffic(double lat, double lon, double alt, double gs)
 {
-    TTrafficData t{};
+    TTrafficSample t{};
     t.Latitude = lat;
     t.Longitude = lon;
     t.Altitude = alt;
     t.GroundSpeed = gs;
     t.Heading = 90;
     t.VerticalSpeed = -300;
-    t.OnGround = 0;
+    t.OnGround = false;
     t.EngineType = 1;
     t.EngineCount = 1.6;
-    std::strcpy(t.Title, " AIGAIM_Boeing 737 \"MAX\" ");
-    std::strcpy(t.ATCId, "EI-FIA");
-    std::strcpy(t.Airline, "Ryan\xE9"); // Windows-1252
-    std::strcpy(t.TrafficState, "Cruise");
+    t.SetTitle(" AIGAIM_Boeing 737 \"MAX\" ");
+    t.SetATCId("EI-FIA");
+    t.SetAirline("Ryan\xC3\xA9");
+    t.SetTrafficState("Cruise");
     return t;
 }
 
@@ -39,9 +39,9 @@ TEST(TrafficFeedTest, OneCycleWithoutTheOwnAircraft)
     user.Altitude = 10000;
     user.GroundSpeed = 300;
     const TLastSample last{true, &user};
-    feed.HandleTrafficData(1, 1, 3, Traffic(43.5, 6.0, 10030, 305), last); // the user's echo
-    feed.HandleTrafficData(42, 2, 3, Traffic(43.6, 6.1, 12000, 420), last);
-    feed.HandleTrafficData(0, 3, 3, Traffic(0, 0, 0, 0), last);
+    feed.HandleTrafficData(1, 1, 3, Traffic(43.5, 6.0, 10030, 305), last, 0); // the user's echo
+    feed.HandleTrafficData(42, 2, 3, Traffic(43.6, 6.1, 12000, 420), last, 0);
+    feed.HandleTrafficData(0, 3, 3, Traffic(0, 0, 0, 0), last, 0);
     // The cycle's three calls, as one script.
     ASSERT_EQ(map.FCalls.size(), 1u);
     EXPECT_EQ(

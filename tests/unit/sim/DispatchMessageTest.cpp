@@ -89,8 +89,8 @@ TEST_F(DispatchTest, TrafficEntriesCarryTheirNumbersAndObjectZeroIsDropped)
     Feed(ObjectData(300, 0, sizeof(TTrafficData), 3, 3));
     Feed(ObjectData(42, 5, sizeof(TTrafficData))); // unknown request
     ASSERT_EQ(Rec.Lines, Lines{"Traffic 77 2 3"});
-    EXPECT_EQ(RecordText(Rec.LastTraffic.Title), "Boeing 737");
-    EXPECT_EQ(RecordText(Rec.LastTraffic.ATCId), "F-GKXA");
+    EXPECT_EQ(Rec.LastTraffic.Title(), "Boeing 737");
+    EXPECT_EQ(Rec.LastTraffic.ATCId(), "F-GKXA");
 }
 
 TEST_F(DispatchTest, UnknownKindsAboveThirtyNineOnlyRaiseTheReceptionLine)

@@ -13,7 +13,7 @@ struct TEventRecorder {
     std::vector<std::string> Lines;
     TAircraftSample LastAircraft{};
     TAircraftData LastAircraftRecord{}; // the bytes it was decoded from
-    TTrafficData LastTraffic{};
+    TTrafficSample LastTraffic{};
 
     TSimConnectManager& Manager;
 
@@ -46,7 +46,7 @@ struct TEventRecorder {
         };
         m.OnFlightPlanPath = [this](const std::string& f) { Lines.push_back("Plan " + f); };
         m.OnEfbRouteJson = [this](const std::string& j) { Lines.push_back("Route " + j); };
-        m.OnTrafficData = [this](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficData& d) {
+        m.OnTrafficData = [this](uint32_t id, uint32_t entry, uint32_t outOf, const TTrafficSample& d) {
             LastTraffic = d;
             Lines.push_back("Traffic " + std::to_string(id) + " " + std::to_string(entry) + " " +
                             std::to_string(outOf));

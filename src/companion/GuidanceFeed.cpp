@@ -1,0 +1,86 @@
+#include "companion/GuidanceFeed.h"
+
+#include "flight/FlightDashboard.h"
+#include "flight/FlightPhase.h"
+#include "util/Geo.h"
+
+namespace vantrel {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+std::string_view TGuidanceFeed::Destination(const TAircraftSample& sample) const
+{
+    // The EFB destination is held in upper case already.
+    const std::string_view efb = TrimBlanks(FTracking.Route().FCurrentEfbDestination);
+    return efb.empty() ? TrimBlanks(sample.DestinationAirport()) : efb;
+}
+
+void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
+{
+    const char* phase = ComputeFlightPhase(d);
+    const std::string_view dest = Destination(d);
+    const bool mapReady = FMap.Ready();
+    const bool cards = FAssistantView != nullptr;
+    if (!cards && !mapReady)
+        return;
+
+    const double remaining = route.Nm;
+    const bool hasRemaining = route.Known;
+    FRunway.clear();
+    double runwayHeading = 0, thresholdNm = 0, centrelineError = 0;
+    if (cards && std::string_view(phase) == phases::kApproach && !dest.empty() &&
+        !FAirports.FindBestRunwayForLanding(dest, d.Latitude, d.Longitude, d.Heading, FRunway, runwayHeading,
+                                            thresholdNm, centrelineError))
+        FRunway.clear();
+
+    if (cards) {
+        BuildFlightAssistant(d, phase, FRunway, FTracking.State().Approach, FAssistant);
+        FAssistantView->ShowAssistant(FAssistant.Card);
+        if (mapReady)
+            FMap.RunScript(FAssistant.Call);
+        FAssistantView->BringCardsToFront();
+    }
+
+    if (mapReady) {
+        TDescentInputs in;
+        double lat = 0, lon = 0;
+        if (!d.OnGround && !dest.empty() && FAirports.TryGetAirportPosition(dest, lat, lon)) {
+            in.Known = true;
+            if (!FAirports.TryGetAirportElevation(dest, in.ElevationFt))
+                in.ElevationFt = 0;
+            in.RemainingNm = hasRemaining ? remaining : DistanceNm(d.Latitude, d.Longitude, lat, lon);
+        }
+        const TDescentAdvice advice = ComputeDescentAdvice(FDescent, d, phase, in);
+        BuildTopOfDescentCall(FCall, advice, d);
+        FMap.RunScript(FCall);
+        BuildVerticalNavigationCall(FCall, advice, d);
+        FMap.RunScript(FCall);
+    }
+
+    if (cards) {
+        if (mapReady) {
+            TDashboardInputs in;
+            in.Destination = dest;
+            in.HasRemaining = hasRemaining;
+            in.RemainingNm = remaining;
+            in.Runway = FRunway;
+            in.CentrelineErrorDeg = centrelineError;
+            BuildDashboardCall(FCall, d, phase, FTracking.State(), in);
+            FMap.RunScript(FCall);
+        }
+        FAssistantView->BringCardsToFront();
+    }
+}
+
+} // namespace vantrel

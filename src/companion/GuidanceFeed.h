@@ -1,0 +1,50 @@
+#pragma once
+// The guidance stage: at each sample, the flight assistant, the descent advisor and the live flight
+// dashboard, in this order. The assistant and the dashboard run once the window has its assistant card;
+// the descent advisor runs whenever the map is ready. One route evaluation and at most one runway search
+// per sample serve all three, and every text is written into buffers kept between samples.
+
+#include "companion/FlightTracking.h"
+#include "companion/RouteBannerFeed.h"
+#include "flight/DescentAdvisor.h"
+#include "flight/FlightAssistant.h"
+#include "map/MapPage.h"
+#include "navdata/AirportDatabase.h"
+#include "sim/AircraftSample.h"
+
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+class TGuidanceFeed {
+public:
+    TGuidanceFeed(IMapPage& map, const TAirportDatabase& airports, const TFlightTracking& tracking)
+        : FMap(map), FAirports(airports), FTracking(tracking)
+    {}
+
+    void SetAssistantView(IFlightAssistantView* view) { FAssistantView = view; }
+    // Whether this sample's work needs the distance along the route.
+    bool NeedsRouteDistance() const { return FAssistantView != nullptr || FMap.Ready(); }
+
+    // UpdateFlightAssistant, UpdateDescentAdvisor and UpdateDashboard for one sample.
+    void Update(const TAircraftSample& sample, TRouteRemaining remaining);
+
+    // A connection, a disconnection, a route stored or dropped: the descent is planned afresh.
+    void ClearDescentState() { FDescent = TDescentAdvisorState{}; }
+    const TDescentAdvisorState& DescentState() const { return FDescent; }
+
+private:
+    std::string_view Destination(const TAircraftSample& sample) const;
+
+    IMapPage& FMap;
+    const TAirportDatabase& FAirports;
+    const TFlightTracking& FTracking;
+    IFlightAssistantView* FAssistantView = nullptr;
+    TDescentAdvisorState FDescent;
+    TAssistantOutputs FAssistant;
+    std::string FRunway;
+    std::string FCall;
+};
+
+} // namespace vantrel

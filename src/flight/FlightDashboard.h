@@ -1,0 +1,25 @@
+#pragma once
+// The live flight dashboard of the map page: four figures chosen by the phase, a footer line, the load
+// line (weights, fuel, freight) and the certification state of the flight.
+
+#include "flight/FlightState.h"
+#include "sim/AircraftSample.h"
+
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+struct TDashboardInputs {
+    std::string_view Destination; // "" when unknown
+    bool HasRemaining = false;    // a distance along the route
+    double RemainingNm = 0;
+    std::string_view Runway; // the landing runway found in approach, "" when none
+    double CentrelineErrorDeg = 0;
+};
+
+// The setLiveFlightDashboard call for one sample, into a buffer kept between samples.
+void BuildDashboardCall(std::string& out, const TAircraftSample& d, const char* phase, const TFlightState& flight,
+                        const TDashboardInputs& in);
+
+} // namespace vantrel
