@@ -167,15 +167,16 @@ TEST(RouteScenario, TwoHundredAircraftListedAndRemovedInTime)
     EXPECT_EQ(full.Run.Num("traffic_rows_peak"), 200);
     EXPECT_EQ(full.Run.Num("traffic_rows_end"), 0);
     EXPECT_EQ(full.Run.Num("traffic_rows_held_end"), 0);
-    // Every cycle: one begin, the aircraft, one end.
-    std::size_t most = 0, inCycle = 0;
+    // Every cycle is one script: one begin, the aircraft, one end.
+    std::size_t most = 0;
     for (const std::string& c : full.Calls) {
-        if (Starts(c, "beginTrafficCycle();"))
-            inCycle = 0;
-        else if (Starts(c, "updateTraffic("))
+        if (!Starts(c, "beginTrafficCycle();"))
+            continue;
+        EXPECT_EQ(c.substr(c.size() - 18), "endTrafficCycle();");
+        std::size_t inCycle = 0;
+        for (std::size_t at = c.find("updateTraffic("); at != std::string::npos; at = c.find("updateTraffic(", at + 1))
             ++inCycle;
-        else if (Starts(c, "endTrafficCycle();"))
-            most = std::max(most, inCycle);
+        most = std::max(most, inCycle);
     }
     EXPECT_EQ(most, 200u);
 

@@ -105,13 +105,15 @@ test('a route flight\'s recorded calls replay into the page and draw the route',
 test('a busy airport\'s traffic cycles replay into the page: aircraft come and go', async () => {
   const calls = record('busy', path.join(scenarios, 'busy_airport.json'), 200);
   const { page, errors, context } = await openPage(browser);
-  // The page lists, at the end of each cycle, the aircraft of that cycle.
-  let inCycle = 0, most = 0;
+  // The page lists, at the end of each cycle, the aircraft of that cycle. A cycle comes as one script.
+  let most = 0;
   const ends = [];
   calls.forEach((c, i) => {
-    if (c === 'beginTrafficCycle();') inCycle = 0;
-    else if (fn(c) === 'updateTraffic') inCycle++;
-    else if (c === 'endTrafficCycle();') { ends.push([i, inCycle]); most = Math.max(most, inCycle); }
+    if (!c.startsWith('beginTrafficCycle();')) return;
+    assert.ok(c.endsWith('endTrafficCycle();'), c.slice(-40));
+    const inCycle = c.split('updateTraffic(').length - 1;
+    ends.push([i, inCycle]);
+    most = Math.max(most, inCycle);
   });
   assert.equal(most, 200);
   const last = ends[ends.length - 1];

@@ -117,10 +117,14 @@ TEST_F(TrafficPanelTest, ParkedAircraftAndTheUsersEchoGetNoRow)
     EXPECT_FALSE(FFeed.Panel().HasRow(4));
     EXPECT_FALSE(FFeed.Panel().HasRow(5));
     EXPECT_TRUE(FFeed.Panel().HasRow(6));
-    // The parked aircraft is still drawn on the map; the echo is not.
-    EXPECT_EQ(FMap.CallsTo("updateTraffic").size(), 2u);
-    EXPECT_EQ(FMap.CallsTo("beginTrafficCycle").size(), 1u);
-    EXPECT_EQ(FMap.FCalls.back(), "endTrafficCycle();");
+    // The parked aircraft is still drawn on the map; the echo is not. The cycle goes as one script.
+    ASSERT_EQ(FMap.FCalls.size(), 1u);
+    const std::string& cycle = FMap.FCalls.back();
+    EXPECT_EQ(cycle.rfind("beginTrafficCycle();", 0), 0u) << cycle;
+    EXPECT_NE(cycle.find("updateTraffic({id:4,"), std::string::npos) << cycle;
+    EXPECT_NE(cycle.find("updateTraffic({id:6,"), std::string::npos) << cycle;
+    EXPECT_EQ(cycle.find("updateTraffic({id:5,"), std::string::npos) << cycle;
+    EXPECT_EQ(cycle.substr(cycle.size() - 18), "endTrafficCycle();");
     // Moving, it gets one.
     Cycle({{4, Traffic(45.01, 5.0, 500, 1.6, true, "STATE_SLEEP")}}, 3000);
     EXPECT_TRUE(FFeed.Panel().HasRow(4));
