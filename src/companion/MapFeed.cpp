@@ -28,7 +28,7 @@ bool TMapFeed::UpdateAircraft(const TAircraftSample& data, uint64_t now)
 {
     if (!TakeMapUpdateSlot(FState, now))
         return false;
-    UpdateMapAircraft(FMap, data);
+    UpdateMapAircraft(FMap, data, FAircraftCall);
     UpdateNearbyAirports(FMap, FState, &FAirports, data, false);
     return true;
 }

@@ -46,6 +46,7 @@ private:
     // Map throttle, nearby-airport centre and the last page message acted upon.
     TMapState FState;
     bool FTrafficPanelVisible = false;
+    std::string FAircraftCall; // the updateAircraft call, its buffer kept between samples
 };
 
 } // namespace vantrel

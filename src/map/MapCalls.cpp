@@ -3,6 +3,7 @@
 #include "navdata/AirportDatabase.h"
 #include "util/NumberFormat.h"
 #include "util/ScriptCall.h"
+#include "util/ScriptCallWriter.h"
 #include "util/Strings.h"
 
 #include <cmath>
@@ -18,46 +19,48 @@ bool TakeMapUpdateSlot(TMapState& state, uint64_t now)
     return true;
 }
 
-std::string BuildUpdateAircraftCall(const TAircraftSample& data)
+void WriteUpdateAircraftCall(std::string& out, const TAircraftSample& data)
 {
     const std::string_view flightNumber = data.FlightNumber();
     const std::string_view atcId = data.ATCId();
     // Only the identifier is trimmed, and only to test for a blank flight number.
     const std::string_view ident = Trim(flightNumber).empty() ? atcId : flightNumber;
-    TScriptCall call("updateAircraft");
-    call.BeginObject()
-        .Key("lat")
-        .Num(data.Latitude)
-        .Key("lon")
-        .Num(data.Longitude)
-        .Key("alt")
-        .Num(data.Altitude)
-        .Key("heading")
-        .Num(data.Heading)
-        .Key("gs")
-        .Num(data.GroundSpeed)
-        .Key("vs")
-        .Num(data.VerticalSpeed)
-        .Key("ias")
-        .Num(data.Airspeed)
-        .Key("title")
-        .Str(data.Title())
-        .Key("ident")
-        .Str(ident)
-        .Key("atcid")
-        .Str(atcId)
-        .Key("dep")
-        .Str(data.DepartureAirport())
-        .Key("dest")
-        .Str(data.DestinationAirport())
-        .EndObject();
-    return call.Text();
+    TScriptCallWriter call;
+    call.BeginObjectCall(out, "updateAircraft");
+    call.Num("lat", data.Latitude);
+    call.Num("lon", data.Longitude);
+    call.Num("alt", data.Altitude);
+    call.Num("heading", data.Heading);
+    call.Num("gs", data.GroundSpeed);
+    call.Num("vs", data.VerticalSpeed);
+    call.Num("ias", data.Airspeed);
+    call.Str("title", data.Title());
+    call.Str("ident", ident);
+    call.Str("atcid", atcId);
+    call.Str("dep", data.DepartureAirport());
+    call.Str("dest", data.DestinationAirport());
+    call.End();
+}
+
+std::string BuildUpdateAircraftCall(const TAircraftSample& data)
+{
+    std::string call;
+    WriteUpdateAircraftCall(call, data);
+    return call;
+}
+
+void UpdateMapAircraft(IMapPage& page, const TAircraftSample& data, std::string& callBuffer)
+{
+    if (!page.Ready())
+        return;
+    WriteUpdateAircraftCall(callBuffer, data);
+    page.RunScript(callBuffer);
 }
 
 void UpdateMapAircraft(IMapPage& page, const TAircraftSample& data)
 {
-    if (page.Ready())
-        page.RunScript(BuildUpdateAircraftCall(data));
+    std::string call;
+    UpdateMapAircraft(page, data, call);
 }
 
 void SendAirportDataStatus(IMapPage& page)

@@ -26,7 +26,11 @@ bool TakeMapUpdateSlot(TMapState& state, uint64_t now);
 
 // updateAircraft({lat:..,lon:..,alt:..,heading:..,gs:..,vs:..,ias:..,title:"..",ident:"..",atcid:"..",dep:"..",dest:".."});
 std::string BuildUpdateAircraftCall(const TAircraftSample& data);
+// The same call written into out, which keeps its capacity from one sample to the next.
+void WriteUpdateAircraftCall(std::string& out, const TAircraftSample& data);
 void UpdateMapAircraft(IMapPage& page, const TAircraftSample& data);
+// Per sample: the call is written into callBuffer, so no new text is made once it has grown.
+void UpdateMapAircraft(IMapPage& page, const TAircraftSample& data, std::string& callBuffer);
 
 // setAirportDataStatus("Base locale absente : airports_world.dat");
 void SendAirportDataStatus(IMapPage& page);

@@ -20,7 +20,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // Present in every header that already has the transport columns.
 constexpr std::string_view kCurrentHeaderMark = ";passengers;freight_kg;";
 
-ELogbookKind KindOf(ELogbookColumn column)
+[[maybe_unused]] ELogbookKind KindOf(ELogbookColumn column) // read by the debug checks only
 {
     return kLogbookColumns[std::size_t(column)].Kind;
 }
