@@ -6,25 +6,6 @@
 
 namespace vantrel {
 
-namespace {
-
-QLabel* CardLabel(QWidget* parent, const char* name, QRect rect, double sizePt, bool bold, TColor colour,
-                  const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(rect);
-    // Points as the card's look gives them; the window's other texts are in pixels.
-    const double px = sizePt * 4.0 / 3.0;
-    label->setFont(CardFont(px, bold));
-    label->setProperty("vantrelBaseFontPx", px); // a long text shrinks instead of being cut
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    SetTextColour(label, colour);
-    return label;
-}
-
-} // namespace
-
 TLandingCard::TLandingCard(QWidget* mapHost) : TRoundRect(mapHost)
 {
     setObjectName("FLandingCard");

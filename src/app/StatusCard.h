@@ -39,6 +39,9 @@ private:
 // Font of the window's texts; sizes are device-independent pixels.
 QFont CardFont(double sizePx, bool bold);
 void SetTextColour(QLabel* label, TColor colour);
+// A text of the cards drawn over the map: sized in points, let through to the map under it.
+QLabel* CardLabel(QWidget* parent, const char* name, QRect rect, double sizePt, bool bold, TColor colour,
+                  const QString& text);
 // Sets a value label's text; a single-line text wider than its label gets a smaller font (down to 70 %
 // of the card's size) instead of being cut, since the system's fonts differ in width from platform to
 // platform.

@@ -4,6 +4,7 @@
 // closes. Requests go through the same transport as in the program, so the window keeps running its
 // events while the service answers.
 
+#include "AppTestMain.h"
 #include "DarkButton.h"
 #include "FrmAccount.h"
 #include "FrmMain.h"
@@ -376,21 +377,8 @@ TEST_F(AccountWindowTest, MainWindowCardFollowsTheAccountWindow)
 
 int main(int argc, char** argv)
 {
-    std::random_device rd;
-    g_dataDir = std::filesystem::temp_directory_path() / ("vantrel_account_" + std::to_string(rd()));
-    std::filesystem::create_directories(g_dataDir);
-    setenv("LOCALAPPDATA", g_dataDir.c_str(), 1);
+    g_dataDir = vantrel::apptest::MakeDataFolder("vantrel_account_");
     setenv("VANTREL_SIM_CLOCK", "real", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (geteuid() == 0)
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    std::error_code ec;
-    std::filesystem::remove_all(g_dataDir, ec);
-    return rc;
+    return vantrel::apptest::RunWindowTests(argc, argv, g_dataDir);
 }

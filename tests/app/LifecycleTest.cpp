@@ -2,6 +2,7 @@
 // place and mode from settings.ini, and closing it writes the preferences and settings first, then the
 // route cache, stops the timers, and saves the flight's record and track last.
 
+#include "AppTestMain.h"
 #include "FrmMain.h"
 #include "platform/IniFile.h"
 #include "records/FlightFiles.h"
@@ -162,12 +163,9 @@ TEST(Lifecycle, ShutdownSavesSettingsThenRouteCacheThenRecordAndTrack)
 
 int main(int argc, char** argv)
 {
-    std::random_device rd;
-    g_dataDir = std::filesystem::temp_directory_path() / ("vantrel_lifecycle_" + std::to_string(rd()));
-    std::filesystem::create_directories(g_dataDir);
+    g_dataDir = vantrel::apptest::MakeDataFolder("vantrel_lifecycle_");
     const auto scenario = g_dataDir / "cruise.json";
     std::ofstream(scenario) << kCruiseScenario;
-    setenv("LOCALAPPDATA", g_dataDir.c_str(), 1);
     setenv("VANTREL_SIM_SCENARIO", scenario.c_str(), 1);
     // Four times faster than real time, for the window as for the simulator: the takeoff comes in seconds.
     setenv("VANTREL_SIM_CLOCK", "fast:4", 1);
@@ -176,15 +174,5 @@ int main(int argc, char** argv)
     std::ofstream(screens) << R"({"screens": [{"name": "hd", "x": 0, "y": 0, "width": 1920, "height": 1080,
                                               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.string()).c_str(), 1);
-    if (geteuid() == 0)
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    std::error_code ec;
-    std::filesystem::remove_all(g_dataDir, ec);
-    return rc;
+    return vantrel::apptest::RunWindowTests(argc, argv, g_dataDir);
 }

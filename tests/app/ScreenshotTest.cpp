@@ -1,6 +1,7 @@
 // Pictures of the main window and of the logbook window for a person to look at (not compared): saved under
 // VANTREL_SCREENSHOT_DIR (the build folder's screenshots/ by default).
 
+#include "AppTestMain.h"
 #include "DarkButton.h"
 #include "FrmAccount.h"
 #include "FrmFlightLog.h"
@@ -191,21 +192,9 @@ TEST(Screenshots, EverySidebarButtonAndTheAccountWindow)
 
 int main(int argc, char** argv)
 {
-    std::random_device rd;
-    g_dataDir = std::filesystem::temp_directory_path() / ("vantrel_shots_" + std::to_string(rd()));
-    std::filesystem::create_directories(g_dataDir);
+    g_dataDir = vantrel::apptest::MakeDataFolder("vantrel_shots_");
     const char* shots = std::getenv("VANTREL_SCREENSHOT_DIR");
     g_shots = shots && *shots ? shots : VANTREL_DEFAULT_SCREENSHOT_DIR;
-    setenv("LOCALAPPDATA", g_dataDir.c_str(), 1);
     setenv("VANTREL_SIM_CLOCK", "fast:8", 0);
-    if (geteuid() == 0)
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    std::error_code ec;
-    std::filesystem::remove_all(g_dataDir, ec);
-    return rc;
+    return vantrel::apptest::RunWindowTests(argc, argv, g_dataDir);
 }

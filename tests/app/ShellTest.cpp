@@ -1,6 +1,7 @@
 // The main window's sidebar, second-screen mode, tooltip and logbook window, offscreen, with documents,
 // questions, messages and modal windows recorded instead of shown.
 
+#include "AppTestMain.h"
 #include "DarkButton.h"
 #include "FrmFlightLog.h"
 #include "FrmMain.h"
@@ -315,21 +316,8 @@ TEST(Shell, LogbookWindowOnBadFilesAndALongLogbook)
 
 int main(int argc, char** argv)
 {
-    std::random_device rd;
-    g_dataDir = std::filesystem::temp_directory_path() / ("vantrel_shell_" + std::to_string(rd()));
-    std::filesystem::create_directories(g_dataDir);
-    setenv("LOCALAPPDATA", g_dataDir.c_str(), 1);
+    g_dataDir = vantrel::apptest::MakeDataFolder("vantrel_shell_");
     setenv("VANTREL_SIM_CLOCK", "real", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (geteuid() == 0)
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    std::error_code ec;
-    std::filesystem::remove_all(g_dataDir, ec);
-    return rc;
+    return vantrel::apptest::RunWindowTests(argc, argv, g_dataDir);
 }

@@ -1,5 +1,6 @@
 // The real main window, offscreen, connected to the stand-in simulator flying a short climb.
 
+#include "AppTestMain.h"
 #include "FrmMain.h"
 
 #include <QApplication>
@@ -74,25 +75,11 @@ TEST(MainWindow, ConnectsShowsChangingTelemetryAndSavesOnClose)
 
 int main(int argc, char** argv)
 {
-    std::random_device rd;
-    g_dataDir = std::filesystem::temp_directory_path() / ("vantrel_app_" + std::to_string(rd()));
-    std::filesystem::create_directories(g_dataDir);
+    g_dataDir = vantrel::apptest::MakeDataFolder("vantrel_app_");
     const auto scenario = g_dataDir / "climb.json";
     std::ofstream(scenario) << kClimbScenario;
-    setenv("LOCALAPPDATA", g_dataDir.c_str(), 1);
     setenv("VANTREL_SIM_SCENARIO", scenario.c_str(), 1);
     setenv("VANTREL_SIM_CLOCK", "real", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // As the app does: the map's browser engine cannot use its sandbox as root, nor a GPU here.
-    if (geteuid() == 0)
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    std::error_code ec;
-    std::filesystem::remove_all(g_dataDir, ec);
-    return rc;
+    return vantrel::apptest::RunWindowTests(argc, argv, g_dataDir);
 }
