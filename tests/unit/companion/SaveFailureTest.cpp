@@ -257,6 +257,15 @@ TEST(SaveFailures, AReadOnlyFolderKeepsTheFlightGoing)
         ::chmod(data.File(f).c_str(), 0700);
 }
 
+// The file-size limit of a full disk holds for the whole process: each such flight runs in a child of
+// its own, which exits with 0 when every check held.
+void ExpectCleanExitInAChildProcess(int (*fly)(const std::string& folder, bool backgroundWrites), bool backgroundWrites)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TTempFolder data;
+    EXPECT_EXIT(std::exit(fly(data.Path(), backgroundWrites)), ::testing::ExitedWithCode(0), "");
+}
+
 // A full disk, made with a file-size limit in a child process: every write of content fails until the
 // limit is lifted. The child exits 0 when everything held, else it says what did not (once writing
 // works again: its error output is a file too).
@@ -301,18 +310,14 @@ int FlyOnAFullDisk(const std::string& folder, bool backgroundWrites)
 
 TEST(SaveFailures, AFullDiskKeepsTheFlightAndCompletesTheFilesWhenSpaceComesBack)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TTempFolder data;
-    EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path(), false)), ::testing::ExitedWithCode(0), "");
+    ExpectCleanExitInAChildProcess(FlyOnAFullDisk, false);
 }
 
 // The same with the files written on their own thread: its failures reach the status line once, and the
 // files are complete once space came back.
 TEST(SaveFailures, AFullDiskSeenByTheWriterThreadIsShownOnceAndRecovered)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TTempFolder data;
-    EXPECT_EXIT(std::exit(FlyOnAFullDisk(data.Path(), true)), ::testing::ExitedWithCode(0), "");
+    ExpectCleanExitInAChildProcess(FlyOnAFullDisk, true);
 }
 
 // The touchdown on a full disk: nothing of the end of the flight can be written, the flight is kept in
@@ -415,17 +420,13 @@ TEST(SaveFailures, ATouchdownWithTheDataFolderInTheWayIsRecordedOnceItIsBack)
 
 TEST(SaveFailures, ATouchdownOnAFullDiskIsRecordedWholeWhenSpaceComesBack)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TTempFolder data;
-    EXPECT_EXIT(std::exit(LandOnAFullDisk(data.Path(), false)), ::testing::ExitedWithCode(0), "");
+    ExpectCleanExitInAChildProcess(LandOnAFullDisk, false);
 }
 
 // The same with the files written on their own thread, as in the window.
 TEST(SaveFailures, ATouchdownOnAFullDiskSeenByTheWriterThreadIsRecordedWholeWhenSpaceComesBack)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TTempFolder data;
-    EXPECT_EXIT(std::exit(LandOnAFullDisk(data.Path(), true)), ::testing::ExitedWithCode(0), "");
+    ExpectCleanExitInAChildProcess(LandOnAFullDisk, true);
 }
 
 } // namespace vantrel::test
