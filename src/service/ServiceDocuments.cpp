@@ -40,8 +40,8 @@ void AddFlightIdentity(TJson& d, const TAircraftSample& sample, const TRouteCach
     d["aircraft_title"] = CleanAircraftTitle(sample.Title());
     d["registration"] = TrimUpper(sample.ATCId());
     d["airline"] = Trim(sample.Airline());
-    d["username"] = GetEnv("USERNAME");
-    d["computername"] = GetEnv("COMPUTERNAME");
+    d["username"] = UserName();
+    d["computername"] = ComputerName();
     d["app_version"] = kDocumentAppVersion;
 }
 
@@ -62,8 +62,8 @@ std::string RouteDestination(const TRouteCacheState& route, const TAircraftSampl
 TJson BuildConnectionDocument(const TAircraftSample& sample)
 {
     TJson d = TJson::object();
-    d["username"] = GetEnv("USERNAME");
-    d["computername"] = GetEnv("COMPUTERNAME");
+    d["username"] = UserName();
+    d["computername"] = ComputerName();
     d["app_version"] = kDocumentAppVersion;
     d["aircraft_title"] = CleanAircraftTitle(sample.Title());
     d["latitude"] = sample.Latitude;
@@ -98,8 +98,8 @@ TJson BuildLivePositionDocument(const TAircraftSample& sample, const TFlightStat
     d["ias_kt"] = sample.Airspeed;
     d["vertical_speed_fpm"] = sample.VerticalSpeed;
     d["on_ground"] = sample.OnGround;
-    d["username"] = GetEnv("USERNAME");
-    d["computername"] = GetEnv("COMPUTERNAME");
+    d["username"] = UserName();
+    d["computername"] = ComputerName();
     d["app_version"] = kDocumentAppVersion;
     d["flight_certified"] = state.Integrity.FFlightCertified;
     d["sim_rate_violations"] = state.Integrity.FSimRateViolationCount;

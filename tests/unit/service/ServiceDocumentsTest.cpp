@@ -1,6 +1,7 @@
 // The documents sent to the service: member order, number forms, kilogram rules, the flight key.
 
 #include "service/ServiceDocuments.h"
+#include "unit/platform/EnvGuard.h"
 #include "util/JsonWriter.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,20 @@ TEST_F(DocumentsTest, ConnectionDocumentOrder)
     EXPECT_EQ(Keys(BuildConnectionDocument(Sample)),
               (std::vector<std::string>{"username", "computername", "app_version", "aircraft_title", "latitude",
                                         "longitude", "altitude_ft", "ground_speed_kt"}));
+}
+
+// Without the Windows variables the pilot and the machine are still named: $USER and the host name.
+TEST_F(DocumentsTest, UserAndMachineFallBackToThePlatformNames)
+{
+    TEnvGuard env;
+    env.Clear("USERNAME");
+    env.Set("USER", "pilote7");
+    env.Set("COMPUTERNAME", "POSTE-SIM");
+    for (const TJson& d :
+         {BuildFlightStartDocument(Sample, {State, Route, "K-1", 0}), BuildConnectionDocument(Sample)}) {
+        EXPECT_EQ(d["username"], "pilote7");
+        EXPECT_EQ(d["computername"], "POSTE-SIM");
+    }
 }
 
 } // namespace
