@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Resident memory of the app's main process over the demo flight at 16x, under a virtual X server.
-#   bench/app_memory.sh [BIN_DIR] [SECONDS]     (defaults: build/bin, 600)
+#   bench/app_memory.sh [BIN_DIR] [SECONDS] [SPEED]     (defaults: build/bin, 600, 16)
 # Prints one line every 15 s (elapsed, resident MB of the main process, of its browser helpers), then the
 # peak and the last figure of the main process.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bin="${1:-$here/build/bin}"
 duration="${2:-600}"
+speed="${3:-16}"
 data="$(mktemp -d)"
 display=":$((90 + RANDOM % 9))"
 Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
@@ -19,8 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 sleep 1
-# The stand-in simulator flies its built-in demo flight, 16 times faster than the wall clock.
-DISPLAY="$display" LOCALAPPDATA="$data" VANTREL_SIM_CLOCK="fast:16" LD_LIBRARY_PATH="$bin" \
+# The stand-in simulator flies its built-in demo flight, SPEED times faster than the wall clock.
+DISPLAY="$display" LOCALAPPDATA="$data" VANTREL_SIM_CLOCK="fast:$speed" LD_LIBRARY_PATH="$bin" \
   "$bin/vantrel" >/dev/null 2>&1 &
 app=$!
 rss_mb() { awk '/VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$1/status" 2>/dev/null || echo 0; }
@@ -41,4 +42,4 @@ for ((t = 15; t <= duration; t += 15)); do
   ((last > peak)) && peak=$last
   printf '%5d s  main %5d MB  helpers %5d MB\n' "$t" "$last" "$(helpers_mb "$app")"
 done
-echo "app main process, demo flight at 16x: peak ${peak} MB, last ${last} MB resident"
+echo "app main process, demo flight at ${speed}x: peak ${peak} MB, last ${last} MB resident"

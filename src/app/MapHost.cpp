@@ -51,7 +51,9 @@ void TMapHost::Attach(QWidget* area, TMapHostEvents events)
 
 TMapHost::~TMapHost()
 {
-    // The page must go before the profile it uses.
+    // The page must go before the profile it uses; the page answers its unanswered scripts as it goes,
+    // and nothing more is sent to it then.
+    ForgetSentScript();
     if (FWeb)
         delete FWeb.data();
 }
@@ -132,6 +134,8 @@ void TMapHost::InitMapBrowser()
         FArea->layout()->setContentsMargins(0, 0, 0, 0);
         FArea->layout()->addWidget(FWeb);
         connect(page, &QWebEnginePage::loadFinished, this, &TMapHost::MapLoaded);
+        connect(page, &QWebEnginePage::loadStarted, this, &TMapHost::ForgetSentScript);
+        connect(page, &QWebEnginePage::renderProcessTerminated, this, &TMapHost::ForgetSentScript);
         connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl&) {
             if (FEvents.UrlChanging)
                 FEvents.UrlChanging(CurrentUrl());
@@ -154,6 +158,7 @@ void TMapHost::InitMapBrowser()
 void TMapHost::Fail(const std::string& step, const std::string& className, const std::string& message,
                     const std::string& runtimeMessage, const std::string& workFolder)
 {
+    ForgetSentScript();
     if (FWeb)
         delete FWeb.data();
     FWeb = nullptr;
@@ -181,7 +186,37 @@ void TMapHost::RunScript(std::string_view script)
 {
     if (!Ready())
         return;
-    FWeb->page()->runJavaScript(QString::fromUtf8(script.data(), qsizetype(script.size())));
+    FWaitingScripts.Add(script);
+    // A script unanswered for this long is taken as lost (the page has its own replay after a reload).
+    constexpr qint64 kAnswerWaitMs = 5000;
+    if (FScriptSent && FScriptSentAt.elapsed() < kAnswerWaitMs)
+        return;
+    SendWaitingScripts();
+}
+
+void TMapHost::SendWaitingScripts()
+{
+    if (FWaitingScripts.Empty() || !Ready())
+        return;
+    const std::string& batch = FWaitingScripts.Take();
+    FScriptSent = true;
+    FScriptSentAt.start();
+    const unsigned generation = ++FSentGeneration;
+    QPointer<TMapHost> self(this);
+    FWeb->page()->runJavaScript(QString::fromUtf8(batch.data(), qsizetype(batch.size())),
+                                [self, generation](const QVariant& ran) {
+                                    // A page going away answers with nothing: the batch itself ends in 1.
+                                    if (!ran.isValid() || self.isNull() || generation != self->FSentGeneration)
+                                        return;
+                                    self->FScriptSent = false;
+                                    self->SendWaitingScripts();
+                                });
+}
+
+void TMapHost::ForgetSentScript()
+{
+    ++FSentGeneration;
+    FScriptSent = false;
 }
 
 std::string TMapHost::CurrentUrl() const

@@ -1,10 +1,14 @@
 #pragma once
 // The map browser: a Qt WebEngine view filling the map area, created once 250 ms after start, loaded
-// with the assembled map page as a data: URL. It runs script calls without waiting for a result,
+// with the assembled map page as a data: URL. It runs script calls without waiting for a result
+// (calls made while the page still runs the previous ones go together as one script once it is done),
 // tells its owner when a load completes and when the address changes (page messages), and shows the
 // step-named diagnostic when it cannot be created; the application then runs without the map.
 
+#include "MapScriptQueue.h"
 #include "map/MapBrowser.h"
+
+#include <QElapsedTimer>
 
 #include <QObject>
 #include <QPointer>
@@ -55,6 +59,10 @@ public:
 
 private:
     void MapLoaded(bool ok);
+    // Sends the waiting calls as one script; the page's answer lets the next one go.
+    void SendWaitingScripts();
+    // A page that reloads or whose process ends never answers the script it had: stop waiting for it.
+    void ForgetSentScript();
     void Fail(const std::string& step, const std::string& className, const std::string& message,
               const std::string& runtimeMessage, const std::string& workFolder);
 
@@ -64,6 +72,11 @@ private:
     QWebEngineProfile* FProfile = nullptr;
     bool FMapReady = false;
     bool FCreationTried = false;
+    TMapScriptQueue FWaitingScripts;
+    // The script the page has not answered yet, when it was sent, and which page load it went to.
+    bool FScriptSent = false;
+    QElapsedTimer FScriptSentAt;
+    unsigned FSentGeneration = 0;
 };
 
 } // namespace vantrel

@@ -1,9 +1,9 @@
 // Program entry: one window, run until it closes.
 
 #include "FrmMain.h"
+#include "MapBrowserEngine.h"
 #include "UiResponsiveTransport.h"
 #include "companion/Settings.h"
-#include "platform/Environment.h"
 #include "records/FlightFiles.h"
 #include "service/CurlTransport.h"
 #include "service/VantrelAccount.h"
@@ -33,11 +33,7 @@ bool StartAccountSession(vantrel::TVantrelAccount& account)
 
 int main(int argc, char* argv[])
 {
-    // The map's browser engine refuses to start its sandbox as root; without this the map never loads.
-    if (vantrel::RunningAsAdministrator())
-        vantrel::SetEnvDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The map's browser shares the window's graphics context; Qt wants this before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vantrel::PrepareMapBrowserEngine();
     QApplication app(argc, argv);
 
     // The web service account: the program owns it, the window and its account window borrow it.

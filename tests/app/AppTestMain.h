@@ -2,6 +2,8 @@
 // The start of every window test program: a data folder of its own, the map's browser engine set up as
 // the app sets it up, and the folder removed once the tests have run.
 
+#include "MapBrowserEngine.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 #include <random>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace vantrel::apptest {
 
@@ -28,11 +29,7 @@ inline std::filesystem::path MakeDataFolder(const char* prefix)
 // Runs the tests inside an application set up as the app's, then removes the data folder.
 inline int RunWindowTests(int argc, char** argv, const std::filesystem::path& dataFolder)
 {
-    // As the app does: the map's browser engine cannot use its sandbox as root, nor a GPU here.
-    if (geteuid() == 0)
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PrepareMapBrowserEngine();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
