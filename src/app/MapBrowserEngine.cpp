@@ -6,11 +6,33 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <filesystem>
+#include <string>
+
 namespace vantrel {
+
+namespace {
+
+// A graphics card the program may draw with shows as a render node of the kernel's display driver.
+bool MachineHasRenderNode()
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD"))
+            return true;
+    return false;
+}
+
+} // namespace
 
 bool MapUsesGpu()
 {
-    return GetEnv("VANTREL_MAP_GPU") == "1";
+    const std::string choice = GetEnv("VANTREL_MAP_GPU");
+    if (choice == "1")
+        return true;
+    if (choice == "0")
+        return false;
+    return MachineHasRenderNode();
 }
 
 void PrepareMapBrowserEngine()

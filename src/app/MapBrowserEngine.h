@@ -4,13 +4,14 @@
 
 namespace vantrel {
 
-// The sandbox off when running as root (the engine refuses it there), and the map drawn by the
-// engine's own software path unless VANTREL_MAP_GPU=1 asks for the graphics card. The software path
-// keeps the graphics driver (and its software rasteriser on a machine without one) out of the
-// program's process; the map's canvas and tiles need nothing more.
+// The sandbox off when running as root (the engine refuses it there), and, on a machine without a
+// graphics card, the map drawn by the engine's own software path: that keeps the graphics driver's
+// software rasteriser and its compiler out of the program's process; the map's canvas and tiles need
+// nothing more.
 void PrepareMapBrowserEngine();
 
-// Whether the map is drawn through the graphics card (VANTREL_MAP_GPU=1).
+// Whether the map is drawn through the graphics card: when the machine has one, unless
+// VANTREL_MAP_GPU=0; VANTREL_MAP_GPU=1 forces it.
 bool MapUsesGpu();
 
 } // namespace vantrel

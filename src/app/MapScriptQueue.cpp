@@ -6,8 +6,8 @@ namespace {
 
 // Calls whose argument is the whole state of what they draw: only the last one sent matters.
 constexpr std::array<std::string_view, TMapScriptQueue::kReplacingKinds> kReplacingCalls = {
-    "setFlightAssistant(", "setLiveFlightDashboard(", "setTopOfDescent(", "setVerticalNavigation(",
-    "setFlightTopBanner(",
+    "setFlightAssistant(",    "setLiveFlightDashboard(", "setTopOfDescent(",
+    "setVerticalNavigation(", "setFlightTopBanner(",
 };
 
 int ReplacingKind(std::string_view script)

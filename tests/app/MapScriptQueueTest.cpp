@@ -44,9 +44,9 @@ TEST(MapScriptQueueTest, CallsGoInTheirOrderAndOnlyTheLastCopyOfAPanelStateStays
          {"setTopOfDescent({\"a\":1});", "resetTransientFlightPanels();", "setTopOfDescent({\"a\":2});"},
          {"resetTransientFlightPanels();", "setTopOfDescent({\"a\":2});"}},
         {"each panel keeps its own last state",
-         {"setFlightAssistant(1);", "setLiveFlightDashboard(1);", "setVerticalNavigation(1);",
-          "setFlightAssistant(2);", "setFlightTopBanner(1);", "setLiveFlightDashboard(2);",
-          "setFlightTopBannerVisible(false);", "setFlightAssistant(3);"},
+         {"setFlightAssistant(1);", "setLiveFlightDashboard(1);", "setVerticalNavigation(1);", "setFlightAssistant(2);",
+          "setFlightTopBanner(1);", "setLiveFlightDashboard(2);", "setFlightTopBannerVisible(false);",
+          "setFlightAssistant(3);"},
          {"setVerticalNavigation(1);", "setFlightTopBanner(1);", "setLiveFlightDashboard(2);",
           "setFlightTopBannerVisible(false);", "setFlightAssistant(3);"}},
     };
