@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 long BenchAllocationCount();
 
 namespace {
@@ -79,7 +81,9 @@ TAircraftData Cruise()
 // 3000 samples, allocations per sample, and the worst wall time of a single sample so far.
 void RunLongFlightChain(const std::string& airportsFile)
 {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel-bench-long";
+    // A folder of this run's own: two benchmark runs side by side must not clear each other's files.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("vantrel-bench-long-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     setenv("LOCALAPPDATA", data.c_str(), 1);
@@ -96,6 +100,9 @@ void RunLongFlightChain(const std::string& airportsFile)
     TAircraftSample sample;
     constexpr uint64_t kSampleMs = 33;
     const double kDegPerSample = 440.0 / 3600.0 / 60.0 * kSampleMs / 1000.0; // westbound along a parallel
+    // VANTREL_CHAIN_HOURS=<h> stops after the first checkpoint past h (a short run for a profiler).
+    const char* lastHoursText = std::getenv("VANTREL_CHAIN_HOURS");
+    const double lastHours = lastHoursText ? std::atof(lastHoursText) : 100;
     const double checkpointsHours[] = {0.1, 1, 3, 6, 9.5};
     double worstMs = 0, worstCpuMs = 0, worstPumpMs = 0, lastCpu = 0;
     long sampleAllocations = 0;
@@ -145,6 +152,8 @@ void RunLongFlightChain(const std::string& airportsFile)
         std::printf("  %6.1f h %14.2f %12.2f %14.2f %16.2f %13.2f %14.2f\n", hours, cpu[cpu.size() / 2],
                     sum / double(cpu.size()), allocs, worstMs, worstCpuMs, worstPumpMs);
         std::fflush(stdout);
+        if (hours >= lastHours)
+            break;
     }
     if (!companion.FlightState().Activity.FFlightActive)
         std::printf("  (the flight did not become active)\n");
