@@ -153,6 +153,11 @@ int WriteGeneral(char* buf, double value)
 
 } // namespace
 
+int WriteGeneralText(char (&buf)[kGeneralTextSize], double value)
+{
+    return WriteGeneral(buf, value);
+}
+
 std::string FormatGeneral(double value)
 {
     char buf[48];

@@ -3,6 +3,7 @@
 #include "util/NumberFormat.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vantrel {
 
@@ -62,6 +63,26 @@ void TScriptCallWriter::Num(std::string_view key, double value)
         *FOut += value < 0 ? "-Infinity" : "Infinity";
     else
         AppendGeneral(*FOut, value);
+}
+
+void TScriptCallWriter::Num(std::string_view key, double value, TNumberText& kept)
+{
+    if (!kept.Valid || std::memcmp(&kept.Value, &value, sizeof value) != 0) {
+        std::string_view text;
+        char buf[kGeneralTextSize];
+        if (std::isnan(value))
+            text = "NaN";
+        else if (std::isinf(value))
+            text = value < 0 ? "-Infinity" : "Infinity";
+        else
+            text = std::string_view(buf, std::size_t(WriteGeneralText(buf, value)));
+        std::memcpy(kept.Text, text.data(), text.size());
+        kept.Size = static_cast<unsigned char>(text.size());
+        kept.Value = value;
+        kept.Valid = true;
+    }
+    Key(key);
+    FOut->append(kept.Text, kept.Size);
 }
 
 void TScriptCallWriter::Bool(std::string_view key, bool value)
