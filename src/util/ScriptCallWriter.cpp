@@ -81,8 +81,24 @@ void TScriptCallWriter::Num(std::string_view key, double value, TNumberText& kep
         kept.Value = value;
         kept.Valid = true;
     }
-    Key(key);
-    FOut->append(kept.Text, kept.Size);
+    // ",key:" and the text in one append.
+    char piece[80];
+    std::size_t n = 0;
+    if (FNeedComma)
+        piece[n++] = ',';
+    FNeedComma = true;
+    if (key.size() + kept.Size + 2 > sizeof piece) {
+        FOut->append(piece, n);
+        *FOut += key;
+        FOut->push_back(':');
+        FOut->append(kept.Text, kept.Size);
+        return;
+    }
+    std::memcpy(piece + n, key.data(), key.size());
+    n += key.size();
+    piece[n++] = ':';
+    std::memcpy(piece + n, kept.Text, kept.Size);
+    FOut->append(piece, n + kept.Size);
 }
 
 void TScriptCallWriter::Bool(std::string_view key, bool value)
