@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 long BenchAllocationCount();
 
 namespace {
@@ -50,7 +52,8 @@ TAircraftData CruiseSample()
 
 void BM_CruiseSampleThroughTheChain(benchmark::State& state)
 {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel-bench-flight";
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("vantrel-bench-flight-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     setenv("LOCALAPPDATA", data.c_str(), 1);

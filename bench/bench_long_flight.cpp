@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 long BenchAllocationCount();
 
 namespace {
@@ -79,7 +81,9 @@ TAircraftData Cruise()
 // 3000 samples, allocations per sample, and the worst wall time of a single sample so far.
 void RunLongFlightChain(const std::string& airportsFile)
 {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel-bench-long";
+    // A folder of this run's own: two benchmark runs side by side must not clear each other's files.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("vantrel-bench-long-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     setenv("LOCALAPPDATA", data.c_str(), 1);
@@ -96,14 +100,30 @@ void RunLongFlightChain(const std::string& airportsFile)
     TAircraftSample sample;
     constexpr uint64_t kSampleMs = 33;
     const double kDegPerSample = 440.0 / 3600.0 / 60.0 * kSampleMs / 1000.0; // westbound along a parallel
+    // VANTREL_CHAIN_HOURS=<h> stops after the first checkpoint past h (a short run for a profiler).
+    const char* lastHoursText = std::getenv("VANTREL_CHAIN_HOURS");
+    const double lastHours = lastHoursText ? std::atof(lastHoursText) : 100;
     const double checkpointsHours[] = {0.1, 1, 3, 6, 9.5};
-    double worstMs = 0, worstCpuMs = 0, worstPumpMs = 0, lastCpu = 0;
+    double worstMs = 0, worstCpuMs = 0, worstPumpMs = 0, worstPumpCpuMs = 0, lastCpu = 0;
     long sampleAllocations = 0;
     uint64_t simMs = 0;
     std::printf("chain, cruise with ready map and %s:\n",
                 airportsFile.empty() ? "no airport database" : "the world airport database");
-    std::printf("  %-8s %14s %12s %14s %16s %13s %14s\n", "flight", "median us CPU", "mean us CPU", "allocs/sample",
-                "worst sample ms", "worst CPU ms", "worst pump ms");
+    // The thread clock's own cost is inside every sample's figure: shown apart, as the median of an empty
+    // interval, so the chain's share can be read.
+    std::vector<double> empty;
+    for (int i = 0; i < 20000; ++i) {
+        const double c0 = ThreadCpuMicros();
+        empty.push_back(ThreadCpuMicros() - c0);
+    }
+    std::nth_element(empty.begin(), empty.begin() + empty.size() / 2, empty.end());
+    std::printf("  (each sample's CPU figure includes the thread clock's own cost: median %.2f us)\n",
+                empty[empty.size() / 2]);
+    // "worst pump" is the wall time of one pump tick, with its wait for the writer thread: a write is on
+    // disk within a save period of the program's clock, and this clock runs thousands of times faster
+    // than the disk, so that wait is the disk's. Its CPU figure is the pump's own work.
+    std::printf("  %-8s %14s %12s %14s %16s %13s %14s %18s\n", "flight", "median us CPU", "mean us CPU",
+                "allocs/sample", "worst sample ms", "worst CPU ms", "worst pump ms", "worst pump CPU ms");
     auto step = [&]() {
         clock.Advance(kSampleMs);
         simMs += kSampleMs;
@@ -122,10 +142,12 @@ void RunLongFlightChain(const std::string& airportsFile)
         worstCpuMs = std::max(worstCpuMs, lastCpu / 1000);
         // The window's pump tick between samples (it takes the file writes' outcomes; with this clock far
         // ahead of the disk it also waits for writes older than a save period).
+        const double pc0 = ThreadCpuMicros();
         const auto p0 = std::chrono::steady_clock::now();
         companion.PumpTimerTick();
         worstPumpMs = std::max(
             worstPumpMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count());
+        worstPumpCpuMs = std::max(worstPumpCpuMs, (ThreadCpuMicros() - pc0) / 1000);
     };
     std::vector<double> cpu;
     for (const double hours : checkpointsHours) {
@@ -142,9 +164,11 @@ void RunLongFlightChain(const std::string& airportsFile)
         for (double c : cpu)
             sum += c;
         std::nth_element(cpu.begin(), cpu.begin() + cpu.size() / 2, cpu.end());
-        std::printf("  %6.1f h %14.2f %12.2f %14.2f %16.2f %13.2f %14.2f\n", hours, cpu[cpu.size() / 2],
-                    sum / double(cpu.size()), allocs, worstMs, worstCpuMs, worstPumpMs);
+        std::printf("  %6.1f h %14.2f %12.2f %14.2f %16.2f %13.2f %14.2f %18.2f\n", hours, cpu[cpu.size() / 2],
+                    sum / double(cpu.size()), allocs, worstMs, worstCpuMs, worstPumpMs, worstPumpCpuMs);
         std::fflush(stdout);
+        if (hours >= lastHours)
+            break;
     }
     if (!companion.FlightState().Activity.FFlightActive)
         std::printf("  (the flight did not become active)\n");

@@ -3,9 +3,12 @@
 #include "util/NumberFormat.h"
 #include "util/Strings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vantrel {
 
@@ -44,26 +47,79 @@ void TimeOfDay(double seconds, int& h, int& m, int& s)
     s = int(v % 60);
 }
 
+// Appends the %.0f text of a whole value (from WholeForDisplay) at buf[n], within kBannerTextSize; the
+// usual altitudes and speeds are written from an integer, anything else through the library.
+void AppendWhole(char (&buf)[kBannerTextSize], std::size_t& n, double whole)
+{
+    if (!std::isfinite(whole) || std::fabs(whole) >= 1e15) {
+        const int more = std::snprintf(buf + n, kBannerTextSize - n, "%.0f", whole);
+        n = more < 0 ? n : std::min(kBannerTextSize - 1, n + std::size_t(more));
+        return;
+    }
+    char digits[24];
+    int nd = 0;
+    uint64_t v = uint64_t(std::fabs(whole));
+    do {
+        digits[nd++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (std::signbit(whole))
+        digits[nd++] = '-';
+    while (nd > 0 && n + 1 < kBannerTextSize)
+        buf[n++] = digits[--nd];
+    buf[n] = 0;
+}
+
+void AppendText(char (&buf)[kBannerTextSize], std::size_t& n, std::string_view text)
+{
+    const std::size_t count = std::min(text.size(), kBannerTextSize - 1 - n);
+    std::memcpy(buf + n, text.data(), count);
+    n += count;
+    buf[n] = 0;
+}
+
+void AppendInt(char (&buf)[kBannerTextSize], std::size_t& n, int value)
+{
+    AppendWhole(buf, n, double(value));
+}
+
 } // namespace
 
+// Built piece by piece instead of through printf: it runs on every sample.
 std::string_view FormatTelemetryBanner(char (&buf)[kBannerTextSize], const TAircraftSample& data,
                                        const TLandingFigures& landing)
 {
-    int n = std::snprintf(buf, kBannerTextSize,
-                          "ALT %.0f ft   \u00B7   GS %.0f kt   \u00B7   IAS %.0f kt   \u00B7   HDG %.0f\u00B0",
-                          WholeForDisplay(data.Altitude), WholeForDisplay(data.GroundSpeed),
-                          WholeForDisplay(data.Airspeed), WholeForDisplay(data.Heading));
-    if (n < 0)
-        return {};
-    if (data.OnGround && landing.FLastLandingFpm < -0.5 && std::size_t(n) < kBannerTextSize) {
-        const int more = std::snprintf(buf + n, kBannerTextSize - std::size_t(n),
-                                       "   \u00B7   POS\u00C9 %.0f FPM   \u00B7   %d/10   \u00B7   GLOBAL %d/100",
-                                       WholeForDisplay(landing.FLastLandingFpm), landing.FLastLandingScore,
-                                       landing.FLastGlobalScore);
-        if (more > 0)
-            n += more;
+    constexpr std::string_view kDot = "   \u00B7   ";
+    std::size_t n = 0;
+    AppendText(buf, n, "ALT ");
+    AppendWhole(buf, n, WholeForDisplay(data.Altitude));
+    AppendText(buf, n, " ft");
+    AppendText(buf, n, kDot);
+    AppendText(buf, n, "GS ");
+    AppendWhole(buf, n, WholeForDisplay(data.GroundSpeed));
+    AppendText(buf, n, " kt");
+    AppendText(buf, n, kDot);
+    AppendText(buf, n, "IAS ");
+    AppendWhole(buf, n, WholeForDisplay(data.Airspeed));
+    AppendText(buf, n, " kt");
+    AppendText(buf, n, kDot);
+    AppendText(buf, n, "HDG ");
+    AppendWhole(buf, n, WholeForDisplay(data.Heading));
+    AppendText(buf, n, "\u00B0");
+    if (data.OnGround && landing.FLastLandingFpm < -0.5) {
+        AppendText(buf, n, kDot);
+        AppendText(buf, n, "POS\u00C9 ");
+        AppendWhole(buf, n, WholeForDisplay(landing.FLastLandingFpm));
+        AppendText(buf, n, " FPM");
+        AppendText(buf, n, kDot);
+        AppendInt(buf, n, landing.FLastLandingScore);
+        AppendText(buf, n, "/10");
+        AppendText(buf, n, kDot);
+        AppendText(buf, n, "GLOBAL ");
+        AppendInt(buf, n, landing.FLastGlobalScore);
+        AppendText(buf, n, "/100");
     }
-    return Written(buf, n);
+    return std::string_view(buf, n);
 }
 
 std::string_view FormatClockBanner(char (&buf)[kBannerTextSize], bool hasData, double zuluSeconds, double localSeconds)

@@ -26,6 +26,18 @@ std::string_view TGuidanceFeed::Destination(const TAircraftSample& sample) const
     return efb.empty() ? TrimBlanks(sample.DestinationAirport()) : efb;
 }
 
+const TGuidanceFeed::TDestinationFacts& TGuidanceFeed::DestinationFacts(std::string_view dest)
+{
+    if (FDestination.Looked && FDestination.Ident == dest)
+        return FDestination;
+    FDestination.Ident.assign(dest);
+    FDestination.Looked = true;
+    FDestination.Known = FAirports.TryGetAirportPosition(dest, FDestination.Lat, FDestination.Lon);
+    if (!FDestination.Known || !FAirports.TryGetAirportElevation(dest, FDestination.ElevationFt))
+        FDestination.ElevationFt = 0;
+    return FDestination;
+}
+
 void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
 {
     const char* phase = ComputeFlightPhase(d);
@@ -54,17 +66,18 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
 
     if (mapReady) {
         TDescentInputs in;
-        double lat = 0, lon = 0;
-        if (!d.OnGround && !dest.empty() && FAirports.TryGetAirportPosition(dest, lat, lon)) {
-            in.Known = true;
-            if (!FAirports.TryGetAirportElevation(dest, in.ElevationFt))
-                in.ElevationFt = 0;
-            in.RemainingNm = hasRemaining ? remaining : DistanceNm(d.Latitude, d.Longitude, lat, lon);
+        if (!d.OnGround && !dest.empty()) {
+            const TDestinationFacts& facts = DestinationFacts(dest);
+            if (facts.Known) {
+                in.Known = true;
+                in.ElevationFt = facts.ElevationFt;
+                in.RemainingNm = hasRemaining ? remaining : DistanceNm(d.Latitude, d.Longitude, facts.Lat, facts.Lon);
+            }
         }
         const TDescentAdvice advice = ComputeDescentAdvice(FDescent, d, phase, in);
-        BuildTopOfDescentCall(FCall, advice, d);
+        BuildTopOfDescentCall(FCall, advice, d, &FDescentNumbers);
         FMap.RunScript(FCall);
-        BuildVerticalNavigationCall(FCall, advice, d);
+        BuildVerticalNavigationCall(FCall, advice, d, &FDescentNumbers);
         FMap.RunScript(FCall);
     }
 

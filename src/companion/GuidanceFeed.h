@@ -36,6 +36,15 @@ public:
 
 private:
     std::string_view Destination(const TAircraftSample& sample) const;
+    // The destination's position and elevation, looked up when the destination changes (the database
+    // is loaded once, at start-up).
+    struct TDestinationFacts {
+        std::string Ident;
+        bool Looked = false;
+        bool Known = false;
+        double Lat = 0, Lon = 0, ElevationFt = 0;
+    };
+    const TDestinationFacts& DestinationFacts(std::string_view dest);
 
     IMapPage& FMap;
     const TAirportDatabase& FAirports;
@@ -45,6 +54,8 @@ private:
     TAssistantOutputs FAssistant;
     std::string FRunway;
     std::string FCall;
+    TDescentCallNumbers FDescentNumbers;
+    TDestinationFacts FDestination;
 };
 
 } // namespace vantrel

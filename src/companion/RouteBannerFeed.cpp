@@ -25,17 +25,18 @@ TRouteRemaining TRouteBannerFeed::RemainingRouteDistanceNm(const TAircraftSample
     return r;
 }
 
-void TRouteBannerFeed::Refresh(TAirportFacts& facts, std::string_view ident)
+bool TRouteBannerFeed::Refresh(TAirportFacts& facts, std::string_view ident)
 {
     if (ident.empty())
         ident = "----";
     if (ident == facts.Ident)
-        return;
+        return false;
     facts = TAirportFacts{};
     facts.Ident.assign(ident);
     if (FAirports.Loaded() &&
         FAirports.TryGetAirportDetails(ident, facts.City, facts.CountryCode, facts.CountryName, facts.Name))
         facts.CountryCode = UpperAscii(facts.CountryCode);
+    return true;
 }
 
 void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample, TRouteRemaining remaining)
@@ -44,11 +45,18 @@ void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample, TRouteRe
     // The EFB airports are held in upper case already.
     const std::string_view efbDep = TrimBlanks(route.FCurrentEfbDeparture);
     const std::string_view efbDest = TrimBlanks(route.FCurrentEfbDestination);
-    Refresh(FDep, efbDep.empty() ? TrimBlanks(sample.DepartureAirport()) : efbDep);
-    Refresh(FDest, efbDest.empty() ? TrimBlanks(sample.DestinationAirport()) : efbDest);
+    if (Refresh(FDep, efbDep.empty() ? TrimBlanks(sample.DepartureAirport()) : efbDep))
+        FCallStale = true;
+    if (Refresh(FDest, efbDest.empty() ? TrimBlanks(sample.DestinationAirport()) : efbDest))
+        FCallStale = true;
     if (!FMap.Ready())
         return;
-    BuildRouteBannerCall(FCall, FDep, FDest, sample, remaining.Nm, remaining.Known, FClock.LocalNow());
+    const TRouteBannerFigures figures = RouteBannerFigures(sample, remaining.Nm, remaining.Known, FClock.LocalNow());
+    if (FCallStale || !FBuiltFrom.Same(figures)) {
+        BuildRouteBannerCall(FCall, FDep, FDest, figures);
+        FBuiltFrom.Keep(figures);
+        FCallStale = false;
+    }
     if (FCall == FLastSent)
         return;
     FLastSent = FCall;

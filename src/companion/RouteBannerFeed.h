@@ -35,7 +35,8 @@ public:
     void PageReloaded() { FLastSent.clear(); }
 
 private:
-    void Refresh(TAirportFacts& facts, std::string_view ident);
+    // True when the airport changed.
+    bool Refresh(TAirportFacts& facts, std::string_view ident);
 
     IClock& FClock;
     IMapPage& FMap;
@@ -44,6 +45,9 @@ private:
     TRouteLineCache FLine;
     TAirportFacts FDep, FDest;
     std::string FCall, FLastSent;
+    // FCall is rebuilt only when an airport or a figure changed since it was built.
+    TRouteBannerFiguresKept FBuiltFrom;
+    bool FCallStale = true;
 };
 
 } // namespace vantrel

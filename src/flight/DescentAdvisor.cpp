@@ -74,42 +74,68 @@ TDescentAdvice ComputeDescentAdvice(TDescentAdvisorState& state, const TAircraft
     return a;
 }
 
-void BuildTopOfDescentCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d)
+namespace {
+
+// Numbers of one call, each from its kept text when there is one.
+class TKeptNumbers {
+public:
+    TKeptNumbers(TScriptCallWriter& w, TNumberText* kept) : FWriter(w), FKept(kept) {}
+    void Num(std::string_view key, double value)
+    {
+        if (FKept)
+            FWriter.Num(key, value, FKept[FNext++]);
+        else
+            FWriter.Num(key, value);
+    }
+
+private:
+    TScriptCallWriter& FWriter;
+    TNumberText* FKept;
+    std::size_t FNext = 0;
+};
+
+} // namespace
+
+void BuildTopOfDescentCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d,
+                           TDescentCallNumbers* kept)
 {
     TScriptCallWriter w;
+    TKeptNumbers n(w, kept ? kept->TopOfDescent.data() : nullptr);
     w.BeginObjectCall(out, "setTopOfDescent");
     w.Bool("show", a.ShowTod);
-    w.Num("distanceToTod", a.DistanceToTod);
-    w.Num("remaining", a.Remaining);
-    w.Num("descentDistance", a.DescentDistance);
-    w.Num("etaMinutes", a.EtaMinutes);
-    w.Num("recommendedVs", a.RecommendedVs);
-    w.Num("targetAlt", a.TargetAlt);
-    w.Num("cruiseAlt", a.CruiseAlt);
-    w.Num("currentAlt", d.Altitude);
+    n.Num("distanceToTod", a.DistanceToTod);
+    n.Num("remaining", a.Remaining);
+    n.Num("descentDistance", a.DescentDistance);
+    n.Num("etaMinutes", a.EtaMinutes);
+    n.Num("recommendedVs", a.RecommendedVs);
+    n.Num("targetAlt", a.TargetAlt);
+    n.Num("cruiseAlt", a.CruiseAlt);
+    n.Num("currentAlt", d.Altitude);
     w.Bool("todNow", a.TodNow);
     w.Bool("pastTod", a.PastTod);
     w.End();
 }
 
-void BuildVerticalNavigationCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d)
+void BuildVerticalNavigationCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d,
+                                 TDescentCallNumbers* kept)
 {
     TScriptCallWriter w;
+    TKeptNumbers n(w, kept ? kept->VerticalNavigation.data() : nullptr);
     w.BeginObjectCall(out, "setVerticalNavigation");
     w.Bool("show", a.ShowVnav);
     w.Bool("active", a.VnavActive);
-    w.Num("remaining", a.Remaining);
-    w.Num("todDistance", a.DistanceToTod);
-    w.Num("descentDistance", a.DescentDistance);
-    w.Num("currentAlt", d.Altitude);
-    w.Num("targetAlt", a.TargetAlt);
-    w.Num("cruiseAlt", a.CruiseAlt);
-    w.Num("desiredAlt", a.DesiredAlt);
-    w.Num("deviation", a.Deviation);
-    w.Num("currentVs", d.VerticalSpeed);
-    w.Num("recommendedVs", a.RecommendedVs);
-    w.Num("groundSpeed", d.GroundSpeed);
-    w.Num("destElevation", a.DestElevation);
+    n.Num("remaining", a.Remaining);
+    n.Num("todDistance", a.DistanceToTod);
+    n.Num("descentDistance", a.DescentDistance);
+    n.Num("currentAlt", d.Altitude);
+    n.Num("targetAlt", a.TargetAlt);
+    n.Num("cruiseAlt", a.CruiseAlt);
+    n.Num("desiredAlt", a.DesiredAlt);
+    n.Num("deviation", a.Deviation);
+    n.Num("currentVs", d.VerticalSpeed);
+    n.Num("recommendedVs", a.RecommendedVs);
+    n.Num("groundSpeed", d.GroundSpeed);
+    n.Num("destElevation", a.DestElevation);
     w.End();
 }
 

@@ -4,7 +4,9 @@
 // should have now on that path.
 
 #include "sim/AircraftSample.h"
+#include "util/ScriptCallWriter.h"
 
+#include <array>
 #include <string>
 
 namespace vantrel {
@@ -45,8 +47,17 @@ struct TDescentAdvice {
 TDescentAdvice ComputeDescentAdvice(TDescentAdvisorState& state, const TAircraftSample& d, const char* phase,
                                     const TDescentInputs& in);
 
-// The setTopOfDescent and setVerticalNavigation calls, into buffers kept between samples.
-void BuildTopOfDescentCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d);
-void BuildVerticalNavigationCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d);
+// The texts of the two calls' numbers from one sample to the next, one per figure in call order.
+struct TDescentCallNumbers {
+    std::array<TNumberText, 8> TopOfDescent;
+    std::array<TNumberText, 12> VerticalNavigation;
+};
+
+// The setTopOfDescent and setVerticalNavigation calls, into buffers kept between samples; with kept, a
+// figure unchanged since the last call reuses its text.
+void BuildTopOfDescentCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d,
+                           TDescentCallNumbers* kept = nullptr);
+void BuildVerticalNavigationCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d,
+                                 TDescentCallNumbers* kept = nullptr);
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "util/JsonLimits.h"
 #include "util/JsonWriter.h"
 #include "util/NumberFormat.h"
+#include "util/ScriptCallWriter.h"
 #include "util/Strings.h"
 
 #include <cmath>
@@ -57,22 +58,6 @@ void AddLegs(TLineBuilder& line, const TJson& route, const char* name, bool skip
         }
         line.Add(NumberMember(leg, "lat"), NumberMember(leg, "lon"));
     }
-}
-
-void AppendEscaped(std::string& out, std::string_view s)
-{
-    out.push_back('"');
-    for (const char c : s) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '"')
-            out += "\\\"";
-        else if (c == '\r' || c == '\n' || c == '\t')
-            out.push_back(' ');
-        else
-            out.push_back(c);
-    }
-    out.push_back('"');
 }
 
 std::string_view TrimBlanks(std::string_view s)
@@ -154,40 +139,42 @@ const std::vector<TRoutePoint>& TRouteLineCache::LineFor(const std::string& rout
     return FLine;
 }
 
-void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
-                          const TAircraftSample& sample, double remainingNm, bool hasRemaining,
-                          const TLocalDateTime& now)
+TRouteBannerFigures RouteBannerFigures(const TAircraftSample& sample, double remainingNm, bool hasRemaining,
+                                       const TLocalDateTime& now)
 {
-    char distance[32] = "-- NM";
-    char ete[16] = "--H--";
-    char eta[16] = "--:--";
+    TRouteBannerFigures f;
     if (hasRemaining) {
-        std::snprintf(distance, sizeof distance, "%.0f NM", remainingNm);
+        std::snprintf(f.Distance, sizeof f.Distance, "%.0f NM", remainingNm);
         if (sample.GroundSpeed >= 30) {
             int64_t minutes = RoundHalfEven(remainingNm / sample.GroundSpeed * 60.0);
             if (minutes < 0)
                 minutes = 0;
-            std::snprintf(ete, sizeof ete, "%2.2dH%2.2d", int(minutes / 60), int(minutes % 60));
+            std::snprintf(f.Ete, sizeof f.Ete, "%2.2dH%2.2d", int(minutes / 60), int(minutes % 60));
             const TLocalDateTime at = AddMilliseconds(now, minutes * 60000);
-            std::snprintf(eta, sizeof eta, "%02d:%02d", at.Hour, at.Minute);
+            std::snprintf(f.Eta, sizeof f.Eta, "%02d:%02d", at.Hour, at.Minute);
         }
     }
-    std::string_view flight = TrimBlanks(sample.FlightNumber());
-    if (flight.empty())
-        flight = TrimBlanks(sample.ATCId());
+    f.Flight = TrimBlanks(sample.FlightNumber());
+    if (f.Flight.empty())
+        f.Flight = TrimBlanks(sample.ATCId());
     // The cleaned title without a copy: trimmed, without a leading "AIGAIM_".
-    std::string_view aircraft = TrimBlanks(sample.Title());
-    if (StartsWithTextAscii(aircraft, "AIGAIM_"))
-        aircraft.remove_prefix(7);
-    if (aircraft.empty())
-        aircraft = "Avion";
+    f.Aircraft = TrimBlanks(sample.Title());
+    if (StartsWithTextAscii(f.Aircraft, "AIGAIM_"))
+        f.Aircraft.remove_prefix(7);
+    if (f.Aircraft.empty())
+        f.Aircraft = "Avion";
+    return f;
+}
 
+void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
+                          const TRouteBannerFigures& figures)
+{
     out.clear();
     out += "setFlightTopBanner({";
     const auto member = [&out](const char* key, std::string_view value, bool last = false) {
         out += key;
         out += ':';
-        AppendEscaped(out, value);
+        AppendScriptString(out, value);
         if (!last)
             out += ',';
     };
@@ -199,12 +186,33 @@ void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAir
     member("destIcao", dest.Ident);
     member("destCity", dest.City);
     member("destName", dest.Name);
-    member("flight", flight);
-    member("aircraft", aircraft);
-    member("distance", distance);
-    member("ete", ete);
-    member("eta", eta, true);
+    member("flight", figures.Flight);
+    member("aircraft", figures.Aircraft);
+    member("distance", figures.Distance);
+    member("ete", figures.Ete);
+    member("eta", figures.Eta, true);
     out += "});";
+}
+
+void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
+                          const TAircraftSample& sample, double remainingNm, bool hasRemaining,
+                          const TLocalDateTime& now)
+{
+    BuildRouteBannerCall(out, dep, dest, RouteBannerFigures(sample, remainingNm, hasRemaining, now));
+}
+
+bool TRouteBannerFiguresKept::Same(const TRouteBannerFigures& f) const
+{
+    return FDistance == f.Distance && FEte == f.Ete && FEta == f.Eta && FFlight == f.Flight && FAircraft == f.Aircraft;
+}
+
+void TRouteBannerFiguresKept::Keep(const TRouteBannerFigures& f)
+{
+    FDistance = f.Distance;
+    FEte = f.Ete;
+    FEta = f.Eta;
+    FFlight = f.Flight;
+    FAircraft = f.Aircraft;
 }
 
 } // namespace vantrel

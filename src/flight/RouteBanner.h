@@ -45,9 +45,34 @@ struct TAirportFacts {
     std::string City, CountryCode, CountryName, Name;
 };
 
-// Builds the setFlightTopBanner call into out (its buffer reused). remaining < 0: no route distance.
+// The parts of the banner that follow the aircraft, as shown: the distance, time en route and arrival
+// time left (dashes without a route distance), the flight and the aircraft (views into the sample).
+struct TRouteBannerFigures {
+    char Distance[32] = "-- NM";
+    char Ete[16] = "--H--";
+    char Eta[16] = "--:--";
+    std::string_view Flight;
+    std::string_view Aircraft;
+};
+
+TRouteBannerFigures RouteBannerFigures(const TAircraftSample& sample, double remainingNm, bool hasRemaining,
+                                       const TLocalDateTime& now);
+
+// Builds the setFlightTopBanner call into out (its buffer reused).
+void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
+                          const TRouteBannerFigures& figures);
 void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
                           const TAircraftSample& sample, double remainingNm, bool hasRemaining,
                           const TLocalDateTime& now);
+
+// The figures a banner was last built from, kept so an unchanged banner is not built again.
+class TRouteBannerFiguresKept {
+public:
+    bool Same(const TRouteBannerFigures& f) const;
+    void Keep(const TRouteBannerFigures& f);
+
+private:
+    std::string FDistance, FEte, FEta, FFlight, FAircraft;
+};
 
 } // namespace vantrel

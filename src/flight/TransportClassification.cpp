@@ -155,9 +155,6 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
             cache.Kinds[std::size_t(i)] = static_cast<unsigned char>(ClassifyStation(name, fenix));
             KeepText(cache.Names[std::size_t(i)], cache.NameSizes[std::size_t(i)], raw);
         }
-        int64_t objects = RoundHalfEven(d.PayloadStationObjects[i]);
-        if (objects < 0)
-            objects = 0;
         switch (static_cast<EStationKind>(cache.Kinds[std::size_t(i)])) {
         case EStationKind::Crew:
             crew += w;
@@ -165,11 +162,13 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
         case EStationKind::Freight:
             freight += w;
             break;
-        case EStationKind::Passenger:
+        case EStationKind::Passenger: {
             passenger += w;
+            const int64_t objects = RoundHalfEven(d.PayloadStationObjects[i]);
             if (objects > 0)
                 paxCount += objects;
             break;
+        }
         case EStationKind::Unclassified:
             unclassified += w;
             break;

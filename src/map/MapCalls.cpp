@@ -92,7 +92,8 @@ void UpdateNearbyAirports(IMapPage& page, TMapState& state, const TAirportDataba
     state.FLastAirportLat = data.Latitude;
     state.FLastAirportLon = data.Longitude;
     state.FHasAirportCenter = true;
-    std::string text = "setNearbyAirports(";
+    std::string& text = state.FNearbyCall;
+    text.assign("setNearbyAirports(");
     db->AppendNearbyJson(text, data.Latitude, data.Longitude, kNearbyAirportsRadiusNm, kNearbyAirportsMax);
     text += ");";
     page.RunScript(text);

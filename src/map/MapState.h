@@ -13,6 +13,7 @@ struct TMapState {
     double FLastAirportLon = 0;
     bool FHasAirportCenter = false; // false until the first nearby list
     std::string FLastWebUiCommand;  // shared by both kinds of page message
+    std::string FNearbyCall;        // the nearby-airport call's buffer, kept between lists
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,84 @@ namespace vantrel {
 namespace {
 
 constexpr int kSignificant = 15;
+
+// Powers of ten held exactly by a double.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPow10 = 22;
+
+// The 15 significant digits of a (finite, above zero) through the library's correctly rounded
+// scientific form; the exponent of the first digit in exp10. Returns the count of digits.
+int ScientificDigits(double a, char (&digits)[kSignificant], int& exp10)
+{
+    char sci[40] = {};
+    std::to_chars(sci, sci + sizeof sci - 1, a, std::chars_format::scientific, kSignificant - 1);
+    int nd = 0;
+    const char* p = sci;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits[nd++] = *p;
+    exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+    return nd;
+}
+
+// The same digits by integer arithmetic for the usual magnitudes (a number in the page calls of every
+// sample): a times a power of ten held exactly, as a double and its exact remainder, is rounded to a
+// 15-digit integer. A fraction too close to a half to decide, and any other magnitude, take the
+// library's path, so the result is always the correctly rounded one.
+int SignificantDigits(double a, char (&digits)[kSignificant], int& exp10)
+{
+    int e = std::ilogb(a) * 30103 / 100000; // floor(log10(a)) or one below
+    if (a < 1)
+        --e;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int k = kSignificant - 1 - e;
+        if (k < 0 || k > kMaxExactPow10)
+            break;
+        const double scale = kExactPow10[k];
+        const double high = a * scale;
+        const double low = std::fma(a, scale, -high); // a * scale == high + low exactly
+        double whole = std::floor(high);
+        double fraction = (high - whole) + low;
+        if (fraction < 0) {
+            whole -= 1;
+            fraction += 1;
+        } else if (fraction >= 1) {
+            whole += 1;
+            fraction -= 1;
+        }
+        if (whole < 1e14) {
+            --e;
+            continue;
+        }
+        if (whole >= 1e15) {
+            ++e;
+            continue;
+        }
+        if (std::fabs(fraction - 0.5) < 1e-6)
+            break;
+        uint64_t n = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+        if (n == 1000000000000000ULL) {
+            n = 100000000000000ULL;
+            ++e;
+        }
+        // Two digits at a time, from the last pair.
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        for (int i = kSignificant - 2; i > 0; i -= 2) {
+            const std::size_t pair = std::size_t(n % 100) * 2;
+            n /= 100;
+            digits[i] = kPairs[pair];
+            digits[i + 1] = kPairs[pair + 1];
+        }
+        digits[0] = char('0' + n);
+        exp10 = e;
+        return kSignificant;
+    }
+    return ScientificDigits(a, digits, exp10);
+}
 
 // Writes value in the general form into buf (at least 40 bytes); returns the length. No allocation,
 // so the per-sample paths can append numbers freely.
@@ -33,16 +112,9 @@ int WriteGeneral(char* buf, double value)
         buf[n++] = '0';
         return n;
     }
-    // Rounding to 15 significant digits first: "d.dddddddddddddde[+-]xx".
-    char sci[40] = {};
-    std::to_chars(sci, sci + sizeof sci - 1, a, std::chars_format::scientific, kSignificant - 1);
     char digits[kSignificant];
-    int nd = 0;
-    const char* p = sci;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits[nd++] = *p;
-    const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+    int exp10 = 0;
+    int nd = SignificantDigits(a, digits, exp10);
     while (nd > 1 && digits[nd - 1] == '0')
         --nd;
 
@@ -66,17 +138,25 @@ int WriteGeneral(char* buf, double value)
             buf[n++] = digits[i];
         return n;
     }
-    for (int i = 0; i <= exp10; ++i)
-        buf[n++] = i < nd ? digits[i] : '0';
-    if (nd > exp10 + 1) {
-        buf[n++] = '.';
-        for (int i = exp10 + 1; i < nd; ++i)
-            buf[n++] = digits[i];
+    const int whole = exp10 + 1;
+    if (nd <= whole) {
+        std::memcpy(buf + n, digits, std::size_t(nd));
+        std::memset(buf + n + nd, '0', std::size_t(whole - nd));
+        return n + whole;
     }
-    return n;
+    std::memcpy(buf + n, digits, std::size_t(whole));
+    n += whole;
+    buf[n++] = '.';
+    std::memcpy(buf + n, digits + whole, std::size_t(nd - whole));
+    return n + nd - whole;
 }
 
 } // namespace
+
+int WriteGeneralText(char (&buf)[kGeneralTextSize], double value)
+{
+    return WriteGeneral(buf, value);
+}
 
 std::string FormatGeneral(double value)
 {

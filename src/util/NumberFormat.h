@@ -11,6 +11,10 @@ namespace vantrel {
 std::string FormatGeneral(double value);
 // Appends to out without a temporary string (hot paths).
 void AppendGeneral(std::string& out, double value);
+// Room for any number in the general form.
+constexpr int kGeneralTextSize = 48;
+// Writes the general form into buf; returns its length.
+int WriteGeneralText(char (&buf)[kGeneralTextSize], double value);
 // Nearest integer, ties to even (77.5 -> 78, 84.5 -> 84).
 int64_t RoundHalfEven(double value);
 

@@ -3,6 +3,7 @@
 #include "util/NumberFormat.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vantrel {
 
@@ -62,6 +63,42 @@ void TScriptCallWriter::Num(std::string_view key, double value)
         *FOut += value < 0 ? "-Infinity" : "Infinity";
     else
         AppendGeneral(*FOut, value);
+}
+
+void TScriptCallWriter::Num(std::string_view key, double value, TNumberText& kept)
+{
+    if (!kept.Valid || std::memcmp(&kept.Value, &value, sizeof value) != 0) {
+        std::string_view text;
+        char buf[kGeneralTextSize];
+        if (std::isnan(value))
+            text = "NaN";
+        else if (std::isinf(value))
+            text = value < 0 ? "-Infinity" : "Infinity";
+        else
+            text = std::string_view(buf, std::size_t(WriteGeneralText(buf, value)));
+        std::memcpy(kept.Text, text.data(), text.size());
+        kept.Size = static_cast<unsigned char>(text.size());
+        kept.Value = value;
+        kept.Valid = true;
+    }
+    // ",key:" and the text in one append.
+    char piece[80];
+    std::size_t n = 0;
+    if (FNeedComma)
+        piece[n++] = ',';
+    FNeedComma = true;
+    if (key.size() + kept.Size + 2 > sizeof piece) {
+        FOut->append(piece, n);
+        *FOut += key;
+        FOut->push_back(':');
+        FOut->append(kept.Text, kept.Size);
+        return;
+    }
+    std::memcpy(piece + n, key.data(), key.size());
+    n += key.size();
+    piece[n++] = ':';
+    std::memcpy(piece + n, kept.Text, kept.Size);
+    FOut->append(piece, n + kept.Size);
 }
 
 void TScriptCallWriter::Bool(std::string_view key, bool value)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 #include <string>
 
 namespace vantrel::test {
@@ -187,6 +190,30 @@ TEST(DescentAdvisorTest, CallsKeepTheirMemberOrder)
                     "descentDistance:31.6901120984708,currentAlt:10000,targetAlt:1500,cruiseAlt:10000,"
                     "desiredAlt:12646.45,deviation:-2646.45,currentVs:-600,recommendedVs:-1593,groundSpeed:300,"
                     "destElevation:0});");
+}
+
+// Over a descent whose figures change from one sample to the next (and back, and to values that look
+// alike: 0 and -0, NaN), the calls written with kept texts are the calls written afresh.
+TEST(DescentAdvisorTest, KeptNumberTextsFollowEveryChange)
+{
+    TDescentAdvisorState fresh, keptState;
+    fresh.FTodCruiseAltitudeFt = keptState.FTodCruiseAltitudeFt = 10000;
+    TDescentCallNumbers kept;
+    const double altitudes[] = {10000, 10000, 9990.5, 9990.5, 10000, 0.0, -0.0, std::nan(""), 9000};
+    const double remaining[] = {40, 40, 39.9, 39.8, 39.8, 39.8, 12, 12, 0};
+    for (std::size_t i = 0; i < std::size(altitudes); ++i) {
+        const TAircraftSample d = Airborne(altitudes[i], altitudes[i] - 500, -600 + double(i), 300);
+        const TDescentInputs in{true, remaining[i], 0};
+        const TDescentAdvice a = ComputeDescentAdvice(fresh, d, phases::kDescent, in);
+        const TDescentAdvice b = ComputeDescentAdvice(keptState, d, phases::kDescent, in);
+        std::string expected, call;
+        BuildTopOfDescentCall(expected, a, d);
+        BuildTopOfDescentCall(call, b, d, &kept);
+        EXPECT_EQ(call, expected) << "sample " << i;
+        BuildVerticalNavigationCall(expected, a, d);
+        BuildVerticalNavigationCall(call, b, d, &kept);
+        EXPECT_EQ(call, expected) << "sample " << i;
+    }
 }
 
 std::string Dashboard(const TAircraftSample& d, const TFlightState& f, const TDashboardInputs& in)

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace vantrel;
 
@@ -58,6 +61,28 @@ TEST(FormatGeneral, AppendAddsToTheExistingText)
     out += ",";
     AppendGeneral(out, -0.0);
     EXPECT_EQ(out, "x=2.5,-0");
+}
+
+// Between 0.0001 and 14 integer digits the general form is printf's "%.15G": the library's correctly
+// rounded digits stand as the reference for values of every size, halves and near-halves included.
+TEST(FormatGeneral, AgreesWithTheCorrectlyRoundedFifteenDigits)
+{
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-4, 13);
+    std::vector<double> values;
+    for (int i = 0; i < 200000; ++i)
+        values.push_back((i % 2 ? -1 : 1) * mantissa(random) * std::pow(10.0, exponent(random)));
+    // Exact halves of the last kept digit and their neighbours, where the rounding direction is decided.
+    for (const double half : {0.5, 2.5, 12345678901234.5, 1234567890123.25, 0.000123456789012345, 1.000000000000005,
+                              9.999999999999995, 999999999999999.5 / 100, 48.72951234567895})
+        for (const double v : {std::nextafter(half, 0.0), half, std::nextafter(half, 1e300)})
+            values.push_back(v);
+    char expected[64];
+    for (const double v : values) {
+        std::snprintf(expected, sizeof expected, "%.15G", v);
+        ASSERT_EQ(FormatGeneral(v), expected) << "value " << std::hexfloat << v;
+    }
 }
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour)
