@@ -30,11 +30,11 @@ public:
     {
         if (FCellStart.empty() || !(ALatMin <= ALatMax) || !(ALonMin <= ALonMax))
             return;
-        // One cell of slack each side: a position on a cell border lands on either side of it.
-        const int row0 = RowOf(ALatMin) > 0 ? RowOf(ALatMin) - 1 : 0;
-        const int row1 = RowOf(ALatMax) < kRows - 1 ? RowOf(ALatMax) + 1 : kRows - 1;
-        const int col0 = ColOf(ALonMin) > 0 ? ColOf(ALonMin) - 1 : 0;
-        const int col1 = ColOf(ALonMax) < kCols - 1 ? ColOf(ALonMax) + 1 : kCols - 1;
+        // A sliver of slack each side: the caller's box test rounds its differences; the cells are
+        // monotonic in the position, so nothing inside the box lies in a cell outside this range.
+        constexpr double kSlack = 1e-6;
+        const int row0 = RowOf(ALatMin - kSlack), row1 = RowOf(ALatMax + kSlack);
+        const int col0 = ColOf(ALonMin - kSlack), col1 = ColOf(ALonMax + kSlack);
         for (int r = row0; r <= row1; ++r) {
             // The cells of one row are consecutive: their entries form one run.
             const uint32_t begin = FCellStart[std::size_t(r) * kCols + col0];

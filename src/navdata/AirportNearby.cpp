@@ -34,16 +34,17 @@ bool SameKey(const TCandidate& a, const TCandidate& b)
 // places them, so only the first `keep` positions of that exchange are run then.
 void OrderCandidates(std::vector<TCandidate>& c, std::size_t keep)
 {
-    std::sort(c.begin(), c.end(), [](const TCandidate& a, const TCandidate& b) { return a.Index < b.Index; });
-    std::vector<TCandidate> sorted(c);
-    std::stable_sort(sorted.begin(), sorted.end(), Before);
+    // Only the head of the order is written: sorted up to one past it, to see a tie at its end.
+    const std::size_t head = std::min(c.size(), keep + 1);
+    std::partial_sort(
+        c.begin(), c.begin() + static_cast<std::ptrdiff_t>(head), c.end(),
+        [](const TCandidate& a, const TCandidate& b) { return Before(a, b) || (SameKey(a, b) && a.Index < b.Index); });
     bool tie = false;
-    for (std::size_t i = 1; i < sorted.size() && i <= keep && !tie; ++i)
-        tie = SameKey(sorted[i - 1], sorted[i]);
-    if (!tie) {
-        c.swap(sorted);
+    for (std::size_t i = 1; i < head && !tie; ++i)
+        tie = SameKey(c[i - 1], c[i]);
+    if (!tie)
         return;
-    }
+    std::sort(c.begin(), c.end(), [](const TCandidate& a, const TCandidate& b) { return a.Index < b.Index; });
     for (std::size_t i = 0; i < c.size() && i < keep; ++i)
         for (std::size_t j = i + 1; j < c.size(); ++j)
             if (Before(c[j], c[i]))
