@@ -4,14 +4,18 @@
 #include "platform/TextFile.h"
 #include "util/Errors.h"
 #include "util/Geo.h"
+#include "util/Strings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace vantrel {
 
 namespace {
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 bool IsBlank(char c)
 {
@@ -58,8 +62,9 @@ void TAirportDatabase::Clear()
 {
     FAirports.clear();
     FText.reset();
-    FByIdent.clear();
-    FByLatitude.clear();
+    FRunways.reset();
+    FByIdent.Clear();
+    FGrid.Clear();
     FLoaded = false;
     FSourceFile.clear();
 }
@@ -86,16 +91,29 @@ void TAirportDatabase::LoadOwnedText(std::shared_ptr<std::string> AOwned, const 
     Clear();
     FText = std::move(AOwned);
     const std::string_view AText = *FText;
-    // The airport lines counted first (a pass over the bytes costs far less than the list doubling
-    // past a guess): the big list and the index are sized once.
-    std::size_t airportLines = !AText.empty() && AText.front() == 'A' ? 1 : 0;
-    for (std::size_t pos = AText.find('\n'); pos != std::string_view::npos; pos = AText.find('\n', pos + 1))
-        if (pos + 1 < AText.size() && AText[pos + 1] == 'A')
+    // The airport and runway lines counted first (a pass over the bytes costs far less than the lists
+    // doubling past a guess): the lists and the index are sized once.
+    std::size_t airportLines = 0, runwayLines = 0;
+    for (std::size_t pos = 0; pos < AText.size();) {
+        if (AText[pos] == 'A')
             ++airportLines;
+        else if (AText[pos] == 'R')
+            ++runwayLines;
+        const void* nl = std::memchr(AText.data() + pos, '\n', AText.size() - pos);
+        if (!nl)
+            break;
+        pos = static_cast<std::size_t>(static_cast<const char*>(nl) - AText.data()) + 1;
+    }
     FAirports.reserve(airportLines);
-    FByIdent.reserve(airportLines);
-    std::string lastKey;
-    std::size_t lastIndex = 0;
+    FByIdent.Reset(airportLines);
+    // Runways are gathered with their airport's place, then grouped by airport once every line is read
+    // (a runway line may follow another airport than its own).
+    std::vector<TRunwayInfo> runways;
+    std::vector<uint32_t> owners;
+    runways.reserve(runwayLines);
+    owners.reserve(runwayLines);
+    std::string_view lastIdent;
+    uint32_t lastIndex = 0;
     bool haveLast = false;
     try {
         ReadAirportLines(AText, [&](TAirportLine& line) {
@@ -106,29 +124,23 @@ void TAirportDatabase::LoadOwnedText(std::shared_ptr<std::string> AOwned, const 
                     for (std::size_t i = 0; i < line.Airport.CountryCode.size(); ++i)
                         c[i] = UpperChar(c[i]);
                 }
-                // Keys are the identifier as written, upper-cased; the index keeps the first of duplicates.
-                std::string key(line.Airport.Ident);
-                for (char& c : key)
-                    c = UpperChar(c);
-                const auto it = FByIdent.try_emplace(key, FAirports.size()).first;
-                FAirports.push_back(std::move(line.Airport));
-                // Runway lines follow their airport: remember its entry to spare most index look-ups.
-                lastKey = std::move(key);
-                lastIndex = it->second;
+                // The index keeps the first of duplicate identifiers (case ignored).
+                const auto index = static_cast<uint32_t>(FAirports.size());
+                lastIndex = FByIdent.AddIfAbsent(line.Airport.Ident, index);
+                lastIdent = line.Airport.Ident;
                 haveLast = true;
+                FAirports.push_back(std::move(line.Airport));
             } else {
-                std::string key(line.RunwayAirport);
-                for (char& c : key)
-                    c = UpperChar(c);
-                if (!haveLast || key != lastKey) {
-                    const auto it = FByIdent.find(key);
-                    if (it == FByIdent.end())
+                // Runway lines follow their airport: remember its entry to spare most index look-ups.
+                if (!haveLast || !SameTextAscii(line.RunwayAirport, lastIdent)) {
+                    uint32_t found;
+                    if (!FByIdent.Find(line.RunwayAirport, found))
                         return;
-                    lastKey = std::move(key);
-                    lastIndex = it->second;
+                    lastIdent = line.RunwayAirport;
+                    lastIndex = found;
                     haveLast = true;
                 }
-                TAirportInfo& airport = FAirports[lastIndex];
+                const TAirportInfo& airport = FAirports[lastIndex];
                 TRunwayInfo rw = line.Runway;
                 if (!line.HasLELat)
                     rw.LELat = airport.Latitude;
@@ -142,50 +154,67 @@ void TAirportDatabase::LoadOwnedText(std::shared_ptr<std::string> AOwned, const 
                 if (std::fabs(rw.LELat) <= kMinCoord || std::fabs(rw.LELon) <= kMinCoord ||
                     std::fabs(rw.HELat) <= kMinCoord || std::fabs(rw.HELon) <= kMinCoord)
                     return;
-                airport.Runways.push_back(std::move(rw));
+                runways.push_back(rw);
+                owners.push_back(lastIndex);
             }
         });
     } catch (const EVantrelError& e) {
+        GroupRunways(runways, owners);
         throw EVantrelError(std::string(e.what()) + " : " + AFileName);
     }
+    GroupRunways(runways, owners);
     BuildPositionIndex();
     FSourceFile = AFileName;
     FLoaded = true;
 }
 
+void TAirportDatabase::GroupRunways(const std::vector<TRunwayInfo>& ARunways, const std::vector<uint32_t>& AOwners)
+{
+    // A counting sort by airport keeps each airport's runways in file order.
+    std::vector<uint32_t> start(FAirports.size() + 1, 0);
+    for (uint32_t owner : AOwners)
+        ++start[owner + 1];
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    auto grouped = std::make_shared<std::vector<TRunwayInfo>>(ARunways.size());
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < ARunways.size(); ++i)
+        (*grouped)[next[AOwners[i]]++] = ARunways[i];
+    for (std::size_t a = 0; a < FAirports.size(); ++a)
+        FAirports[a].Runways = std::span<const TRunwayInfo>(grouped->data() + start[a], start[a + 1] - start[a]);
+    FRunways = std::move(grouped);
+}
+
 void TAirportDatabase::BuildPositionIndex()
 {
-    FByLatitude.clear();
-    FByLatitude.reserve(FAirports.size());
+    std::vector<TAirportGrid::TEntry> entries;
+    entries.reserve(FAirports.size());
     for (std::size_t i = 0; i < FAirports.size(); ++i) {
         const TAirportInfo& a = FAirports[i];
-        FByLatitude.push_back({a.Latitude, a.Longitude, static_cast<uint32_t>(i), AirportTypeRank(a.AirportType)});
+        entries.push_back({a.Latitude, a.Longitude, static_cast<uint32_t>(i), AirportTypeRank(a.AirportType),
+                           std::cos(a.Latitude * kDegToRad)});
     }
-    std::sort(FByLatitude.begin(), FByLatitude.end(),
-              [](const TPositionEntry& x, const TPositionEntry& y) { return x.Lat < y.Lat; });
+    FGrid.Build(entries);
 }
 
 const TAirportInfo* TAirportDatabase::FindByIdent(std::string_view AIdent) const
 {
-    std::string key;
-    MakeKey(AIdent, key);
-    if (key.empty())
+    const std::string_view key = TrimView(AIdent);
+    uint32_t index;
+    if (key.empty() || !FByIdent.Find(key, index))
         return nullptr;
-    const auto it = FByIdent.find(key);
-    return it == FByIdent.end() ? nullptr : &FAirports[it->second];
+    return &FAirports[index];
 }
 
 const TAirportInfo* TAirportDatabase::FindByIdentOrGps(std::string_view AIdent) const
 {
-    std::string key;
-    MakeKey(AIdent, key);
+    const std::string_view key = TrimView(AIdent);
     if (key.empty())
         return nullptr;
-    if (const auto it = FByIdent.find(key); it != FByIdent.end())
-        return &FAirports[it->second];
+    if (uint32_t index; FByIdent.Find(key, index))
+        return &FAirports[index];
     for (const TAirportInfo& a : FAirports)
-        if (a.GPSCode.size() == key.size() &&
-            std::equal(key.begin(), key.end(), a.GPSCode.begin(), [](char k, char g) { return k == UpperChar(g); }))
+        if (SameTextAscii(a.GPSCode, key))
             return &a;
     return nullptr;
 }

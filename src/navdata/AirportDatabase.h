@@ -3,12 +3,15 @@
 // list, airport positions, elevations and names, runway ends, and the most likely landing runway end.
 // Every question answers "not found" while nothing is loaded.
 
+#include "navdata/AirportGrid.h"
+#include "navdata/AirportIdentIndex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vantrel {
@@ -44,7 +47,7 @@ struct TAirportInfo {
     double Latitude = 0;
     double Longitude = 0;
     double ElevationFt = 0;
-    std::vector<TRunwayInfo> Runways; // file order
+    std::span<const TRunwayInfo> Runways; // file order; a view into the database's runway list
 };
 
 // Work record of the nearby search.
@@ -97,26 +100,20 @@ public:
     const std::vector<TAirportInfo>& Airports() const { return FAirports; }
 
 private:
-    // Latitude-sorted entry of the nearby search, so a query only walks its latitude band.
-    struct TPositionEntry {
-        double Lat;
-        double Lon;
-        uint32_t Index; // into FAirports
-        uint8_t Rank;   // 0 large, 1 medium, 2 other
-    };
-
     const TAirportInfo* FindByIdent(std::string_view AIdent) const;
     const TAirportInfo* FindByIdentOrGps(std::string_view AIdent) const;
     void ParseText(std::string_view AText, std::size_t AFirstLine);
     // Reads the text, which the table keeps: every airport and runway text is a view into it.
     void LoadOwnedText(std::shared_ptr<std::string> AText, const std::string& AFileName);
+    void GroupRunways(const std::vector<TRunwayInfo>& ARunways, const std::vector<uint32_t>& AOwners);
     void BuildPositionIndex();
 
-    // The file's text; shared by copies of the table, never changed once read.
+    // The file's text and the runways; shared by copies of the table, never changed once read.
     std::shared_ptr<std::string> FText;
+    std::shared_ptr<std::vector<TRunwayInfo>> FRunways; // grouped by airport, file order inside
     std::vector<TAirportInfo> FAirports;
-    std::unordered_map<std::string, std::size_t> FByIdent; // upper-cased Ident -> first index
-    std::vector<TPositionEntry> FByLatitude;
+    TAirportIdentIndex FByIdent; // Ident, case ignored -> first index
+    TAirportGrid FGrid;
     bool FLoaded = false;
     std::string FSourceFile;
 };

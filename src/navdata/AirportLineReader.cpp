@@ -55,10 +55,11 @@ bool IsValidUtf8(std::string_view s)
 
 bool HasHighByte(std::string_view s)
 {
+    // No early exit: the loop stays simple enough for the compiler to run it on whole words.
+    unsigned char any = 0;
     for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
+        any |= static_cast<unsigned char>(c);
+    return any >= 0x80;
 }
 
 constexpr std::size_t kMaxFields = 16; // fields beyond the 16th are counted, never read
@@ -113,10 +114,21 @@ void ReadAirportLines(std::string_view text, const std::function<void(TAirportLi
     std::array<std::string_view, kMaxFields> f;
     std::size_t pos = 0;
     std::size_t lineNo = 0;
+    // The next LF and the next CR, each searched again only once passed: every byte is searched once
+    // per character even when one of them never comes.
+    const auto findFrom = [&](char c, std::size_t from) {
+        if (from >= text.size())
+            return text.size();
+        const void* p = std::memchr(text.data() + from, c, text.size() - from);
+        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : text.size();
+    };
+    std::size_t nextLf = findFrom('\n', 0), nextCr = findFrom('\r', 0);
     while (pos < text.size()) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
+        if (nextLf < pos)
+            nextLf = findFrom('\n', pos);
+        if (nextCr < pos)
+            nextCr = findFrom('\r', pos);
+        const std::size_t end = nextLf < nextCr ? nextLf : nextCr;
         const std::string_view line = text.substr(pos, end - pos);
         pos = end;
         if (pos < text.size()) {
@@ -131,18 +143,20 @@ void ReadAirportLines(std::string_view text, const std::function<void(TAirportLi
         if (line.empty() || line[0] == '#')
             continue;
 
+        // Fields split in one pass over the line.
         std::size_t count = 0;
         std::size_t start = 0;
-        for (;;) {
-            const std::size_t bar = line.find('|', start);
-            const std::size_t stop = bar == std::string_view::npos ? line.size() : bar;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] != '|')
+                continue;
             if (count < kMaxFields)
-                f[count] = line.substr(start, stop - start);
+                f[count] = line.substr(start, i - start);
             ++count;
-            if (bar == std::string_view::npos)
-                break;
-            start = bar + 1;
+            start = i + 1;
         }
+        if (count < kMaxFields)
+            f[count] = line.substr(start);
+        ++count;
 
         if (SameTextAscii(f[0], "A")) {
             if (count < 10 || !IsAcceptedType(f[2]))
@@ -164,7 +178,7 @@ void ReadAirportLines(std::string_view text, const std::function<void(TAirportLi
                 a.CountryCode = f[10]; // as written: the owner of the text upper-cases it
             if (count >= 12)
                 a.CountryName = f[11];
-            a.Runways.clear();
+            a.Runways = {};
             onLine(rec);
         } else if (SameTextAscii(f[0], "R")) {
             if (count < 16 || f[6] == "1")

@@ -34,35 +34,47 @@ bool SameKey(const TCandidate& a, const TCandidate& b)
 // places them, so only the first `keep` positions of that exchange are run then.
 void OrderCandidates(std::vector<TCandidate>& c, std::size_t keep)
 {
-    std::sort(c.begin(), c.end(), [](const TCandidate& a, const TCandidate& b) { return a.Index < b.Index; });
-    std::vector<TCandidate> sorted(c);
-    std::stable_sort(sorted.begin(), sorted.end(), Before);
+    // Only the head of the order is written: sorted up to one past it, to see a tie at its end.
+    const std::size_t head = std::min(c.size(), keep + 1);
+    std::partial_sort(
+        c.begin(), c.begin() + static_cast<std::ptrdiff_t>(head), c.end(),
+        [](const TCandidate& a, const TCandidate& b) { return Before(a, b) || (SameKey(a, b) && a.Index < b.Index); });
     bool tie = false;
-    for (std::size_t i = 1; i < sorted.size() && i <= keep && !tie; ++i)
-        tie = SameKey(sorted[i - 1], sorted[i]);
-    if (!tie) {
-        c.swap(sorted);
+    for (std::size_t i = 1; i < head && !tie; ++i)
+        tie = SameKey(c[i - 1], c[i]);
+    if (!tie)
         return;
-    }
+    std::sort(c.begin(), c.end(), [](const TCandidate& a, const TCandidate& b) { return a.Index < b.Index; });
     for (std::size_t i = 0; i < c.size() && i < keep; ++i)
         for (std::size_t j = i + 1; j < c.size(); ++j)
             if (Before(c[j], c[i]))
                 std::swap(c[i], c[j]);
 }
 
-void AppendStringMember(std::string& out, const char* key, std::string_view value)
+// Keys are literals: their length is known where they are written.
+template <std::size_t N>
+void AppendKey(std::string& out, const char (&key)[N])
 {
-    out += '"';
-    out += key;
-    out += "\":";
+    char text[N + 3];
+    text[0] = '"';
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        text[i + 1] = key[i];
+    text[N] = '"';
+    text[N + 1] = ':';
+    out.append(text, N + 2);
+}
+
+template <std::size_t N>
+void AppendStringMember(std::string& out, const char (&key)[N], std::string_view value)
+{
+    AppendKey(out, key);
     AppendNearbyString(out, value);
 }
 
-void AppendNumberMember(std::string& out, const char* key, double value)
+template <std::size_t N>
+void AppendNumberMember(std::string& out, const char (&key)[N], double value)
 {
-    out += '"';
-    out += key;
-    out += "\":";
+    AppendKey(out, key);
     AppendNearbyNumber(out, value);
 }
 
@@ -144,18 +156,31 @@ void TAirportDatabase::AppendNearbyJson(std::string& AOut, double ALat, double A
     const double latSpan = ARadiusNm / 50;
     const double lonSpan = ARadiusNm / 20;
 
-    // The sorted index narrows the walk to the latitude band; the box test itself stays exact.
-    const double margin = 1e-9;
-    auto first = std::lower_bound(FByLatitude.begin(), FByLatitude.end(), ALat - latSpan - margin,
-                                  [](const TPositionEntry& e, double lat) { return e.Lat < lat; });
+    // The grid narrows the walk to the cells around the box; the box test itself stays exact.
+    // Distances are the great-circle formula of DistanceNm with each airport's latitude cosine taken
+    // from the grid: the same operations on the same values, so the same figures.
+    constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+    const double cosLat = std::cos(ALat * kDegToRad);
+    // The haversine term grows with the distance: well beyond the radius's term, the arc itself need
+    // not be computed (the margin leaves every doubtful case to the exact comparison).
+    const double halfArc = ARadiusNm / (2.0 * kEarthRadiusNm);
+    const double farTerm = halfArc < 1.5 ? std::sin(halfArc) * std::sin(halfArc) * (1 + 1e-6) + 1e-12 : 2.0;
     std::vector<TCandidate> candidates;
-    for (auto it = first; it != FByLatitude.end() && it->Lat <= ALat + latSpan + margin; ++it) {
-        if (!(std::fabs(it->Lat - ALat) <= latSpan) || !(std::fabs(it->Lon - ALon) <= lonSpan))
-            continue;
-        const double d = DistanceNm(ALat, ALon, it->Lat, it->Lon);
-        if (d <= ARadiusNm)
-            candidates.push_back({it->Index, it->Rank, d});
-    }
+    FGrid.ForEachNear(ALat - latSpan, ALat + latSpan, ALon - lonSpan, ALon + lonSpan,
+                      [&](const TAirportGrid::TEntry& e) {
+                          if (!(std::fabs(e.Lat - ALat) <= latSpan) || !(std::fabs(e.Lon - ALon) <= lonSpan))
+                              return;
+                          const double s1 = std::sin((e.Lat - ALat) * kDegToRad / 2);
+                          const double s2 = std::sin((e.Lon - ALon) * kDegToRad / 2);
+                          double a = s1 * s1 + cosLat * e.CosLat * s2 * s2;
+                          if (a > farTerm)
+                              return;
+                          if (a > 1.0) // rounding near antipodes
+                              a = 1.0;
+                          const double d = 2.0 * kEarthRadiusNm * std::atan2(std::sqrt(a), std::sqrt(1.0 - a));
+                          if (d <= ARadiusNm)
+                              candidates.push_back({e.Index, e.Rank, d});
+                      });
 
     const std::size_t keep = AMaxAirports > 0 ? std::min(candidates.size(), static_cast<std::size_t>(AMaxAirports)) : 0;
     OrderCandidates(candidates, keep);

@@ -1,6 +1,8 @@
 // Speed of the map page on a synthetic one-hour flight: 3600 aircraft updates (1 Hz) with the track
 // growing, and traffic cycles of 200 aircraft. Prints the time per call and the JS heap (after a
 // forced collection) before and after. Run: node bench-page.mjs (the staged page in build/bin/Web).
+// Wall times follow the machine's load; the page's main-thread CPU time (from a trace) does not, so
+// both are printed.
 import { launch, openPage } from './page.mjs';
 import { call, json, airports } from './calls.mjs';
 
@@ -43,6 +45,23 @@ function trafficCycle(k) {
   out.push('endTrafficCycle();');
   return out;
 }
+// Main-thread CPU time of the page's script runs made by run(): the trace's thread time of every task
+// that evaluated a call text.
+async function cpuMs(run) {
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute', 'disabled-by-default-v8.compile', 'blink'] });
+  await run();
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  const evals = events.filter((e) => e.name === 'V8.CompileEval');
+  const tasks = events.filter((e) => e.name === 'RunTask' && e.ph === 'X' && e.tdur !== undefined);
+  const counted = new Set();
+  for (const c of evals) {
+    const t = tasks.find((x) => x.tid === c.tid && x.ts <= c.ts && x.ts + x.dur >= c.ts + c.dur);
+    if (t) counted.add(t);
+  }
+  let us = 0;
+  for (const t of counted) us += t.tdur;
+  return { ms: us / 1000, runs: counted.size };
+}
 const timeRun = (texts) => page.evaluate((t) => {
   const ev = eval;
   const s = performance.now();
@@ -65,6 +84,10 @@ const heap3 = await heapMb();
 let tBatched = 0;
 for (let k = 0; k < cycles; k++) tBatched += await timeRun([trafficCycle(k + 2 * cycles).join('')]);
 
+// The cycles again under a trace, for their CPU time (the aircraft's thousands of short runs are left
+// out: a trace that long drops events).
+const cpuBatched = await cpuMs(async () => { for (let k = 0; k < cycles; k++) await timeRun([trafficCycle(k + 3 * cycles).join('')]); });
+
 // A second hour after the track was cleared: the heap must come back to the first hour's level.
 await page.evaluate('setAircraftTrack([]);');
 const tAircraft2 = await timeRun(aircraftCalls(3600, 45, 2));
@@ -73,6 +96,8 @@ const heap4 = await heapMb();
 console.log(`updateAircraft: ${(tAircraft / 3600).toFixed(3)} ms per call (first hour), ${(tAircraft2 / 3600).toFixed(3)} ms (second hour), ${points} track points kept`);
 console.log(`traffic cycle of 200 aircraft: ${(tBatched / cycles).toFixed(2)} ms per cycle as one script, ` +
   `${(tTraffic / cycles).toFixed(2)} ms as 202 separate evaluations`);
+console.log(`traffic cycle of 200 aircraft, main-thread CPU: ${(cpuBatched.ms / Math.max(1, cpuBatched.runs)).toFixed(2)} ms per cycle ` +
+  `as one script, its compilation included (${cpuBatched.runs} of ${cycles} cycles found in the trace)`);
 console.log(`JS heap: ${heap0.toFixed(1)} MB at start, ${heap1.toFixed(1)} MB after one hour, ${heap2.toFixed(1)} MB after ${cycles} traffic cycles, ` +
   `${heap3.toFixed(1)} MB after ${2 * cycles}, ${heap4.toFixed(1)} MB after a second hour on a cleared track`);
 await browser.close();

@@ -223,3 +223,31 @@ test('the panels send the messages the application decodes', async () => {
   assert.deepEqual(await pageErrors(page, errors), []);
   await context.close();
 });
+
+test('a traffic aircraft shows its new label, heading and place at each cycle, and a parked one stays put', async () => {
+  const { page, errors } = await openPage(browser);
+  await run(page, [call('updateAircraft', { lat: 43.5, lon: 5.5, alt: 0, heading: 0, gs: 0, vs: 0, ias: 0, title: 'A320',
+    ident: 'AF1', atcid: 'F-HBNA', dep: 'LFML', dest: 'LFPG' })]);
+  const shown = () => page.evaluate(() => {
+    const e = Vantrel.trafficEntry(201);
+    const p = e.marker.getLatLng();
+    return { l1: e.l1.textContent, l2: e.l2.textContent, rot: e.rot.style.transform, lat: p.lat, lon: p.lng,
+      place: e.root.closest('.vt-traffic-icon').style.transform };
+  });
+  await run(page, [call('beginTrafficCycle'), traffic(201, 43.6, 5.6), call('endTrafficCycle')]);
+  const first = await shown();
+  assert.deepEqual([first.l1, first.l2, first.rot, first.lat, first.lon], ['AFR201', 'FL120 ', 'rotate(90deg)', 43.6, 5.6]);
+
+  await run(page, [call('beginTrafficCycle'), traffic(201, 43.6, 5.6, { flight: 'EZY9', alt: 8000, vs: -1200, heading: 180 }),
+    call('endTrafficCycle')]);
+  const parked = await shown();
+  assert.deepEqual([parked.l1, parked.l2, parked.rot, parked.lat, parked.lon], ['EZY9', 'FL080 \u2193', 'rotate(180deg)', 43.6, 5.6]);
+  assert.equal(parked.place, first.place);
+
+  await run(page, [call('beginTrafficCycle'), traffic(201, 43.7, 5.8, { flight: 'EZY9', alt: 8000, vs: -1200, heading: 180 }),
+    call('endTrafficCycle')]);
+  const moved = await shown();
+  assert.deepEqual([moved.l1, moved.l2, moved.lat, moved.lon], ['EZY9', 'FL080 \u2193', 43.7, 5.8]);
+  assert.notEqual(moved.place, parked.place);
+  assert.deepEqual(await pageErrors(page, errors), []);
+});

@@ -41,7 +41,8 @@
       icon: L.divIcon({ html: root, className: 'vt-traffic-icon', iconSize: [26, 26], iconAnchor: [13, 13] }),
       pane: 'traffic', keyboard: false
     });
-    var e = { id: id, marker: m, root: root, rot: rot, l1: l1, l2: l2, cls: '', seen: cycle, data: null, hdg: NaN };
+    var e = { id: id, marker: m, root: root, rot: rot, l1: l1, l2: l2, t1: '', t2: '', lat: NaN, lon: NaN, cls: '', seen: cycle,
+      data: null, hdg: NaN };
     m.bindPopup(function () { return popupFor(e); }, { className: 'vt-leaflet-popup', maxWidth: 360, minWidth: 240 });
     m.on('click', function () { highlight(e); });
     group.addLayer(m);
@@ -94,7 +95,8 @@
     t.stateLower = t.state.trim().toLowerCase();
     e.data = t;
     e.seen = cycle;
-    e.marker.setLatLng([lat, lon]);
+    // A parked aircraft keeps its place: the marker is moved only when the position changes.
+    if (e.lat !== lat || e.lon !== lon) { e.lat = lat; e.lon = lon; e.marker.setLatLng([lat, lon]); }
     var h = Math.round(t.heading);
     if (e.hdg !== h) { e.hdg = h; e.rot.style.transform = 'rotate(' + h + 'deg)'; }
     var st = status(t)[0];
@@ -103,8 +105,10 @@
       e.root.classList.add('st-' + st);
       e.cls = st;
     }
-    V.setText(e.l1, callsign(t));
-    V.setText(e.l2, t.onGround ? Math.round(t.gs) + ' kt' : V.flightLevel(t.alt) + ' ' + (t.vs > 300 ? '\u2191' : (t.vs < -300 ? '\u2193' : '')));
+    // Label texts kept beside the entry: comparing them spares reading the document back.
+    var s1 = callsign(t), s2 = t.onGround ? Math.round(t.gs) + ' kt' : V.flightLevel(t.alt) + ' ' + (t.vs > 300 ? '\u2191' : (t.vs < -300 ? '\u2193' : ''));
+    if (e.t1 !== s1) { e.t1 = s1; e.l1.textContent = s1; }
+    if (e.t2 !== s2) { e.t2 = s2; e.l2.textContent = s2; }
   };
 
   // Aircraft not seen in the cycle that just ended have left the area.

@@ -1,9 +1,13 @@
 #include "navdata/AirportDatabase.h"
+#include "navdata/NearbyJsonText.h"
 #include "util/Errors.h"
+#include "util/Geo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -317,6 +321,74 @@ TEST(AirportDatabaseNearby, NoWrapAtTheAntimeridian)
     TAirportDatabase db;
     db.LoadFromText("A|EAST|small_airport|E|10|179.9|1|T|||\nA|WEST|small_airport|W|10|-179.9|1|T|||\n", "m");
     EXPECT_EQ(IdentsOf(db.NearbyAsJson(10, 179.95, 50, 10)), (std::vector<std::string>{"EAST"}));
+}
+
+TEST(AirportDatabaseNearby, SameListAsAWalkOverEveryAirport)
+{
+    // Airports on and around the poles, the antimeridian, whole-degree borders and off the globe's
+    // range; each query's list must be the one a walk over every airport gives by the same rules.
+    std::string text;
+    uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return double(seed >> 11) / double(1ull << 53);
+    };
+    const char* types[] = {"small_airport", "medium_airport", "large_airport"};
+    const double centres[][2] = {{89.5, 0}, {-89.5, 40}, {10, 179.5}, {10, -179.5}, {48, 2},
+                                 {45, 5},   {0, 0},      {-33, 151},  {95, 10},     {-60, 200}};
+    for (int i = 0; i < 3000; ++i) {
+        const auto& c = centres[i % 10];
+        const double lat = c[0] + (next() - 0.5) * 8, lon = c[1] + (next() - 0.5) * 8;
+        text += "A|P" + std::to_string(i) + "|" + types[i % 3] + "|N|" + std::to_string(lat) + "|" +
+                std::to_string(lon) + "|1|T|||\n";
+    }
+    TAirportDatabase db;
+    db.LoadFromText(text, "m");
+    ASSERT_EQ(db.AirportCount(), 3000);
+
+    struct TQuery {
+        double Lat, Lon, Radius;
+        int Max;
+    };
+    const TQuery queries[] = {{89.9, 0, 180, 180},    {90, 120, 180, 50},      {-90, 0, 180, 180}, {-89, 40, 300, 500},
+                              {10, 179.95, 180, 180}, {10, -179.95, 180, 180}, {10, 180, 90, 40},  {48, 2, 180, 180},
+                              {45, 5, 50, 10},        {0, 0, 250, 500},        {0.5, 0.5, 40, 20}, {-33, 151, 120, 30},
+                              {94, 10, 180, 180},     {-60, 199, 180, 180},    {45, 5, 1e9, 3000}, {45, 5, -5, 10}};
+    for (const TQuery& q : queries) {
+        struct TFound {
+            int Rank;
+            double Distance;
+            std::size_t Index;
+        };
+        std::vector<TFound> expected;
+        for (std::size_t i = 0; i < db.Airports().size(); ++i) {
+            const TAirportInfo& a = db.Airports()[i];
+            if (std::fabs(a.Latitude - q.Lat) > q.Radius / 50 || std::fabs(a.Longitude - q.Lon) > q.Radius / 20)
+                continue;
+            const double d = DistanceNm(q.Lat, q.Lon, a.Latitude, a.Longitude);
+            if (d <= q.Radius)
+                expected.push_back({a.AirportType == "large_airport"    ? 0
+                                    : a.AirportType == "medium_airport" ? 1
+                                                                        : 2,
+                                    d, i});
+        }
+        std::sort(expected.begin(), expected.end(), [](const TFound& x, const TFound& y) {
+            return x.Rank != y.Rank           ? x.Rank < y.Rank
+                   : x.Distance != y.Distance ? x.Distance < y.Distance
+                                              : x.Index < y.Index;
+        });
+        if (expected.size() > std::size_t(q.Max))
+            expected.resize(q.Max);
+
+        const auto json = nlohmann::json::parse(db.NearbyAsJson(q.Lat, q.Lon, q.Radius, q.Max));
+        ASSERT_EQ(json.size(), expected.size()) << q.Lat << "," << q.Lon << " r " << q.Radius;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(json[i]["ident"], std::string(db.Airports()[expected[i].Index].Ident)) << q.Lat << "," << q.Lon;
+            std::string distance; // as the list writes it
+            AppendNearbyNumber(distance, expected[i].Distance);
+            EXPECT_EQ(json[i]["distance"].get<double>(), std::stod(distance)) << q.Lat << "," << q.Lon;
+        }
+    }
 }
 
 TEST(AirportDatabaseNearby, StringEscapes)
