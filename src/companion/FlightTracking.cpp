@@ -4,6 +4,7 @@
 #include "companion/Elapsed.h"
 #include "flight/FlightActivity.h"
 #include "flight/FlightFinish.h"
+#include "flight/FlightPhase.h"
 #include "flight/Readiness.h"
 #include "flight/TakeoffMetrics.h"
 #include "flight/TelemetryFile.h"
@@ -184,8 +185,10 @@ void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t 
     }
     if (CheckAircraftReady(FState.Activity, sample, now))
         FView.SetStatus(kStatusAircraftReady);
-    if (!FState.Activity.FAircraftReady)
+    if (!FState.Activity.FAircraftReady) {
+        NoteFlightPhase(sample);
         return;
+    }
     const TLocalDateTime localNow = FClock.LocalNow();
     TTakeoffInputs takeoff;
     takeoff.FWasOnGround = FState.Activity.FWasOnGround;
@@ -201,6 +204,13 @@ void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t 
     if (!wasActive && FState.Activity.FFlightActive)
         ++FCounters.FlightsStarted;
     KeepFinishedFlightRecords(now);
+    NoteFlightPhase(sample);
+}
+
+void TFlightTracking::NoteFlightPhase(const TAircraftSample& sample)
+{
+    // Between flights too: the live position tells the aircraft's phase, not the last one of its flight.
+    FState.Activity.FFlightPhase = ComputeFlightPhase(sample); // short texts: no allocation
 }
 
 void TFlightTracking::KeepFinishedFlightRecords(uint64_t now)

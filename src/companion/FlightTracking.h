@@ -121,6 +121,8 @@ private:
     // Every sample: a sequence a write failure stopped is tried again at its period, and a bounce of the
     // last landing writes its summary again with the new count of touchdowns.
     void KeepFinishedFlightRecords(uint64_t now);
+    // Every sample, flight or not: the phase of the aircraft as the sample shows it.
+    void NoteFlightPhase(const TAircraftSample& sample);
     void LogLandingFinalizeError(std::string_view kind, std::string_view message);
 
     void SetCaption(std::string_view caption);

@@ -122,6 +122,10 @@ TEST_F(ServiceScenarioTest, AirlineFlightIsOpenedFollowedUpdatedAndClosedWithThe
     EXPECT_GE(live, int(expected) - 3);
     EXPECT_LE(live, int(expected) + 1);
     EXPECT_EQ(Reports("connection"), 1);
+    // Parked after the landing, the aircraft is reported as such, not in the last phase of its flight.
+    const json last = json::parse(Service->Database().Query(
+        "SELECT payload FROM reports WHERE kind='live_position' ORDER BY id DESC LIMIT 1")[0][0]);
+    EXPECT_EQ(last["phase"], "PARKING");
     // No stand-alone report address in the settings: nothing went there.
     EXPECT_EQ(Reports("standalone"), 0);
     EXPECT_FALSE(fs::exists(run.Flights() / "flight_finish_errors.log"));
