@@ -1,7 +1,6 @@
 #include "flight/TelemetryLiveWriter.h"
 
 #include "platform/TextFile.h"
-#include "reports/ReportFrame.h"
 #include "util/Errors.h"
 
 namespace vantrel {
@@ -50,12 +49,14 @@ void TTelemetryLiveWriter::WritePage(const std::string& path, const std::string&
 {
     if (!FHasText || !FPageDue)
         return;
-    const bool restart = FPageRestart;
+    if (FPageRestart)
+        FReport = TLiveFlightReport();
     FPageRestart = false;
     FPageDue = false;
-    std::string added;
-    added.swap(FPageAdded);
-    WriteReportPage(path, FReport.PageAdding(title, added, restart));
+    // Whatever came while the writer was busy is read at once: one page for all of it.
+    FReport.FoldText(FPageAdded);
+    FPageAdded.clear();
+    FReport.WritePage(path, title);
 }
 
 void TTelemetryLiveWriter::Forget()
@@ -65,6 +66,7 @@ void TTelemetryLiveWriter::Forget()
     FPageAdded.clear();
     FPageRestart = false;
     FPageDue = false;
+    FReport = TLiveFlightReport(); // a long flight's chart values are not kept past its files
 }
 
 } // namespace vantrel

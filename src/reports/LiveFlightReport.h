@@ -26,10 +26,16 @@ public:
     // header), and gives the page of everything read so far, in its live or final form.
     void FoldText(std::string_view added);
     std::string BuildPage(const std::string& title, bool live = true) const;
+    // Writes that page to outputPath (UTF-8 with byte-order mark, replaced in one piece) from the values
+    // kept here, without putting the page together in memory: a refresh costs the write of the page and
+    // the reading of the new lines, nothing more. Raises EVantrelError when the file cannot be written.
+    void WritePage(const std::string& outputPath, const std::string& title, bool live = true);
 
 private:
     void Reset();
     void Fold(const TTelemetrySample& row);
+    // The figures of the rows read, with their duration, approach checks and events.
+    TFlightReportFigures CompletedFigures() const;
 
     std::size_t FReadBytes = 0;    // bytes of the telemetry text read so far (whole lines)
     std::string FHead;             // its first bytes, to see that a text continues the one read
@@ -44,6 +50,7 @@ private:
     TTelemetrySample FRow1000, FRow500;
     bool FTakeoffFound = false, FApproachFound = false;
     TReportEvent FTakeoff, FApproach;
+    std::string FPageHead, FPageTail; // the page's text around its chart values, kept between writes
 };
 
 // The page BuildFlightReportPage gives for the whole telemetry text, read a few thousand lines at a time
