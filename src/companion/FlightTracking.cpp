@@ -34,12 +34,6 @@ const TAircraftSample& SampleOf(TLastSample last)
     return last.HasData && last.Data ? *last.Data : kNoSample;
 }
 
-void WriteFlightReport(const std::string& path, const std::string& title, const std::string& text, bool live)
-{
-    // The same page as a reading of the whole text, without all of a long flight's rows in memory.
-    GenerateFlightReportByParts(path, title, text, live);
-}
-
 } // namespace
 
 TFlightTracking::TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports,
@@ -380,7 +374,11 @@ void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
         // Found once the data folder can be reached: a folder in the way at the touchdown is retried too.
         if (FFinishJob.Paths.FlightsFolder.empty())
             FFinishJob.Paths = FlightFinishPathsFor(FFinishJob.Flight.FFlightMetricKey);
-        const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, WriteFlightReport};
+        const auto writeReport = [](const std::string& path, const std::string& title,
+                                    const std::vector<std::string>& lines) {
+            GenerateFlightReportFromLines(path, title, lines, false);
+        };
+        const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, writeReport};
         ContinueFlightFinish(FState, FFinishJob, to);
         if (!FFinishJob.Counted) {
             FFinishJob.Counted = true;

@@ -432,16 +432,4 @@ void GenerateFlightReport(const std::string& outputPath, const std::string& titl
     WriteReportPage(outputPath, BuildFlightReportPage({title, telemetryText, live}));
 }
 
-void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
-                                   const std::vector<std::string>& telemetryLines, bool live)
-{
-    std::string text(kTelemetryHeaderLine);
-    text += "\r\n";
-    for (const auto& line : telemetryLines) {
-        text += line;
-        text += "\r\n";
-    }
-    GenerateFlightReport(outputPath, title, text, live);
-}
-
 } // namespace vantrel

@@ -96,9 +96,4 @@ void WriteFlightReportPage(const std::string& outputPath, std::string_view head,
 void GenerateFlightReport(const std::string& outputPath, const std::string& title, const std::string& telemetryText,
                           bool live);
 
-// Same, from the in-memory telemetry lines of the active flight (without header line): the header
-// is put in front here, so the caller does not have to build the text.
-void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
-                                   const std::vector<std::string>& telemetryLines, bool live);
-
 } // namespace vantrel

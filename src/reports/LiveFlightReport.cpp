@@ -197,6 +197,28 @@ void GenerateFlightReportByParts(const std::string& outputPath, const std::strin
     report.WritePage(outputPath, title, live);
 }
 
+void TLiveFlightReport::FoldLines(const std::vector<std::string>& lines, std::size_t from)
+{
+    std::string part;
+    while (from < lines.size()) {
+        part.clear();
+        for (const std::size_t to = std::min(lines.size(), from + kLinesPerPart); from < to; ++from) {
+            part.append(lines[from]);
+            part.append("\r\n");
+        }
+        FoldText(part);
+    }
+}
+
+void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
+                                   const std::vector<std::string>& telemetryLines, bool live)
+{
+    TLiveFlightReport report;
+    report.FoldText(std::string(kTelemetryHeaderLine) + "\r\n");
+    report.FoldLines(telemetryLines);
+    report.WritePage(outputPath, title, live);
+}
+
 void TLiveFlightReport::Write(const std::string& outputPath, const std::string& title, std::string_view telemetryText)
 {
     WriteReportPage(outputPath, Page(title, telemetryText));

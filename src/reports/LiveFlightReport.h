@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
@@ -30,6 +31,9 @@ public:
     // kept here, without putting the page together in memory: a refresh costs the write of the page and
     // the reading of the new lines, nothing more. Raises EVantrelError when the file cannot be written.
     void WritePage(const std::string& outputPath, const std::string& title, bool live = true);
+    // Reads the lines (without header, each without CR LF) a few thousand at a time, as FoldText would
+    // read them with their CR LF.
+    void FoldLines(const std::vector<std::string>& lines, std::size_t from = 0);
 
 private:
     void Reset();
@@ -60,5 +64,9 @@ std::string BuildFlightReportPageByParts(const std::string& title, std::string_v
 // Writes that page (UTF-8 with byte-order mark, replaced in one piece); EVantrelError when it cannot.
 void GenerateFlightReportByParts(const std::string& outputPath, const std::string& title,
                                  const std::string& telemetryText, bool live);
+// The same page for the in-memory telemetry lines (without header line), read a few thousand at a time
+// without putting their text together.
+void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
+                                   const std::vector<std::string>& telemetryLines, bool live);
 
 } // namespace vantrel

@@ -124,6 +124,8 @@ TEST(LiveFlightReport, TheWrittenPageHasTheBytesOfThePageBuiltWhole)
         EXPECT_EQ(TTempFolder::Read(dir.File("live.html")), expected) << live;
         GenerateFlightReportByParts(dir.File("parts.html"), "LFPG → EGLL · <AF1>", text, live);
         EXPECT_EQ(TTempFolder::Read(dir.File("parts.html")), expected) << live;
+        GenerateFlightReportFromLines(dir.File("lines.html"), "LFPG → EGLL · <AF1>", lines, live);
+        EXPECT_EQ(TTempFolder::Read(dir.File("lines.html")), expected) << live;
     }
     TLiveFlightReport report;
     EXPECT_THROW(report.WritePage(dir.File("missing/live.html"), "T"), EVantrelError);
