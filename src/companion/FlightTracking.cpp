@@ -374,9 +374,12 @@ void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
         // Found once the data folder can be reached: a folder in the way at the touchdown is retried too.
         if (FFinishJob.Paths.FlightsFolder.empty())
             FFinishJob.Paths = FlightFinishPathsFor(FFinishJob.Flight.FFlightMetricKey);
-        const auto writeReport = [](const std::string& path, const std::string& title,
-                                    const std::vector<std::string>& lines) {
-            GenerateFlightReportFromLines(path, title, lines, false);
+        // The writer is idle here (see above): its live page's figures serve the final report when they
+        // were read from the same lines, so a long flight's chart values are not read a second time.
+        const auto writeReport = [this](const std::string& path, const std::string& title,
+                                        const std::vector<std::string>& lines) {
+            if (!FLiveWriter.WriteFinalPage(path, title, lines))
+                GenerateFlightReportFromLines(path, title, lines, false);
         };
         const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, writeReport};
         ContinueFlightFinish(FState, FFinishJob, to);
