@@ -35,12 +35,6 @@ const TAircraftSample& SampleOf(TLastSample last)
     return last.HasData && last.Data ? *last.Data : kNoSample;
 }
 
-void WriteFlightReport(const std::string& path, const std::string& title, const std::string& text, bool live)
-{
-    // The same page as a reading of the whole text, without all of a long flight's rows in memory.
-    GenerateFlightReportByParts(path, title, text, live);
-}
-
 } // namespace
 
 TFlightTracking::TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports,
@@ -390,7 +384,14 @@ void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
         // Found once the data folder can be reached: a folder in the way at the touchdown is retried too.
         if (FFinishJob.Paths.FlightsFolder.empty())
             FFinishJob.Paths = FlightFinishPathsFor(FFinishJob.Flight.FFlightMetricKey);
-        const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, WriteFlightReport};
+        // The writer is idle here (see above): its live page's figures serve the final report when they
+        // were read from the same lines, so a long flight's chart values are not read a second time.
+        const auto writeReport = [this](const std::string& path, const std::string& title,
+                                        const std::vector<std::string>& lines) {
+            if (!FLiveWriter.WriteFinalPage(path, title, lines))
+                GenerateFlightReportFromLines(path, title, lines, false);
+        };
+        const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, writeReport};
         ContinueFlightFinish(FState, FFinishJob, to);
         if (!FFinishJob.Counted) {
             FFinishJob.Counted = true;

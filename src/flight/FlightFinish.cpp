@@ -188,32 +188,16 @@ TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftSample& 
     return f;
 }
 
-void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlightFinishTargets& to,
-                          TFlightFinishProgress& done)
+namespace {
+
+// The steps that write the flight's telemetry: its file and the final report.
+void WriteTelemetryOutputs(const std::vector<std::string>& lines, const TFinishedFlight& flight,
+                           const TFlightFinishTargets& to, TFlightFinishProgress& done)
 {
-    const TFlightFinishPaths& paths = to.Paths;
-
-    // Fuel, flight seconds, title, file name; the final telemetry as it stands at the touchdown.
-    if (!done.Completed) {
-        CompleteFinishedFlight(flight);
-        done.TelemetryText = BuildTelemetryText(st.Telemetry.FFlightTelemetry);
-        done.Completed = true;
-    }
-
-    // Logbook: one line per flight, also when the sequence runs again after a failure.
-    if (!done.LogbookWritten) {
-        const std::string logbookPath = paths.FlightsFolder + std::string(kLogbookFileName);
-        UpkeepLogbookHeader(logbookPath);
-        if (!flight.FTakeoffTime ||
-            !LogbookHoldsFlight(logbookPath, flight.FFlightMetricKey, FormatLocalDateTime(*flight.FTakeoffTime)))
-            AppendLogbookLine(logbookPath, BuildLogbookLine(flight));
-        done.LogbookWritten = true;
-    }
-
     // Final telemetry; the in-memory list stays without header.
-    const std::string telemetryPath = paths.FlightsFolder + flight.FTelemetryFileName;
+    const std::string telemetryPath = to.Paths.FlightsFolder + flight.FTelemetryFileName;
     if (!done.TelemetryWritten) {
-        WriteTelemetryFile(telemetryPath, done.TelemetryText);
+        WriteTelemetryFile(telemetryPath, lines);
         done.TelemetryWritten = true;
     }
 
@@ -222,9 +206,47 @@ void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlig
         if (to.GenerateReport)
             to.GenerateReport(FinalReportPath(telemetryPath),
                               FlightReportTitle(flight.FDepartureIdent, flight.FArrivalIdent, flight.FFlightIdentifier),
-                              done.TelemetryText, false);
+                              lines);
         done.ReportWritten = true;
-        std::string().swap(done.TelemetryText); // a long flight's text is not kept past its files
+    }
+}
+
+} // namespace
+
+void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlightFinishTargets& to,
+                          TFlightFinishProgress& done)
+{
+    const TFlightFinishPaths& paths = to.Paths;
+
+    // Fuel, flight seconds, title, file name.
+    if (!done.Completed) {
+        CompleteFinishedFlight(flight);
+        done.Completed = true;
+    }
+
+    try {
+        // Logbook: one line per flight, also when the sequence runs again after a failure.
+        if (!done.LogbookWritten) {
+            const std::string logbookPath = paths.FlightsFolder + std::string(kLogbookFileName);
+            UpkeepLogbookHeader(logbookPath);
+            if (!flight.FTakeoffTime ||
+                !LogbookHoldsFlight(logbookPath, flight.FFlightMetricKey, FormatLocalDateTime(*flight.FTakeoffTime)))
+                AppendLogbookLine(logbookPath, BuildLogbookLine(flight));
+            done.LogbookWritten = true;
+        }
+        WriteTelemetryOutputs(done.TelemetryKept ? done.TelemetryLines : st.Telemetry.FFlightTelemetry, flight, to,
+                              done);
+    } catch (...) {
+        // Taken up later, the files must still hold the flight as it was at the touchdown.
+        if (!done.TelemetryKept) {
+            done.TelemetryLines = st.Telemetry.FFlightTelemetry;
+            done.TelemetryKept = true;
+        }
+        throw;
+    }
+    if (done.TelemetryKept) {
+        std::vector<std::string>().swap(done.TelemetryLines); // a long flight's lines are not kept past its files
+        done.TelemetryKept = false;
     }
 
     // Summary.

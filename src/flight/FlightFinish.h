@@ -20,7 +20,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -47,14 +49,19 @@ struct TTouchdownContext {
     bool TouchdownMeasured = true;
 };
 
+// The final report generator: output path, one-line title, the flight's telemetry lines (without header).
+// Errors (EVantrelError) propagate.
+using TGenerateFinalReportFn = std::function<void(const std::string& outputPath, const std::string& title,
+                                                  const std::vector<std::string>& telemetryLines)>;
+
 // Where a finished flight goes besides its files.
 struct TFlightFinishTargets {
     TFlightFinishPaths Paths;
     IMapPage& Map;
     ILandingCardView* LandingCard = nullptr; // null: no card to show
     IFlightService& Service;
-    uint64_t NowTick = 0;                   // the landing card's timeout starts here
-    TGenerateFlightReportFn GenerateReport; // the flight report generator
+    uint64_t NowTick = 0;                  // the landing card's timeout starts here
+    TGenerateFinalReportFn GenerateReport; // the final report generator
 };
 
 // The evaluation (1): the record of the finished flight, with the touchdown fields of the flight state set.
@@ -64,8 +71,11 @@ TFinishedFlight EvaluateFinishedFlight(TFlightState& state, const TAircraftSampl
 // The steps of the sequence (2-14) a finished flight has been through. A step is marked once it went
 // through and is never run again; marking the summary as not written makes the next run write it anew.
 struct TFlightFinishProgress {
-    bool Completed = false;    // derived figures; the final telemetry text taken
-    std::string TelemetryText; // header and lines as at the touchdown; freed once its files are written
+    bool Completed = false; // derived figures
+    // The lines as at the touchdown, copied only when the sequence stops before its telemetry files are
+    // written (the list goes on growing meanwhile); freed once they are.
+    bool TelemetryKept = false;
+    std::vector<std::string> TelemetryLines;
     bool LogbookWritten = false;
     bool TelemetryWritten = false;
     bool ReportWritten = false;

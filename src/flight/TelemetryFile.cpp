@@ -114,4 +114,30 @@ void WriteTelemetryFile(const std::string& path, const std::string& text)
         throw EVantrelError("Écriture de la télémétrie impossible : " + error);
 }
 
+void WriteTelemetryFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    constexpr std::size_t kPieceBytes = 64 * 1024;
+    std::string piece;
+    piece.reserve(kPieceBytes + 1024);
+    std::size_t next = 0;
+    bool started = false;
+    const auto nextPiece = [&]() -> std::string_view {
+        piece.clear();
+        if (!started) {
+            started = true;
+            piece.append("\xEF\xBB\xBF");
+            piece.append(kTelemetryHeaderLine);
+            piece.append("\r\n");
+        }
+        for (; next < lines.size() && piece.size() < kPieceBytes; ++next) {
+            piece.append(lines[next]);
+            piece.append("\r\n");
+        }
+        return piece;
+    };
+    std::string error;
+    if (!ReplaceFileByPieces(path, nextPiece, EFileDurability::PowerLoss, &error))
+        throw EVantrelError("Écriture de la télémétrie impossible : " + error);
+}
+
 } // namespace vantrel

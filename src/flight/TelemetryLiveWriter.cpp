@@ -1,13 +1,43 @@
 #include "flight/TelemetryLiveWriter.h"
 
 #include "platform/TextFile.h"
-#include "reports/ReportFrame.h"
 #include "util/Errors.h"
 
 namespace vantrel {
 
 namespace {
+
 constexpr uint64_t kBomSize = 3;
+
+// The line of text that ends at `end` (the offset of its CR LF).
+std::string_view LineEndingAt(std::string_view text, std::size_t end)
+{
+    const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    const std::size_t from = start == std::string_view::npos || start >= end ? 0 : start + 1;
+    return text.substr(from, end - from);
+}
+
+} // namespace
+
+void TTelemetryLiveWriter::NoteHanded(std::string_view added, bool whole)
+{
+    if (whole) {
+        FTextBytes = 0;
+        FFirstLine.clear();
+        FLastLine.clear();
+        // The header line first, then the first line.
+        const std::size_t headerEnd = added.find("\r\n");
+        if (headerEnd != std::string_view::npos) {
+            const std::size_t firstEnd = added.find("\r\n", headerEnd + 2);
+            if (firstEnd != std::string_view::npos)
+                FFirstLine.assign(added.substr(headerEnd + 2, firstEnd - headerEnd - 2));
+        }
+    } else if (FFirstLine.empty() && !added.empty()) {
+        FFirstLine.assign(added.substr(0, added.find("\r\n")));
+    }
+    FTextBytes += added.size();
+    if (added.size() >= 2 && added.ends_with("\r\n") && (!whole || FFirstLine.size() > 0))
+        FLastLine.assign(LineEndingAt(added, added.size() - 2));
 }
 
 bool TTelemetryLiveWriter::AddTelemetry(const std::string& path, std::string_view added, bool whole)
@@ -32,6 +62,7 @@ bool TTelemetryLiveWriter::AddTelemetry(const std::string& path, std::string_vie
         }
         FPageAdded.append(added);
         FPageDue = true;
+        NoteHanded(added, false);
         return true;
     }
     FFilePath.clear();
@@ -41,6 +72,7 @@ bool TTelemetryLiveWriter::AddTelemetry(const std::string& path, std::string_vie
     FFileBytes = kBomSize + added.size();
     FHasText = true;
     FPageAdded.assign(added);
+    NoteHanded(added, true);
     FPageRestart = true;
     FPageDue = true;
     return true;
@@ -50,12 +82,14 @@ void TTelemetryLiveWriter::WritePage(const std::string& path, const std::string&
 {
     if (!FHasText || !FPageDue)
         return;
-    const bool restart = FPageRestart;
+    if (FPageRestart)
+        FReport = TLiveFlightReport();
     FPageRestart = false;
     FPageDue = false;
-    std::string added;
-    added.swap(FPageAdded);
-    WriteReportPage(path, FReport.PageAdding(title, added, restart));
+    // Whatever came while the writer was busy is read at once: one page for all of it.
+    FReport.FoldText(FPageAdded);
+    FPageAdded.clear();
+    FReport.WritePage(path, title);
 }
 
 void TTelemetryLiveWriter::Forget()
@@ -65,6 +99,39 @@ void TTelemetryLiveWriter::Forget()
     FPageAdded.clear();
     FPageRestart = false;
     FPageDue = false;
+    FTextBytes = 0;
+    FFirstLine.clear();
+    FLastLine.clear();
+    FReport = TLiveFlightReport(); // a long flight's chart values are not kept past its files
+}
+
+bool TTelemetryLiveWriter::WriteFinalPage(const std::string& path, const std::string& title,
+                                          const std::vector<std::string>& lines)
+{
+    if (!FHasText)
+        return false;
+    // How many of the lines the text handed over holds, by its size, then checked by its ends.
+    uint64_t bytes = kTelemetryHeaderLine.size() + 2;
+    std::size_t handed = 0;
+    while (bytes < FTextBytes && handed < lines.size())
+        bytes += lines[handed++].size() + 2;
+    if (bytes != FTextBytes)
+        return false;
+    if (handed > 0 && (lines.front() != FFirstLine || lines[handed - 1] != FLastLine))
+        return false;
+    if (FPageRestart)
+        FReport = TLiveFlightReport();
+    FReport.FoldText(FPageAdded);
+    FReport.FoldLines(lines, handed);
+    // Its figures now hold lines its file does not: the live copies start again from the whole text.
+    try {
+        FReport.WritePage(path, title, false);
+    } catch (...) {
+        Forget();
+        throw;
+    }
+    Forget();
+    return true;
 }
 
 } // namespace vantrel

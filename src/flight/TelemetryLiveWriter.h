@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
@@ -24,14 +25,25 @@ public:
     void WritePage(const std::string& path, const std::string& title);
     // The live files were deleted: nothing is appended or built until the whole text comes again.
     void Forget();
+    // The final report of a finished flight from the figures and chart values already read for its live
+    // page, when the text handed over so far is the header and the first of `lines` (without header):
+    // the lines not handed over yet are read, the page is written in its final form, and the live copies
+    // are forgotten. Returns false, writing nothing, when the text handed over is not such a start.
+    // Throws EVantrelError when the file cannot be written.
+    bool WriteFinalPage(const std::string& path, const std::string& title, const std::vector<std::string>& lines);
 
 private:
+    void NoteHanded(std::string_view added, bool whole);
+
     std::string FFilePath; // the telemetry file as last written: path and size with byte-order mark
     uint64_t FFileBytes = 0;
     bool FHasText = false;     // the page has a start to build from
     std::string FPageAdded;    // added since the page was last built
     bool FPageRestart = false; // FPageAdded is a whole text
     bool FPageDue = false;
+    // What the text handed over is: its size, its first line after the header and its last line.
+    uint64_t FTextBytes = 0;
+    std::string FFirstLine, FLastLine;
     TLiveFlightReport FReport;
 };
 

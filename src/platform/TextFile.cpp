@@ -36,6 +36,20 @@ std::string FolderOf(const std::string& path)
 bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string_view> parts,
                       EFileDurability durability, std::string* error)
 {
+    auto part = parts.begin();
+    return ReplaceFileByPieces(
+        path,
+        [&]() {
+            while (part != parts.end() && part->empty())
+                ++part; // an empty piece would end the content
+            return part == parts.end() ? std::string_view() : *part++;
+        },
+        durability, error);
+}
+
+bool ReplaceFileByPieces(const std::string& path, const std::function<std::string_view()>& nextPiece,
+                         EFileDurability durability, std::string* error)
+{
     // The temporary file lives in the same folder, so the rename is atomic.
     std::string temp = path + ".tmp.XXXXXX";
     const int fd = mkstemp(temp.data());
@@ -50,8 +64,8 @@ bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string
         ::fchmod(fd, st.st_mode & 0770);
     const bool durable = durability == EFileDurability::PowerLoss;
     bool written = true;
-    for (const std::string_view part : parts)
-        written = written && WriteAllToFd(fd, part.data(), part.size());
+    for (std::string_view piece = nextPiece(); written && !piece.empty(); piece = nextPiece())
+        written = WriteAllToFd(fd, piece.data(), piece.size());
     if (!written || (durable && ::fsync(fd) != 0)) {
         const int err = errno;
         ::close(fd);

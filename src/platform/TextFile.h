@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
 // Same with the durability chosen; the content is the parts one after the other.
 bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string_view> parts,
                       EFileDurability durability, std::string* error = nullptr);
+// Same with the content handed over piece by piece, so that a long file is never whole in memory:
+// nextPiece gives the next piece, an empty one once there is no more.
+bool ReplaceFileByPieces(const std::string& path, const std::function<std::string_view()>& nextPiece,
+                         EFileDurability durability, std::string* error = nullptr);
 // Writes the lines, each followed by CR LF, after a UTF-8 byte-order mark, atomically.
 bool WriteUtf8BomLines(const std::string& path, const std::vector<std::string>& lines, std::string* error = nullptr);
 // Writes the text after a UTF-8 byte-order mark, atomically.

@@ -4,7 +4,8 @@
 
 namespace vantrel {
 
-TFileWriteQueue::TFileWriteQueue(bool background) : FBackground(background)
+TFileWriteQueue::TFileWriteQueue(bool background, std::chrono::milliseconds idleGap)
+    : FBackground(background), FIdleGap(idleGap)
 {
     if (FBackground)
         FThread = std::thread([this] { Run(); });
@@ -89,7 +90,10 @@ void TFileWriteQueue::Flush()
     if (!FBackground)
         return;
     std::unique_lock<std::mutex> lock(FLock);
+    ++FFlushing;
+    FWake.notify_one();
     FProgress.wait(lock, [&] { return FJobs.empty() && !FHasIdle && !FBusy; });
+    --FFlushing;
 }
 
 std::size_t TFileWriteQueue::ApplyDone()
@@ -120,6 +124,12 @@ void TFileWriteQueue::Run()
         FWake.wait(lock, [&] { return FStop || !FJobs.empty() || FHasIdle; });
         if (FJobs.empty() && !FHasIdle)
             return; // stopping, nothing left
+        if (FJobs.empty() && !FStop && FFlushing == 0 && std::chrono::steady_clock::now() < FIdleNotBefore) {
+            // The idle write waits for its gap, unless a write, a flush or the end comes first.
+            FWake.wait_until(lock, FIdleNotBefore, [&] { return FStop || !FJobs.empty() || FFlushing > 0; });
+            continue;
+        }
+        const bool idle = FJobs.empty();
         TJob job;
         if (!FJobs.empty()) {
             job = std::move(FJobs.front());
@@ -135,6 +145,8 @@ void TFileWriteQueue::Run()
         TDone done = Execute(job);
         job = TJob{};
         lock.lock();
+        if (idle)
+            FIdleNotBefore = std::chrono::steady_clock::now() + FIdleGap;
         FBusy = false;
         if (FRunningSeq != 0)
             FDoneSeq = FRunningSeq;

@@ -10,8 +10,12 @@
 // with a clock that runs faster than the disk it keeps the files at most one period behind.
 //
 // One write may be posted as idle work (the live report page): only the latest one is kept, and it runs
-// when no other write is waiting, so a slow page never delays a file that must reach the disk.
+// when no other write is waiting, so a slow page never delays a file that must reach the disk. It runs
+// at most once per idle gap of real time: a page the browser reloads every 5 s gains nothing from being
+// written more often, and a clock that runs faster than real time then costs the same page writes per
+// real second however long the flight. Flush and the writer's end run it at once.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -30,9 +34,12 @@ public:
     // Runs on the calling thread with the message of a write that threw.
     using TFailed = std::function<void(const std::string& message)>;
 
+    static constexpr std::chrono::milliseconds kIdleGap{1000};
+
     // background: a writer thread; otherwise every write runs at once on the calling thread (the
-    // program's tests, which read the files right after each step).
-    explicit TFileWriteQueue(bool background);
+    // program's tests, which read the files right after each step). idleGap: the least real time
+    // between the end of an idle write and the start of the next.
+    explicit TFileWriteQueue(bool background, std::chrono::milliseconds idleGap = kIdleGap);
     // Every posted write is finished first.
     ~TFileWriteQueue();
     TFileWriteQueue(const TFileWriteQueue&) = delete;
@@ -68,6 +75,7 @@ private:
     static TDone Execute(TJob& job);
 
     const bool FBackground;
+    const std::chrono::milliseconds FIdleGap;
     std::mutex FLock;
     std::condition_variable FWake;     // the writer: work came, or stop
     std::condition_variable FProgress; // the callers: a write finished
@@ -82,6 +90,8 @@ private:
     std::deque<TDone> FDone;     // finished, waiting for ApplyDone
     std::deque<TDone> FApplying; // kept between calls to reuse its storage
     bool FStop = false;
+    int FFlushing = 0; // callers in Flush: the idle write runs without waiting for its gap
+    std::chrono::steady_clock::time_point FIdleNotBefore{};
     std::thread FThread;
 };
 

@@ -1,6 +1,8 @@
 #include "reports/FlightReportGenerator.h"
 
+#include "platform/TextFile.h"
 #include "reports/ReportFrame.h"
+#include "util/Errors.h"
 #include "util/Geo.h"
 
 #include <cmath>
@@ -256,16 +258,6 @@ void AppendSeriesValue(std::string& items, double v)
     items += WriteCompactJson(TJson(v));
 }
 
-// {"c":colour,"v":[items]} as the compact JSON writer puts it.
-void AppendSeries(std::string& json, const char* colour, const std::string& items)
-{
-    json += "{\"c\":\"";
-    json += colour;
-    json += "\",\"v\":[";
-    json += items;
-    json += "]}";
-}
-
 void AppendChartCard(std::string& html, const char* id, const char* title, const char* note,
                      std::initializer_list<std::pair<const char*, const char*>> legend)
 {
@@ -308,12 +300,20 @@ std::string BuildFlightReportPage(const TFlightReportInput& input)
     return BuildFlightReportPage(input.FTitle, input.FLive, ComputeFlightReportFigures(rows), series);
 }
 
-std::string BuildFlightReportPage(const std::string& title, bool live, const TFlightReportFigures& f,
-                                  const TReportChartSeries& series)
+namespace {
+
+// The page's text between the chart values: each series is {"c":colour,"v":[items]} as the compact JSON
+// writer puts it, and the pieces join them in the order alt, agl, gs, ias, vs, g.
+constexpr std::string_view kSeriesJoins[] = {
+    "]},{\"c\":\"#ffd800\",\"v\":[",         "]}],\"spd\":[{\"c\":\"#62e89a\",\"v\":[",
+    "]},{\"c\":\"#58dfff\",\"v\":[",         "]}],\"vs\":[{\"c\":\"#ff9f1c\",\"v\":[",
+    "]}],\"g\":[{\"c\":\"#e36cff\",\"v\":[",
+};
+
+} // namespace
+
+void AppendFlightReportPageHead(std::string& html, const std::string& title, bool live, const TFlightReportFigures& f)
 {
-    std::string html;
-    html.reserve(8192 + series.FAlt.size() + series.FAgl.size() + series.FGs.size() + series.FIas.size() +
-                 series.FVs.size() + series.FG.size());
     AppendDocumentStart(html, {"MSFS Vantrel - Rapport de vol", live, false, kReportCss});
     AppendReportHeader(html, "✈", HtmlEscape(title),
                        live ? "<span class=\"dot green\"></span>VOL EN COURS · ACTUALISATION 5 S"
@@ -382,45 +382,54 @@ std::string BuildFlightReportPage(const std::string& title, bool live, const TFl
             markers.push_back({{"i", c->FRow}, {"label", std::to_string(c->FTargetFt) + " ft"}});
     // The chart data block, as the compact JSON writer would put the whole object; the values are
     // numbers, which need no escaping inside a script element.
-    std::string chartData = "{\"n\":" + std::to_string(f.FRowCount) + ",\"markers\":" + WriteCompactJson(markers);
-    chartData += ",\"alt\":[";
-    AppendSeries(chartData, "#58dfff", series.FAlt);
-    chartData += ',';
-    AppendSeries(chartData, "#ffd800", series.FAgl);
-    chartData += "],\"spd\":[";
-    AppendSeries(chartData, "#62e89a", series.FGs);
-    chartData += ',';
-    AppendSeries(chartData, "#58dfff", series.FIas);
-    chartData += "],\"vs\":[";
-    AppendSeries(chartData, "#ff9f1c", series.FVs);
-    chartData += "],\"g\":[";
-    AppendSeries(chartData, "#e36cff", series.FG);
-    chartData += "]}";
-    html += "<script type=\"application/json\" id=\"report-data\">";
-    html += chartData;
-    html += "</script>\n";
+    html += "<script type=\"application/json\" id=\"report-data\">{\"n\":";
+    html += std::to_string(f.FRowCount);
+    html += ",\"markers\":";
+    html += WriteCompactJson(markers);
+    html += ",\"alt\":[{\"c\":\"#58dfff\",\"v\":[";
+}
+
+void AppendFlightReportPageTail(std::string& html)
+{
+    html += "]}]}</script>\n";
     AppendScript(html, ReportScriptHelpers());
     AppendScript(html, kReportScript);
     html += "</body>\n</html>\n";
+}
+
+std::string BuildFlightReportPage(const std::string& title, bool live, const TFlightReportFigures& f,
+                                  const TReportChartSeries& series)
+{
+    std::string html;
+    html.reserve(16384 + series.FAlt.size() + series.FAgl.size() + series.FGs.size() + series.FIas.size() +
+                 series.FVs.size() + series.FG.size());
+    AppendFlightReportPageHead(html, title, live, f);
+    const std::string* values[] = {&series.FAlt, &series.FAgl, &series.FGs, &series.FIas, &series.FVs, &series.FG};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        html += *values[i];
+        if (i < std::size(kSeriesJoins))
+            html += kSeriesJoins[i];
+    }
+    AppendFlightReportPageTail(html);
     return html;
+}
+
+void WriteFlightReportPage(const std::string& outputPath, std::string_view head, const TReportChartSeries& series,
+                           std::string_view tail)
+{
+    std::string error;
+    // As WriteReportPage: the atomic rename is all a page drawn again from its telemetry needs.
+    if (!ReplaceFileParts(outputPath,
+                          {"\xEF\xBB\xBF", head, series.FAlt, kSeriesJoins[0], series.FAgl, kSeriesJoins[1], series.FGs,
+                           kSeriesJoins[2], series.FIas, kSeriesJoins[3], series.FVs, kSeriesJoins[4], series.FG, tail},
+                          EFileDurability::ProcessKill, &error))
+        throw EVantrelError(error.empty() ? "Impossible d'écrire le rapport " + outputPath : error);
 }
 
 void GenerateFlightReport(const std::string& outputPath, const std::string& title, const std::string& telemetryText,
                           bool live)
 {
     WriteReportPage(outputPath, BuildFlightReportPage({title, telemetryText, live}));
-}
-
-void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
-                                   const std::vector<std::string>& telemetryLines, bool live)
-{
-    std::string text(kTelemetryHeaderLine);
-    text += "\r\n";
-    for (const auto& line : telemetryLines) {
-        text += line;
-        text += "\r\n";
-    }
-    GenerateFlightReport(outputPath, title, text, live);
 }
 
 } // namespace vantrel

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -79,14 +80,20 @@ std::string BuildFlightReportPage(const TFlightReportInput& input);
 std::string BuildFlightReportPage(const std::string& title, bool live, const TFlightReportFigures& figures,
                                   const TReportChartSeries& series);
 
+// The page in three pieces around the chart values, for a page written from values kept between
+// refreshes: the text before the first value (appended to html), the values themselves as the series
+// keeps them, and the text after the last value (appended to html).
+void AppendFlightReportPageHead(std::string& html, const std::string& title, bool live,
+                                const TFlightReportFigures& figures);
+void AppendFlightReportPageTail(std::string& html);
+// Writes the page made of those pieces (UTF-8 with byte-order mark, replaced in one piece) without
+// putting it together in memory. Raises EVantrelError when the file cannot be written.
+void WriteFlightReportPage(const std::string& outputPath, std::string_view head, const TReportChartSeries& series,
+                           std::string_view tail);
+
 // Writes the page to outputPath (UTF-8 with byte-order mark, replacing any existing file in one piece).
 // Raises EVantrelError when the file cannot be written.
 void GenerateFlightReport(const std::string& outputPath, const std::string& title, const std::string& telemetryText,
                           bool live);
-
-// Same, from the in-memory telemetry lines of the active flight (without header line): the header
-// is put in front here, so the caller does not have to build the text.
-void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
-                                   const std::vector<std::string>& telemetryLines, bool live);
 
 } // namespace vantrel

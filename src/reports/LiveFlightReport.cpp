@@ -124,7 +124,7 @@ void TLiveFlightReport::FoldText(std::string_view added)
     FReadBytes += added.size();
 }
 
-std::string TLiveFlightReport::BuildPage(const std::string& title, bool live) const
+TFlightReportFigures TLiveFlightReport::CompletedFigures() const
 {
     TFlightReportFigures f = FFigures;
     if (f.FRowCount > 0) {
@@ -144,13 +144,29 @@ std::string TLiveFlightReport::BuildPage(const std::string& title, bool live) co
         f.FEvents.push_back({"1000 FT APPROCHE", f.FCheck1000.FRow, FRow1000});
     if (f.FCheck500.Found())
         f.FEvents.push_back({"500 FT APPROCHE", f.FCheck500.FRow, FRow500});
-    return BuildFlightReportPage(title, live, f, FSeries);
+    return f;
 }
 
-std::string BuildFlightReportPageByParts(const std::string& title, std::string_view text, bool live,
-                                         std::size_t linesPerPart)
+std::string TLiveFlightReport::BuildPage(const std::string& title, bool live) const
 {
-    TLiveFlightReport report;
+    return BuildFlightReportPage(title, live, CompletedFigures(), FSeries);
+}
+
+void TLiveFlightReport::WritePage(const std::string& outputPath, const std::string& title, bool live)
+{
+    FPageHead.clear();
+    AppendFlightReportPageHead(FPageHead, title, live, CompletedFigures());
+    FPageTail.clear();
+    AppendFlightReportPageTail(FPageTail);
+    WriteFlightReportPage(outputPath, FPageHead, FSeries, FPageTail);
+}
+
+namespace {
+
+constexpr std::size_t kLinesPerPart = 2000;
+
+void FoldTextByParts(TLiveFlightReport& report, std::string_view text, std::size_t linesPerPart)
+{
     std::size_t from = 0;
     while (from < text.size()) {
         std::size_t to = from;
@@ -161,13 +177,46 @@ std::string BuildFlightReportPageByParts(const std::string& title, std::string_v
         report.FoldText(text.substr(from, to - from));
         from = to;
     }
+}
+
+} // namespace
+
+std::string BuildFlightReportPageByParts(const std::string& title, std::string_view text, bool live,
+                                         std::size_t linesPerPart)
+{
+    TLiveFlightReport report;
+    FoldTextByParts(report, text, linesPerPart);
     return report.BuildPage(title, live);
 }
 
 void GenerateFlightReportByParts(const std::string& outputPath, const std::string& title,
                                  const std::string& telemetryText, bool live)
 {
-    WriteReportPage(outputPath, BuildFlightReportPageByParts(title, telemetryText, live));
+    TLiveFlightReport report;
+    FoldTextByParts(report, telemetryText, kLinesPerPart);
+    report.WritePage(outputPath, title, live);
+}
+
+void TLiveFlightReport::FoldLines(const std::vector<std::string>& lines, std::size_t from)
+{
+    std::string part;
+    while (from < lines.size()) {
+        part.clear();
+        for (const std::size_t to = std::min(lines.size(), from + kLinesPerPart); from < to; ++from) {
+            part.append(lines[from]);
+            part.append("\r\n");
+        }
+        FoldText(part);
+    }
+}
+
+void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
+                                   const std::vector<std::string>& telemetryLines, bool live)
+{
+    TLiveFlightReport report;
+    report.FoldText(std::string(kTelemetryHeaderLine) + "\r\n");
+    report.FoldLines(telemetryLines);
+    report.WritePage(outputPath, title, live);
 }
 
 void TLiveFlightReport::Write(const std::string& outputPath, const std::string& title, std::string_view telemetryText)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
@@ -26,10 +27,19 @@ public:
     // header), and gives the page of everything read so far, in its live or final form.
     void FoldText(std::string_view added);
     std::string BuildPage(const std::string& title, bool live = true) const;
+    // Writes that page to outputPath (UTF-8 with byte-order mark, replaced in one piece) from the values
+    // kept here, without putting the page together in memory: a refresh costs the write of the page and
+    // the reading of the new lines, nothing more. Raises EVantrelError when the file cannot be written.
+    void WritePage(const std::string& outputPath, const std::string& title, bool live = true);
+    // Reads the lines (without header, each without CR LF) a few thousand at a time, as FoldText would
+    // read them with their CR LF.
+    void FoldLines(const std::vector<std::string>& lines, std::size_t from = 0);
 
 private:
     void Reset();
     void Fold(const TTelemetrySample& row);
+    // The figures of the rows read, with their duration, approach checks and events.
+    TFlightReportFigures CompletedFigures() const;
 
     std::size_t FReadBytes = 0;    // bytes of the telemetry text read so far (whole lines)
     std::string FHead;             // its first bytes, to see that a text continues the one read
@@ -44,6 +54,7 @@ private:
     TTelemetrySample FRow1000, FRow500;
     bool FTakeoffFound = false, FApproachFound = false;
     TReportEvent FTakeoff, FApproach;
+    std::string FPageHead, FPageTail; // the page's text around its chart values, kept between writes
 };
 
 // The page BuildFlightReportPage gives for the whole telemetry text, read a few thousand lines at a time
@@ -53,5 +64,9 @@ std::string BuildFlightReportPageByParts(const std::string& title, std::string_v
 // Writes that page (UTF-8 with byte-order mark, replaced in one piece); EVantrelError when it cannot.
 void GenerateFlightReportByParts(const std::string& outputPath, const std::string& title,
                                  const std::string& telemetryText, bool live);
+// The same page for the in-memory telemetry lines (without header line), read a few thousand at a time
+// without putting their text together.
+void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
+                                   const std::vector<std::string>& telemetryLines, bool live);
 
 } // namespace vantrel

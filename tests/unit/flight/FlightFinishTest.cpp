@@ -50,10 +50,10 @@ public:
     {
         FRecoveryPath = paths.ActiveStatePath;
         TFlightFinishTargets to{paths, *this, this, *this, 1000, {}};
-        to.GenerateReport = [this](const std::string& path, const std::string& title, const std::string& text,
-                                   bool live) {
-            FEvents.push_back("report:" + path + "|" + title + "|" + (live ? "live" : "final"));
-            FReportText = text;
+        to.GenerateReport = [this](const std::string& path, const std::string& title,
+                                   const std::vector<std::string>& lines) {
+            FEvents.push_back("report:" + path + "|" + title + "|final");
+            FReportText = BuildTelemetryText(lines);
         };
         return to;
     }
@@ -206,6 +206,7 @@ TEST(FlightFinish, StoppedSequenceTakenUpLaterDoesEveryStepOnce)
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(paths.FlightsFolder + stamp + "_telemetry.csv", bytes));
     EXPECT_EQ(bytes, "\xEF\xBB\xBF" + std::string(kTelemetryHeaderLine) + "\r\nl1\r\nl2\r\n");
+    EXPECT_EQ(rec.FReportText, bytes.substr(3));
     EXPECT_FALSE(std::filesystem::exists(paths.ActiveStatePath));
     EXPECT_FALSE(landed.State.Activity.FFlightActive);
 

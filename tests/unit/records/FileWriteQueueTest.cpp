@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -98,6 +100,45 @@ TEST(FileWriteQueue, OnlyTheLatestIdleWriteRunsAndNeverBeforeAWaitingWrite)
     gate.Open.set_value();
     q.Flush();
     EXPECT_EQ(written, (std::vector<std::string>{"first", "record", "track", "page 2"}));
+}
+
+TEST(FileWriteQueue, AnIdleWriteWaitsItsGapAfterTheLastOneUnlessFlushed)
+{
+    TFileWriteQueue q(true, std::chrono::hours(1));
+    std::mutex lock;
+    std::vector<std::string> written;
+    const auto logged = [&](std::string name) -> TFileWriteQueue::TWrite {
+        return [&, name]() -> std::function<void()> {
+            std::lock_guard<std::mutex> hold(lock);
+            written.push_back(name);
+            return {};
+        };
+    };
+    const auto writtenNow = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return written;
+    };
+    q.PostIdle(logged("page 1"));
+    q.Flush();
+    q.PostIdle(logged("page 2"));
+    q.Post(1, logged("record"));
+    q.WaitForPostedBefore(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(writtenNow(), (std::vector<std::string>{"page 1", "record"})); // page 2 waits for its gap
+    q.Flush();
+    EXPECT_EQ(writtenNow(), (std::vector<std::string>{"page 1", "record", "page 2"}));
+}
+
+TEST(FileWriteQueue, AtTheEndTheWaitingIdleWriteIsWritten)
+{
+    std::vector<std::string> written;
+    {
+        TFileWriteQueue q(true, std::chrono::hours(1));
+        q.PostIdle(Logged(written, "page 1"));
+        q.Flush();
+        q.PostIdle(Logged(written, "page 2"));
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"page 1", "page 2"}));
 }
 
 TEST(FileWriteQueue, WithoutAThreadEveryWriteRunsAtOnce)

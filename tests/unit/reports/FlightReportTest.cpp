@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "reports/FlightReportGenerator.h"
+#include "reports/LiveFlightReport.h"
 #include "reports/ReportFrame.h"
 #include "util/Errors.h"
 

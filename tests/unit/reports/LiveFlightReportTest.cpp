@@ -2,6 +2,7 @@
 
 #include "reports/FlightReportGenerator.h"
 #include "reports/LiveFlightReport.h"
+#include "util/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,26 @@ TEST(LiveFlightReport, AnotherTextOrAHalfLineStartsOver)
     EXPECT_EQ(live.Page("C", half), BuildFlightReportPage({"C", half, true}));
     third += lines[340] + "\r\n";
     EXPECT_EQ(live.Page("C", third), BuildFlightReportPage({"C", third, true}));
+}
+
+TEST(LiveFlightReport, TheWrittenPageHasTheBytesOfThePageBuiltWhole)
+{
+    const std::vector<std::string> lines = FlightLines();
+    std::string text = std::string(kTelHeader) + "\r\n";
+    for (const std::string& l : lines)
+        text += l + "\r\n";
+    TTempFolder dir;
+    for (const bool live : {false, true}) {
+        const std::string expected = "\xEF\xBB\xBF" + BuildFlightReportPage({"LFPG → EGLL · <AF1>", text, live});
+        TLiveFlightReport report;
+        report.FoldText(text);
+        report.WritePage(dir.File("live.html"), "LFPG → EGLL · <AF1>", live);
+        EXPECT_EQ(TTempFolder::Read(dir.File("live.html")), expected) << live;
+        GenerateFlightReportByParts(dir.File("parts.html"), "LFPG → EGLL · <AF1>", text, live);
+        EXPECT_EQ(TTempFolder::Read(dir.File("parts.html")), expected) << live;
+        GenerateFlightReportFromLines(dir.File("lines.html"), "LFPG → EGLL · <AF1>", lines, live);
+        EXPECT_EQ(TTempFolder::Read(dir.File("lines.html")), expected) << live;
+    }
+    TLiveFlightReport report;
+    EXPECT_THROW(report.WritePage(dir.File("missing/live.html"), "T"), EVantrelError);
 }
