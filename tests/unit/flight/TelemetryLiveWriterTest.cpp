@@ -61,8 +61,8 @@ TEST(TelemetryLiveWriter, FinalPageFromTheLiveFiguresHasTheBytesOfTheWholeReadin
         std::size_t WholeLines, HandedLines;
         bool PageWritten;
     };
-    for (const TCase c : {TCase{0, 0, false}, TCase{20, 20, true}, TCase{20, 55, true}, TCase{20, 55, false},
-                          TCase{5, 60, true}}) {
+    for (const TCase c :
+         {TCase{0, 0, false}, TCase{20, 20, true}, TCase{20, 55, true}, TCase{20, 55, false}, TCase{5, 60, true}}) {
         TTempFolder dir;
         TTelemetryLiveWriter writer;
         const std::string live = dir.File("live.csv");
