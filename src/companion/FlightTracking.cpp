@@ -204,7 +204,9 @@ void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t 
 void TFlightTracking::NoteFlightPhase(const TAircraftSample& sample)
 {
     // Between flights too: the live position tells the aircraft's phase, not the last one of its flight.
-    FState.Activity.FFlightPhase = ComputeFlightPhase(sample); // short texts: no allocation
+    // A flight's own samples have it already.
+    if (!FState.Activity.FFlightActive)
+        FState.Activity.FFlightPhase = ComputeFlightPhase(sample); // short texts: no allocation
 }
 
 void TFlightTracking::KeepFinishedFlightRecords(uint64_t now)

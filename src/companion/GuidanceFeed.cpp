@@ -3,27 +3,15 @@
 #include "flight/FlightDashboard.h"
 #include "flight/FlightPhase.h"
 #include "util/Geo.h"
+#include "util/Strings.h"
 
 namespace vantrel {
-
-namespace {
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
 
 std::string_view TGuidanceFeed::Destination(const TAircraftSample& sample) const
 {
     // The EFB destination is held in upper case already.
-    const std::string_view efb = TrimBlanks(FTracking.Route().FCurrentEfbDestination);
-    return efb.empty() ? TrimBlanks(sample.DestinationAirport()) : efb;
+    const std::string_view efb = TrimView(FTracking.Route().FCurrentEfbDestination);
+    return efb.empty() ? TrimView(sample.DestinationAirport()) : efb;
 }
 
 const TGuidanceFeed::TDestinationFacts& TGuidanceFeed::DestinationFacts(std::string_view dest)

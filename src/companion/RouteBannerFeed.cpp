@@ -4,19 +4,6 @@
 
 namespace vantrel {
 
-namespace {
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
-
 TRouteRemaining TRouteBannerFeed::RemainingRouteDistanceNm(const TAircraftSample& sample)
 {
     TRouteRemaining r;
@@ -43,11 +30,11 @@ void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample, TRouteRe
 {
     const TRouteCacheState& route = FTracking.Route();
     // The EFB airports are held in upper case already.
-    const std::string_view efbDep = TrimBlanks(route.FCurrentEfbDeparture);
-    const std::string_view efbDest = TrimBlanks(route.FCurrentEfbDestination);
-    if (Refresh(FDep, efbDep.empty() ? TrimBlanks(sample.DepartureAirport()) : efbDep))
+    const std::string_view efbDep = TrimView(route.FCurrentEfbDeparture);
+    const std::string_view efbDest = TrimView(route.FCurrentEfbDestination);
+    if (Refresh(FDep, efbDep.empty() ? TrimView(sample.DepartureAirport()) : efbDep))
         FCallStale = true;
-    if (Refresh(FDest, efbDest.empty() ? TrimBlanks(sample.DestinationAirport()) : efbDest))
+    if (Refresh(FDest, efbDest.empty() ? TrimView(sample.DestinationAirport()) : efbDest))
         FCallStale = true;
     if (!FMap.Ready())
         return;

@@ -8,21 +8,6 @@ namespace vantrel {
 
 namespace {
 
-bool IsBlankByte(char c)
-{
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
-std::string_view TrimView(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlankByte(s[b]))
-        ++b;
-    while (e > b && IsBlankByte(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
 // Up-casing and reduction in one pass: a lower-case ASCII letter becomes upper case, every other
 // character outside the key alphabet is dropped.
 char KeyChar(char c)

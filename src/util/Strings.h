@@ -6,7 +6,9 @@
 
 namespace vantrel {
 
+// Without leading and trailing blanks (the blank and the control characters).
 std::string Trim(std::string_view s);
+std::string_view TrimView(std::string_view s);
 std::string UpperAscii(std::string_view s);
 std::string LowerAscii(std::string_view s);
 bool SameTextAscii(std::string_view a, std::string_view b);
