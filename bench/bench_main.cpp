@@ -116,8 +116,11 @@ TRunnerFigures RunFlight(const std::string& scenario)
 {
     TRunnerFigures r;
     const std::string bin = std::filesystem::path(VANTREL_BIN_DIR).string();
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "vantrel-bench-data";
-    std::filesystem::remove_all(dataDir);
+    // A folder of its own, so that two benchmark runs at the same time do not share one data folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return r;
+    const std::filesystem::path dataDir = pattern;
     const std::string cmd = "/usr/bin/time -f 'peak_rss_kb=%M' '" + bin + "/flightrun' --scenario '" + scenario +
                             "' --max-sim-seconds 40000 --data-dir '" + dataDir.string() + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
