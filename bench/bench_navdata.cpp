@@ -1,9 +1,11 @@
-// Benchmarks of the airport database on the world file: one full load, and the map's nearby list
-// (180 NM, at most 180 airports) around a busy area.
+// Benchmarks of the airport database on the world file: one full load, the heap a loaded table holds,
+// and the map's nearby list (180 NM, at most 180 airports) around a busy area.
 
 #include "navdata/AirportDatabase.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <filesystem>
 #include <string>
@@ -40,6 +42,33 @@ void BM_AirportLoadWorld(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AirportLoadWorld)->Unit(benchmark::kMillisecond);
+
+// The heap in use (small blocks and mapped large ones) as the allocator counts it.
+double HeapInUseMb()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+void BM_AirportWorldMemory(benchmark::State& state)
+{
+    const std::string path = WorldFile();
+    if (path.empty()) {
+        state.SkipWithError("airports_world.dat absent");
+        return;
+    }
+    double held = 0;
+    for (auto _ : state) {
+        const double before = HeapInUseMb();
+        TAirportDatabase db;
+        db.LoadFromFile(path);
+        held = HeapInUseMb() - before;
+        benchmark::DoNotOptimize(db.AirportCount());
+    }
+    state.counters["held_MB"] = held;
+    state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_AirportWorldMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AirportNearbyJson(benchmark::State& state, double lat, double lon)
 {

@@ -44,6 +44,7 @@
   expose('beginTrafficCycle', function () { V.beginTrafficCycle(); });
   expose('updateTraffic', function (d) { V.updateTraffic(d); });
   expose('endTrafficCycle', function () { V.endTrafficCycle(); });
+  expose('applyTrafficBatch', function (text) { V.applyTrafficBatch(text); });
   expose('focusTraffic', function (id) { V.focusTraffic(id); });
 
   // Flight panels.

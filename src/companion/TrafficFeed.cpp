@@ -2,9 +2,11 @@
 
 #include "companion/TrafficRowText.h"
 
-#include "util/ScriptCall.h"
+#include "util/JsonString.h"
+#include "util/NumberFormat.h"
 #include "util/Strings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel {
@@ -13,9 +15,35 @@ namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
-std::string Text(std::string_view field)
+void AppendKey(std::string& out, std::string_view key)
 {
-    return Trim(field);
+    out += ",\"";
+    out += key;
+    out += "\":";
+}
+
+void AppendNumber(std::string& out, std::string_view key, double v)
+{
+    AppendKey(out, key);
+    // NaN and infinities are no JSON; the page reads null as it read them, as no number.
+    if (std::isfinite(v))
+        AppendGeneral(out, v);
+    else
+        out += "null";
+}
+
+void AppendInteger(std::string& out, std::string_view key, double v)
+{
+    AppendKey(out, key);
+    out += std::to_string(std::isfinite(v) ? std::llround(v) : 0);
+}
+
+void AppendText(std::string& out, std::string_view key, std::string text)
+{
+    AppendKey(out, key);
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+    AppendJsonString(out, text);
 }
 
 } // namespace
@@ -31,62 +59,96 @@ bool IsOwnAircraftEcho(const TTrafficSample& t, TLastSample user)
            std::fabs(t.GroundSpeed - u.GroundSpeed) < 8;
 }
 
-std::string BuildUpdateTrafficCall(uint32_t objectID, const TTrafficSample& t)
+void AppendTrafficJson(std::string& out, uint32_t objectID, const TTrafficSample& t)
 {
-    TScriptCall call("updateTraffic");
-    call.BeginObject();
-    call.Key("id").Int(objectID);
-    call.Key("lat").Num(t.Latitude);
-    call.Key("lon").Num(t.Longitude);
-    call.Key("alt").Num(t.Altitude);
-    call.Key("heading").Num(t.Heading);
-    call.Key("gs").Num(t.GroundSpeed);
-    call.Key("vs").Num(t.VerticalSpeed);
-    call.Key("onGround").Bool(t.OnGround);
-    call.Key("engineType").Int(std::isfinite(t.EngineType) ? std::llround(t.EngineType) : 0);
-    call.Key("engineCount").Int(std::isfinite(t.EngineCount) ? std::llround(t.EngineCount) : 0);
-    call.Key("title").Str(CleanAircraftTitle(t.Title()));
-    call.Key("category").Str(Text(t.Category()));
-    call.Key("objectClass").Str(Text(t.ObjectClass()));
-    call.Key("atc").Str(Text(t.ATCId()));
-    call.Key("flight").Str(Text(t.FlightNumber()));
-    call.Key("airline").Str(Text(t.Airline()));
-    call.Key("state").Str(Text(t.TrafficState()));
-    call.EndObject();
-    return call.Text();
+    out += "{\"id\":";
+    out += std::to_string(objectID);
+    AppendNumber(out, "lat", t.Latitude);
+    AppendNumber(out, "lon", t.Longitude);
+    AppendNumber(out, "alt", t.Altitude);
+    AppendNumber(out, "heading", t.Heading);
+    AppendNumber(out, "gs", t.GroundSpeed);
+    AppendNumber(out, "vs", t.VerticalSpeed);
+    out += t.OnGround ? ",\"onGround\":true" : ",\"onGround\":false";
+    AppendInteger(out, "engineType", t.EngineType);
+    AppendInteger(out, "engineCount", t.EngineCount);
+    AppendText(out, "title", CleanAircraftTitle(t.Title()));
+    AppendText(out, "category", Trim(t.Category()));
+    AppendText(out, "objectClass", Trim(t.ObjectClass()));
+    AppendText(out, "atc", Trim(t.ATCId()));
+    AppendText(out, "flight", Trim(t.FlightNumber()));
+    AppendText(out, "airline", Trim(t.Airline()));
+    AppendText(out, "state", Trim(t.TrafficState()));
+    out.push_back('}');
+}
+
+void WriteTrafficBatchCall(std::string& out, std::string_view json)
+{
+    out.assign("applyTrafficBatch('");
+    // Runs without a character to escape go in at once.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c != '\\' && c != '\'' && c != '\n' && c != '\r')
+            continue;
+        out.append(json.data() + from, i - from);
+        out.push_back('\\');
+        out.push_back(c == '\n' ? 'n' : (c == '\r' ? 'r' : c));
+        from = i + 1;
+    }
+    out.append(json.data() + from, json.size() - from);
+    out += "');";
 }
 
 void TTrafficFeed::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf,
                                      const TTrafficSample& data, TLastSample user, uint64_t now)
 {
-    // A cycle's calls reach the page as one script: one evaluation instead of one per aircraft.
     if (entryNumber == 1) {
         ++FTrafficCycle;
-        SendBatch(); // a cycle cut short goes as it stands
+        SendBatch(false); // a cycle cut short goes as it stands
         if (FMap.Ready())
-            FBatch = "beginTrafficCycle();";
+            OpenBatch(true);
     }
     if (objectID != 0 && !IsOwnAircraftEcho(data, user)) {
         // A parked aircraft is drawn on the map but has no row.
         if (!TrafficParked(data))
             FPanel.Refresh(objectID, data, user.HasData ? user.Data : nullptr, FTrafficCycle);
-        if (FMap.Ready())
-            FBatch += BuildUpdateTrafficCall(objectID, data);
+        if (FMap.Ready()) {
+            if (!FBatchOpen)
+                OpenBatch(false); // the page became ready during the cycle
+            if (!FBatchEmpty)
+                FBatch.push_back(',');
+            FBatchEmpty = false;
+            AppendTrafficJson(FBatch, objectID, data);
+        }
     }
     if (entryNumber >= outOf) {
         if (FMap.Ready()) {
-            FBatch += "endTrafficCycle();";
-            SendBatch();
+            if (!FBatchOpen)
+                OpenBatch(false);
+            SendBatch(true);
         }
         FPanel.RetireUnseen(FTrafficCycle, now);
     }
 }
 
-void TTrafficFeed::SendBatch()
+void TTrafficFeed::OpenBatch(bool begin)
 {
-    if (!FBatch.empty() && FMap.Ready())
-        FMap.RunScript(FBatch);
-    FBatch.clear();
+    FBatch.assign(begin ? "{\"begin\":true,\"aircraft\":[" : "{\"begin\":false,\"aircraft\":[");
+    FBatchOpen = true;
+    FBatchEmpty = true;
+}
+
+void TTrafficFeed::SendBatch(bool end)
+{
+    if (!FBatchOpen)
+        return;
+    FBatchOpen = false;
+    if (!FMap.Ready())
+        return;
+    FBatch += end ? "],\"end\":true}" : "],\"end\":false}";
+    WriteTrafficBatchCall(FCall, FBatch);
+    FMap.RunScript(FCall);
 }
 
 void TTrafficFeed::TrafficRowClick(uint32_t objectId)

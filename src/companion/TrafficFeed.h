@@ -1,9 +1,10 @@
 #pragma once
-// The traffic stage: every answer of the simulator's traffic request is one cycle of
-// "beginTrafficCycle();", one updateTraffic per aircraft (the user's own aircraft, echoed back by the
-// simulator, left out) and "endTrafficCycle();", so the page can drop the aircraft it did not see; the
-// same cycle keeps the traffic panel's rows, and a click on a row focuses the map on its aircraft. The
-// calls of a cycle are sent together, as one script.
+// The traffic stage: every answer of the simulator's traffic request is one cycle: its start, one
+// aircraft object per aircraft (the user's own aircraft, echoed back by the simulator, left out) and its
+// end, so the page can drop the aircraft it did not see; the same cycle keeps the traffic panel's rows,
+// and a click on a row focuses the map on its aircraft. A cycle reaches the page as one short call,
+// applyTrafficBatch('<JSON>'), whose JSON text the page parses: parsing data is far cheaper for the page
+// than compiling a script of two hundred calls.
 
 #include "companion/TrafficPanel.h"
 #include "flight/Integrity.h"
@@ -13,14 +14,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vantrel {
 
 // True when the traffic sample is the user's own aircraft: within 0.03 NM, 80 ft and 8 kt of it.
 bool IsOwnAircraftEcho(const TTrafficSample& t, TLastSample user);
 
-// The updateTraffic call of one aircraft.
-std::string BuildUpdateTrafficCall(uint32_t objectID, const TTrafficSample& t);
+// The JSON object of one aircraft, with the members the page's updateTraffic takes, appended to out.
+// Every text goes through the JSON writer (CR, LF and tab read as blanks, as in every call to the page).
+void AppendTrafficJson(std::string& out, uint32_t objectID, const TTrafficSample& t);
+// applyTrafficBatch('<json>'); written into out: the JSON text as one single-quoted script string.
+void WriteTrafficBatchCall(std::string& out, std::string_view json);
 
 class TTrafficFeed {
 public:
@@ -41,11 +46,15 @@ public:
     const TTrafficPanel& Panel() const { return FPanel; }
 
 private:
-    void SendBatch();
+    void OpenBatch(bool begin);
+    void SendBatch(bool end);
 
     IMapPage& FMap;
     int FTrafficCycle = 0;
-    std::string FBatch; // the calls of the cycle in progress
+    bool FBatchOpen = false;
+    bool FBatchEmpty = true; // no aircraft in the open batch yet
+    std::string FBatch;      // the JSON text of the cycle in progress
+    std::string FCall;       // the call that carries it; both keep their capacity between cycles
     TTrafficPanel FPanel;
 };
 

@@ -42,13 +42,66 @@ bool SameTrimmedText(std::string_view stored, std::string_view upperKey)
     return true;
 }
 
+// The texts the table reads, copied into a text of their own: the figures, the runway lines' airport
+// identifiers and the comment lines stay behind. Empty texts share one place, and a type, country or
+// surface equal to the previous record's shares its text (the file lists airports country by country).
+void CompactTexts(TAirportTable& ATable)
+{
+    std::string out;
+    out.reserve(ATable.Text.size());
+    out.push_back('|'); // offset 0: every empty text
+    const auto copy = [&](uint32_t& AOffset) {
+        if (AOffset == TAirportTable::kNoText)
+            return;
+        const std::string_view text = ATable.TextAt(AOffset);
+        if (text.empty()) {
+            AOffset = 0;
+            return;
+        }
+        AOffset = static_cast<uint32_t>(out.size());
+        out.append(text);
+        out.push_back('|');
+    };
+    struct TShared {
+        std::string_view Text;
+        uint32_t Offset = TAirportTable::kNoText;
+    };
+    const auto copyShared = [&](uint32_t& AOffset, TShared& APrevious) {
+        if (AOffset == TAirportTable::kNoText)
+            return;
+        const std::string_view text = ATable.TextAt(AOffset);
+        if (APrevious.Offset != TAirportTable::kNoText && text == APrevious.Text) {
+            AOffset = APrevious.Offset;
+            return;
+        }
+        copy(AOffset);
+        APrevious = {text, AOffset};
+    };
+    TShared type, code, country, surface;
+    for (TAirportTable::TAirportRecord& a : ATable.Airports) {
+        copy(a.Texts[TAirportTable::kIdent]);
+        copy(a.Texts[TAirportTable::kGPSCode]);
+        copy(a.Texts[TAirportTable::kIATACode]);
+        copyShared(a.Texts[TAirportTable::kAirportType], type);
+        copy(a.Texts[TAirportTable::kName]);
+        copy(a.Texts[TAirportTable::kMunicipality]);
+        copyShared(a.Texts[TAirportTable::kCountryCode], code);
+        copyShared(a.Texts[TAirportTable::kCountryName], country);
+    }
+    for (TAirportTable::TRunwayRecord& r : ATable.Runways) {
+        copyShared(r.Surface, surface);
+        copy(r.LEIdent);
+        copy(r.HEIdent);
+    }
+    out.shrink_to_fit();
+    ATable.Text = std::move(out);
+}
+
 } // namespace
 
 void TAirportDatabase::Clear()
 {
-    FAirports.clear();
-    FText.reset();
-    FRunways.reset();
+    FTable.reset();
     FByIdent.Clear();
     FGrid.Clear();
     FLoaded = false;
@@ -61,22 +114,23 @@ void TAirportDatabase::LoadFromFile(const std::string& AFileName)
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::u8path(AFileName), ec))
         throw EVantrelError("Base aéroports introuvable : " + AFileName);
-    auto bytes = std::make_shared<std::string>();
-    if (!ReadFileBytes(AFileName, *bytes))
+    std::string bytes;
+    if (!ReadFileBytes(AFileName, bytes))
         throw EVantrelError("Lecture impossible de la base aéroports : " + AFileName);
     LoadOwnedText(std::move(bytes), AFileName);
 }
 
 void TAirportDatabase::LoadFromText(std::string_view AText, const std::string& AFileName)
 {
-    LoadOwnedText(std::make_shared<std::string>(AText), AFileName);
+    LoadOwnedText(std::string(AText), AFileName);
 }
 
-void TAirportDatabase::LoadOwnedText(std::shared_ptr<std::string> AOwned, const std::string& AFileName)
+void TAirportDatabase::LoadOwnedText(std::string&& AOwned, const std::string& AFileName)
 {
     Clear();
-    FText = std::move(AOwned);
-    const std::string_view AText = *FText;
+    auto table = std::make_shared<TAirportTable>();
+    table->Text = std::move(AOwned);
+    const std::string_view AText = table->Text;
     // The airport and runway lines counted first (a pass over the bytes costs far less than the lists
     // doubling past a guess): the lists and the index are sized once.
     std::size_t airportLines = 0, runwayLines = 0;
@@ -90,140 +144,169 @@ void TAirportDatabase::LoadOwnedText(std::shared_ptr<std::string> AOwned, const 
             break;
         pos = static_cast<std::size_t>(static_cast<const char*>(nl) - AText.data()) + 1;
     }
-    FAirports.reserve(airportLines);
+    table->Airports.reserve(airportLines);
     FByIdent.Reset(airportLines);
     // Runways are gathered with their airport's place, then grouped by airport once every line is read
     // (a runway line may follow another airport than its own).
-    std::vector<TRunwayInfo> runways;
+    table->Runways.reserve(runwayLines);
     std::vector<uint32_t> owners;
-    runways.reserve(runwayLines);
     owners.reserve(runwayLines);
+    const TAirportTable& t = *table;
+    const auto identOf = [&t](uint32_t index) { return t.AirportText(index, TAirportTable::kIdent); };
     std::string_view lastIdent;
     uint32_t lastIndex = 0;
     bool haveLast = false;
     try {
         ReadAirportLines(AText, [&](TAirportLine& line) {
             if (line.Kind == TAirportLine::EKind::Airport) {
+                const TAirportInfo& info = line.Airport;
                 // The country code is kept upper case, in place: the text is the table's own.
-                if (!line.Airport.CountryCode.empty()) {
-                    char* c = FText->data() + (line.Airport.CountryCode.data() - FText->data());
-                    for (std::size_t i = 0; i < line.Airport.CountryCode.size(); ++i)
+                if (!info.CountryCode.empty()) {
+                    char* c = table->Text.data() + table->OffsetOf(info.CountryCode);
+                    for (std::size_t i = 0; i < info.CountryCode.size(); ++i)
                         c[i] = UpperChar(c[i]);
                 }
+                TAirportTable::TAirportRecord r;
+                r.Latitude = info.Latitude;
+                r.Longitude = info.Longitude;
+                r.ElevationFt = info.ElevationFt;
+                r.Texts[TAirportTable::kIdent] = t.OffsetOf(info.Ident);
+                r.Texts[TAirportTable::kGPSCode] = t.OffsetOf(info.GPSCode);
+                r.Texts[TAirportTable::kIATACode] = t.OffsetOf(info.IATACode);
+                r.Texts[TAirportTable::kAirportType] = t.OffsetOf(info.AirportType);
+                r.Texts[TAirportTable::kName] = t.OffsetOf(info.Name);
+                r.Texts[TAirportTable::kMunicipality] = t.OffsetOf(info.Municipality);
+                r.Texts[TAirportTable::kCountryCode] = t.OffsetOf(info.CountryCode);
+                r.Texts[TAirportTable::kCountryName] = t.OffsetOf(info.CountryName);
                 // The index keeps the first of duplicate identifiers (case ignored).
-                const auto index = static_cast<uint32_t>(FAirports.size());
-                lastIndex = FByIdent.AddIfAbsent(line.Airport.Ident, index);
-                lastIdent = line.Airport.Ident;
+                const auto index = static_cast<uint32_t>(table->Airports.size());
+                table->Airports.push_back(r);
+                lastIndex = FByIdent.AddIfAbsent(info.Ident, index, identOf);
+                lastIdent = info.Ident;
                 haveLast = true;
-                FAirports.push_back(std::move(line.Airport));
             } else {
                 // Runway lines follow their airport: remember its entry to spare most index look-ups.
                 if (!haveLast || !SameTextAscii(line.RunwayAirport, lastIdent)) {
                     uint32_t found;
-                    if (!FByIdent.Find(line.RunwayAirport, found))
+                    if (!FByIdent.Find(line.RunwayAirport, found, identOf))
                         return;
                     lastIdent = line.RunwayAirport;
                     lastIndex = found;
                     haveLast = true;
                 }
-                const TAirportInfo& airport = FAirports[lastIndex];
-                TRunwayInfo rw = line.Runway;
-                if (!line.HasLELat)
-                    rw.LELat = airport.Latitude;
-                if (!line.HasLELon)
-                    rw.LELon = airport.Longitude;
-                if (!line.HasHELat)
-                    rw.HELat = airport.Latitude;
-                if (!line.HasHELon)
-                    rw.HELon = airport.Longitude;
+                const TAirportTable::TAirportRecord& airport = table->Airports[lastIndex];
+                const TRunwayInfo& in = line.Runway;
+                TAirportTable::TRunwayRecord rw;
+                rw.LengthFt = in.LengthFt;
+                rw.WidthFt = in.WidthFt;
+                rw.Surface = t.OffsetOf(in.Surface);
+                rw.Lighted = in.Lighted;
+                rw.LEIdent = t.OffsetOf(in.LEIdent);
+                rw.LELat = line.HasLELat ? in.LELat : airport.Latitude;
+                rw.LELon = line.HasLELon ? in.LELon : airport.Longitude;
+                rw.LEHeading = in.LEHeading;
+                rw.HEIdent = t.OffsetOf(in.HEIdent);
+                rw.HELat = line.HasHELat ? in.HELat : airport.Latitude;
+                rw.HELon = line.HasHELon ? in.HELon : airport.Longitude;
+                rw.HEHeading = in.HEHeading;
                 constexpr double kMinCoord = 0.000001;
                 if (std::fabs(rw.LELat) <= kMinCoord || std::fabs(rw.LELon) <= kMinCoord ||
                     std::fabs(rw.HELat) <= kMinCoord || std::fabs(rw.HELon) <= kMinCoord)
                     return;
-                runways.push_back(rw);
+                table->Runways.push_back(rw);
                 owners.push_back(lastIndex);
             }
         });
     } catch (const EVantrelError& e) {
-        GroupRunways(runways, owners);
+        GroupRunways(*table, owners);
+        FTable = std::move(table);
         throw EVantrelError(std::string(e.what()) + " : " + AFileName);
     }
-    GroupRunways(runways, owners);
+    GroupRunways(*table, owners);
+    CompactTexts(*table);
+    FTable = std::move(table);
     BuildPositionIndex();
     FSourceFile = AFileName;
     FLoaded = true;
 }
 
-void TAirportDatabase::GroupRunways(const std::vector<TRunwayInfo>& ARunways, const std::vector<uint32_t>& AOwners)
+void TAirportDatabase::GroupRunways(TAirportTable& ATable, const std::vector<uint32_t>& AOwners)
 {
     // A counting sort by airport keeps each airport's runways in file order.
-    std::vector<uint32_t> start(FAirports.size() + 1, 0);
+    std::vector<uint32_t> start(ATable.Airports.size() + 1, 0);
     for (uint32_t owner : AOwners)
         ++start[owner + 1];
     for (std::size_t i = 1; i < start.size(); ++i)
         start[i] += start[i - 1];
-    auto grouped = std::make_shared<std::vector<TRunwayInfo>>(ARunways.size());
+    std::vector<TAirportTable::TRunwayRecord> grouped(ATable.Runways.size());
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < ARunways.size(); ++i)
-        (*grouped)[next[AOwners[i]]++] = ARunways[i];
-    for (std::size_t a = 0; a < FAirports.size(); ++a)
-        FAirports[a].Runways = std::span<const TRunwayInfo>(grouped->data() + start[a], start[a + 1] - start[a]);
-    FRunways = std::move(grouped);
+    for (std::size_t i = 0; i < ATable.Runways.size(); ++i)
+        grouped[next[AOwners[i]]++] = ATable.Runways[i];
+    for (std::size_t a = 0; a < ATable.Airports.size(); ++a) {
+        ATable.Airports[a].FirstRunway = start[a];
+        ATable.Airports[a].RunwayCount = start[a + 1] - start[a];
+    }
+    ATable.Runways = std::move(grouped);
 }
 
 void TAirportDatabase::BuildPositionIndex()
 {
+    const TAirportTable& t = *FTable;
     std::vector<TAirportGrid::TEntry> entries;
-    entries.reserve(FAirports.size());
-    for (std::size_t i = 0; i < FAirports.size(); ++i) {
-        const TAirportInfo& a = FAirports[i];
-        entries.push_back({a.Latitude, a.Longitude, static_cast<uint32_t>(i), AirportTypeRank(a.AirportType),
-                           std::cos(a.Latitude * kDegToRad)});
+    entries.reserve(t.Airports.size());
+    for (std::size_t i = 0; i < t.Airports.size(); ++i) {
+        const TAirportTable::TAirportRecord& a = t.Airports[i];
+        const auto index = static_cast<uint32_t>(i);
+        entries.push_back({a.Latitude, a.Longitude, std::cos(a.Latitude * kDegToRad), index,
+                           AirportTypeRank(t.AirportText(index, TAirportTable::kAirportType))});
     }
     FGrid.Build(entries);
 }
 
-const TAirportInfo* TAirportDatabase::FindByIdent(std::string_view AIdent) const
+bool TAirportDatabase::FindByIdent(std::string_view AIdent, uint32_t& AIndex) const
 {
     const std::string_view key = TrimView(AIdent);
-    uint32_t index;
-    if (key.empty() || !FByIdent.Find(key, index))
-        return nullptr;
-    return &FAirports[index];
+    if (key.empty() || !FTable)
+        return false;
+    const TAirportTable& t = *FTable;
+    return FByIdent.Find(key, AIndex, [&t](uint32_t i) { return t.AirportText(i, TAirportTable::kIdent); });
 }
 
-const TAirportInfo* TAirportDatabase::FindByIdentOrGps(std::string_view AIdent) const
+bool TAirportDatabase::FindByIdentOrGps(std::string_view AIdent, uint32_t& AIndex) const
 {
     const std::string_view key = TrimView(AIdent);
-    if (key.empty())
-        return nullptr;
-    if (uint32_t index; FByIdent.Find(key, index))
-        return &FAirports[index];
-    for (const TAirportInfo& a : FAirports)
-        if (SameTextAscii(a.GPSCode, key))
-            return &a;
-    return nullptr;
+    if (key.empty() || !FTable)
+        return false;
+    if (FindByIdent(key, AIndex))
+        return true;
+    const TAirportTable& t = *FTable;
+    for (std::size_t i = 0; i < t.Airports.size(); ++i)
+        if (SameTextAscii(t.AirportText(static_cast<uint32_t>(i), TAirportTable::kGPSCode), key)) {
+            AIndex = static_cast<uint32_t>(i);
+            return true;
+        }
+    return false;
 }
 
 bool TAirportDatabase::TryGetAirportPosition(std::string_view AIdent, double& ALat, double& ALon) const
 {
     ALat = 0;
     ALon = 0;
-    const TAirportInfo* a = FindByIdentOrGps(AIdent);
-    if (!a)
+    uint32_t index;
+    if (!FindByIdentOrGps(AIdent, index))
         return false;
-    ALat = a->Latitude;
-    ALon = a->Longitude;
+    ALat = FTable->Airports[index].Latitude;
+    ALon = FTable->Airports[index].Longitude;
     return true;
 }
 
 bool TAirportDatabase::TryGetAirportElevation(std::string_view AIdent, double& AElevationFt) const
 {
     AElevationFt = 0;
-    const TAirportInfo* a = FindByIdentOrGps(AIdent);
-    if (!a)
+    uint32_t index;
+    if (!FindByIdentOrGps(AIdent, index))
         return false;
-    AElevationFt = a->ElevationFt;
+    AElevationFt = FTable->Airports[index].ElevationFt;
     return true;
 }
 
@@ -234,13 +317,14 @@ bool TAirportDatabase::TryGetAirportDetails(std::string_view AIdent, std::string
     ACountryCode.clear();
     ACountryName.clear();
     AAirportName.clear();
-    const TAirportInfo* a = FindByIdentOrGps(AIdent);
-    if (!a)
+    uint32_t index;
+    if (!FindByIdentOrGps(AIdent, index))
         return false;
-    ACity = a->Municipality;
-    ACountryCode = a->CountryCode;
-    ACountryName = a->CountryName;
-    AAirportName = a->Name;
+    const TAirportTable& t = *FTable;
+    ACity = t.AirportText(index, TAirportTable::kMunicipality);
+    ACountryCode = t.AirportText(index, TAirportTable::kCountryCode);
+    ACountryName = t.AirportText(index, TAirportTable::kCountryName);
+    AAirportName = t.AirportText(index, TAirportTable::kName);
     return true;
 }
 
@@ -254,18 +338,21 @@ bool TAirportDatabase::TryGetRunwayEnds(std::string_view AIdent, std::string_vie
     MakeKey(ARunwayIdent, runway);
     if (runway.empty())
         return false;
-    const TAirportInfo* a = FindByIdent(AIdent);
-    if (!a)
+    uint32_t index;
+    if (!FindByIdent(AIdent, index))
         return false;
-    for (const TRunwayInfo& rw : a->Runways) {
-        if (SameTrimmedText(rw.LEIdent, runway)) {
+    const TAirportTable& t = *FTable;
+    const TAirportTable::TAirportRecord& a = t.Airports[index];
+    for (uint32_t i = a.FirstRunway; i < a.FirstRunway + a.RunwayCount; ++i) {
+        const TAirportTable::TRunwayRecord& rw = t.Runways[i];
+        if (SameTrimmedText(t.TextAt(rw.LEIdent), runway)) {
             AThresholdLat = rw.LELat;
             AThresholdLon = rw.LELon;
             AOppositeLat = rw.HELat;
             AOppositeLon = rw.HELon;
             return true;
         }
-        if (SameTrimmedText(rw.HEIdent, runway)) {
+        if (SameTrimmedText(t.TextAt(rw.HEIdent), runway)) {
             AThresholdLat = rw.HELat;
             AThresholdLon = rw.HELon;
             AOppositeLat = rw.LELat;
@@ -286,9 +373,9 @@ bool TAirportDatabase::FindBestRunwayForLanding(std::string_view AIdent, double 
     ACenterlineErrorDeg = 180;
     if (!FLoaded)
         return false;
-    const TAirportInfo* a = FindByIdent(AIdent);
+    uint32_t index;
     // A non-finite heading has no heading error to weigh (and would never leave a turn-removal loop).
-    if (!a || !std::isfinite(AHeading))
+    if (!FindByIdent(AIdent, index) || !std::isfinite(AHeading))
         return false;
 
     double bestScore = 1e30;
@@ -314,9 +401,12 @@ bool TAirportDatabase::FindBestRunwayForLanding(std::string_view AIdent, double 
             ACenterlineErrorDeg = error;
         }
     };
-    for (const TRunwayInfo& rw : a->Runways) {
-        consider(rw.LEIdent, rw.LELat, rw.LELon, rw.LEHeading);
-        consider(rw.HEIdent, rw.HELat, rw.HELon, rw.HEHeading);
+    const TAirportTable& t = *FTable;
+    const TAirportTable::TAirportRecord& a = t.Airports[index];
+    for (uint32_t i = a.FirstRunway; i < a.FirstRunway + a.RunwayCount; ++i) {
+        const TAirportTable::TRunwayRecord& rw = t.Runways[i];
+        consider(t.TextAt(rw.LEIdent), rw.LELat, rw.LELon, rw.LEHeading);
+        consider(t.TextAt(rw.HEIdent), rw.HELat, rw.HELon, rw.HEHeading);
     }
     return !ARunwayIdent.empty();
 }

@@ -5,56 +5,16 @@
 
 #include "navdata/AirportGrid.h"
 #include "navdata/AirportIdentIndex.h"
+#include "navdata/AirportTable.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantrel {
-
-// One runway, both ends. Closed runways are never loaded, so Closed stays false in memory. Texts are views
-// into the database's copy of the file (they live as long as the database, or a copy of it).
-struct TRunwayInfo {
-    double LengthFt = 0;
-    double WidthFt = 0;
-    std::string_view Surface;
-    bool Lighted = false;
-    bool Closed = false;
-    std::string_view LEIdent;
-    double LELat = 0;
-    double LELon = 0;
-    double LEHeading = 0;
-    std::string_view HEIdent;
-    double HELat = 0;
-    double HELon = 0;
-    double HEHeading = 0;
-};
-
-// Texts are views into the database's copy of the file, like the runway's.
-struct TAirportInfo {
-    std::string_view Ident; // as written in the file
-    std::string_view GPSCode;
-    std::string_view IATACode;
-    std::string_view AirportType; // large_airport, medium_airport or small_airport (as written)
-    std::string_view Name;
-    std::string_view Municipality;
-    std::string_view CountryCode; // upper case; empty when the line has none
-    std::string_view CountryName;
-    double Latitude = 0;
-    double Longitude = 0;
-    double ElevationFt = 0;
-    std::span<const TRunwayInfo> Runways; // file order; a view into the database's runway list
-};
-
-// Work record of the nearby search.
-struct TAirportDistance {
-    const TAirportInfo* Airport = nullptr;
-    double Distance = 0; // NM
-};
 
 class TAirportDatabase {
 public:
@@ -93,25 +53,23 @@ public:
                                   std::string& ARunwayIdent, double& ARunwayHeading, double& ADistanceToThresholdNm,
                                   double& ACenterlineErrorDeg) const;
 
-    int AirportCount() const { return static_cast<int>(FAirports.size()); }
+    int AirportCount() const { return FTable ? static_cast<int>(FTable->Airports.size()) : 0; }
     bool Loaded() const { return FLoaded; }
     const std::string& SourceFile() const { return FSourceFile; }
-    // Every airport loaded, in file order.
-    const std::vector<TAirportInfo>& Airports() const { return FAirports; }
+    // Every airport loaded, in file order, each read when asked for.
+    TAirportList Airports() const { return TAirportList(FTable.get()); }
 
 private:
-    const TAirportInfo* FindByIdent(std::string_view AIdent) const;
-    const TAirportInfo* FindByIdentOrGps(std::string_view AIdent) const;
-    void ParseText(std::string_view AText, std::size_t AFirstLine);
-    // Reads the text, which the table keeps: every airport and runway text is a view into it.
-    void LoadOwnedText(std::shared_ptr<std::string> AText, const std::string& AFileName);
-    void GroupRunways(const std::vector<TRunwayInfo>& ARunways, const std::vector<uint32_t>& AOwners);
+    // The place of the airport AIdent (trimmed, case ignored) in the table; false when none.
+    bool FindByIdent(std::string_view AIdent, uint32_t& AIndex) const;
+    bool FindByIdentOrGps(std::string_view AIdent, uint32_t& AIndex) const;
+    // Reads the text, which the table keeps: every airport and runway text is read from it.
+    void LoadOwnedText(std::string&& AText, const std::string& AFileName);
+    static void GroupRunways(TAirportTable& ATable, const std::vector<uint32_t>& AOwners);
     void BuildPositionIndex();
 
-    // The file's text and the runways; shared by copies of the table, never changed once read.
-    std::shared_ptr<std::string> FText;
-    std::shared_ptr<std::vector<TRunwayInfo>> FRunways; // grouped by airport, file order inside
-    std::vector<TAirportInfo> FAirports;
+    // The file's text, airports and runways; shared by copies of the database, never changed once read.
+    std::shared_ptr<const TAirportTable> FTable;
     TAirportIdentIndex FByIdent; // Ident, case ignored -> first index
     TAirportGrid FGrid;
     bool FLoaded = false;

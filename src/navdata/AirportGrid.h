@@ -15,9 +15,9 @@ public:
     struct TEntry {
         double Lat;
         double Lon;
+        double CosLat;  // cosine of the latitude, as the distance formula takes it
         uint32_t Index; // into the airport list
         uint8_t Rank;   // 0 large, 1 medium, 2 other
-        double CosLat;  // cosine of the latitude, as the distance formula takes it
     };
 
     void Clear();

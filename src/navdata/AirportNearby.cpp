@@ -106,7 +106,7 @@ void AppendAirport(std::string& out, const TAirportInfo& a, double distance)
     AppendNumberMember(out, "distance", distance);
     out += ",\"runways\":[";
     bool first = true;
-    for (const TRunwayInfo& r : a.Runways) {
+    for (const TRunwayInfo r : a.Runways) {
         if (!first)
             out += ',';
         first = false;
@@ -190,7 +190,7 @@ void TAirportDatabase::AppendNearbyJson(std::string& AOut, double ALat, double A
     for (std::size_t i = 0; i < keep; ++i) {
         if (i > 0)
             AOut += ',';
-        AppendAirport(AOut, FAirports[candidates[i].Index], candidates[i].Distance);
+        AppendAirport(AOut, FTable->Airport(candidates[i].Index), candidates[i].Distance);
     }
     AOut += ']';
 }

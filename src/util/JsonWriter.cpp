@@ -1,4 +1,5 @@
 #include "util/JsonWriter.h"
+#include "util/JsonString.h"
 
 #include "util/Codepage.h"
 #include "util/NumberFormat.h"
@@ -17,7 +18,7 @@ void AppendEscape(std::string& out, uint32_t unit)
     out.append(buf, 6);
 }
 
-void WriteString(std::string& out, const std::string& s)
+void WriteString(std::string& out, std::string_view s)
 {
     out.push_back('"');
     std::size_t i = 0;
@@ -112,6 +113,11 @@ void WriteValue(std::string& out, const TJson& v)
 }
 
 } // namespace
+
+void AppendJsonString(std::string& out, std::string_view s)
+{
+    WriteString(out, s);
+}
 
 std::string WriteCompactJson(const TJson& value)
 {

@@ -170,11 +170,11 @@ TEST(RouteScenario, TwoHundredAircraftListedAndRemovedInTime)
     // Every cycle is one script: one begin, the aircraft, one end.
     std::size_t most = 0;
     for (const std::string& c : full.Calls) {
-        if (!Starts(c, "beginTrafficCycle();"))
+        if (!Starts(c, R"(applyTrafficBatch('{"begin":true,)"))
             continue;
-        EXPECT_EQ(c.substr(c.size() - 18), "endTrafficCycle();");
+        EXPECT_EQ(c.substr(c.size() - 16), R"(],"end":true}');)");
         std::size_t inCycle = 0;
-        for (std::size_t at = c.find("updateTraffic("); at != std::string::npos; at = c.find("updateTraffic(", at + 1))
+        for (std::size_t at = c.find(R"({"id":)"); at != std::string::npos; at = c.find(R"({"id":)", at + 1))
             ++inCycle;
         most = std::max(most, inCycle);
     }

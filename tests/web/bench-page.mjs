@@ -34,16 +34,23 @@ function aircraftCalls(n, startLat, startLon) {
   }
   return out;
 }
-function trafficCycle(k) {
-  const out = ['beginTrafficCycle();'];
+function trafficAircraft(k) {
+  const out = [];
   for (let i = 0; i < 200; i++) {
-    out.push(call('updateTraffic', { id: 1000 + i, lat: 44 + (i % 20) * 0.05 + k * 0.001, lon: 5 + Math.floor(i / 20) * 0.08,
+    out.push({ id: 1000 + i, lat: 44 + (i % 20) * 0.05 + k * 0.001, lon: 5 + Math.floor(i / 20) * 0.08,
       alt: 3000 + i * 150, heading: (i * 37 + k) % 360, gs: 250, vs: i % 3 ? 0 : -800, onGround: false, engineType: 1,
       engineCount: 2, title: 'A320', category: 'Airplane', objectClass: 'Airplane', atc: 'F-G' + i, flight: 'AFR' + i,
-      airline: 'Air France', state: 'enroute' }));
+      airline: 'Air France', state: 'enroute' });
   }
-  out.push('endTrafficCycle();');
   return out;
+}
+function trafficCycle(k) {
+  return ['beginTrafficCycle();'].concat(trafficAircraft(k).map((a) => call('updateTraffic', a)), ['endTrafficCycle();']);
+}
+// The cycle as the application sends it: one call whose single-quoted string is the cycle's JSON text.
+function trafficBatch(k) {
+  const text = JSON.stringify({ begin: true, aircraft: trafficAircraft(k), end: true });
+  return "applyTrafficBatch('" + text.replace(/\\/g, '\\\\').replace(/'/g, "\\'") + "');";
 }
 // Main-thread CPU time of the page's script runs made by run(): the trace's thread time of every task
 // that evaluated a call text.
@@ -84,9 +91,13 @@ const heap3 = await heapMb();
 let tBatched = 0;
 for (let k = 0; k < cycles; k++) tBatched += await timeRun([trafficCycle(k + 2 * cycles).join('')]);
 
+let tData = 0;
+for (let k = 0; k < cycles; k++) tData += await timeRun([trafficBatch(k + 4 * cycles)]);
+
 // The cycles again under a trace, for their CPU time (the aircraft's thousands of short runs are left
 // out: a trace that long drops events).
 const cpuBatched = await cpuMs(async () => { for (let k = 0; k < cycles; k++) await timeRun([trafficCycle(k + 3 * cycles).join('')]); });
+const cpuData = await cpuMs(async () => { for (let k = 0; k < cycles; k++) await timeRun([trafficBatch(k + 5 * cycles)]); });
 
 // A second hour after the track was cleared: the heap must come back to the first hour's level.
 await page.evaluate('setAircraftTrack([]);');
@@ -94,10 +105,12 @@ const tAircraft2 = await timeRun(aircraftCalls(3600, 45, 2));
 const heap4 = await heapMb();
 
 console.log(`updateAircraft: ${(tAircraft / 3600).toFixed(3)} ms per call (first hour), ${(tAircraft2 / 3600).toFixed(3)} ms (second hour), ${points} track points kept`);
-console.log(`traffic cycle of 200 aircraft: ${(tBatched / cycles).toFixed(2)} ms per cycle as one script, ` +
-  `${(tTraffic / cycles).toFixed(2)} ms as 202 separate evaluations`);
-console.log(`traffic cycle of 200 aircraft, main-thread CPU: ${(cpuBatched.ms / Math.max(1, cpuBatched.runs)).toFixed(2)} ms per cycle ` +
-  `as one script, its compilation included (${cpuBatched.runs} of ${cycles} cycles found in the trace)`);
+console.log(`traffic cycle of 200 aircraft: ${(tData / cycles).toFixed(2)} ms per cycle as one JSON batch call, ` +
+  `${(tBatched / cycles).toFixed(2)} ms as one script, ${(tTraffic / cycles).toFixed(2)} ms as 202 separate evaluations`);
+console.log(`traffic cycle of 200 aircraft, main-thread CPU: ${(cpuData.ms / Math.max(1, cpuData.runs)).toFixed(2)} ms per cycle ` +
+  `as one JSON batch call (${cpuData.runs} of ${cycles} cycles found in the trace), ` +
+  `${(cpuBatched.ms / Math.max(1, cpuBatched.runs)).toFixed(2)} ms as one script, its compilation included ` +
+  `(${cpuBatched.runs} of ${cycles})`);
 console.log(`JS heap: ${heap0.toFixed(1)} MB at start, ${heap1.toFixed(1)} MB after one hour, ${heap2.toFixed(1)} MB after ${cycles} traffic cycles, ` +
   `${heap3.toFixed(1)} MB after ${2 * cycles}, ${heap4.toFixed(1)} MB after a second hour on a cleared track`);
 await browser.close();

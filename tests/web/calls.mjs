@@ -21,7 +21,7 @@ export const CONTRACT = [
   'setNearbyAirports', 'setAirportDataStatus', 'setAircraftTrack', 'setEfbRoute', 'setFlightPlan', 'setFlightPlanVisible',
   'setFlightTopBannerVisible', 'setDirectRoute', 'setAircraftRouteStatus', 'togglePersonalizationPanel',
   'toggleAeroLayersPanel', 'toggleLiveFlightDashboard', 'beginTrafficCycle', 'updateTraffic', 'endTrafficCycle',
-  'focusTraffic', 'setFlightTopBanner', 'setLiveFlightDashboard', 'setFlightAssistant', 'setTopOfDescent',
+  'applyTrafficBatch', 'focusTraffic', 'setFlightTopBanner', 'setLiveFlightDashboard', 'setFlightAssistant', 'setTopOfDescent',
   'setVerticalNavigation', 'setNoFreightPreflightWarning', 'showTakeoffAnalysis', 'setTouchdownMarker',
   'showLandingAnalysis', 'setPostFlightDebrief', 'resetTransientFlightPanels',
 ];

@@ -46,6 +46,12 @@ async function replay(page, calls, after) {
   }
 }
 
+// The JSON document of a traffic cycle's call: applyTrafficBatch('<text>'); with \\ and \' escaped.
+function trafficBatch(c) {
+  assert.ok(c.startsWith("applyTrafficBatch('") && c.endsWith("');"), c.slice(0, 60));
+  return JSON.parse(c.slice("applyTrafficBatch('".length, -3).replace(/\\(.)/g, '$1'));
+}
+
 const deep = '['.repeat(70000) + ']'.repeat(70000);
 const HOSTILE = [
   '{"a":1});window.__pwned=(window.__pwned||0)+1;({',
@@ -87,6 +93,39 @@ test('hostile EFB texts sent in CommBus fragments never run as script in the pag
   await context.close();
 });
 
+test('hostile traffic texts reach the page as data: shown as they are, never run as script', async () => {
+  const busy = JSON.parse(readFileSync(path.join(scenarios, 'busy_airport.json'), 'utf8'));
+  const texts = [
+    { atcId: "');window.__pwned=1;('", airline: '"},{"id":9,"lat":1,"lon":1}],"end":true}\');window.__pwned=2;//',
+      title: '<img src=x onerror="window.__pwned=3">' },
+    { atcId: "\\');window.__pwned=4;//", airline: '</script><script>window.__pwned=5</script>', title: 'A\\u0027' },
+    { atcId: '"}]}\');window.__pwned=6;//', airline: "\\\\'\\", title: "');document.title='pwned';('" },
+  ];
+  busy.name = 'hostile_traffic';
+  busy.traffic = texts.map((t, i) => Object.assign({}, busy.traffic[i], t, { flightNumber: '', appearAt: 3, leaveAt: 500 }));
+  const scenarioFile = path.join(work, 'hostile_traffic.json');
+  writeFileSync(scenarioFile, JSON.stringify(busy));
+  const calls = record('hostile_traffic', scenarioFile, 15);
+  assert.ok(calls.some((c) => fn(c) === 'applyTrafficBatch' && trafficBatch(c).aircraft.length === texts.length));
+
+  const { page, errors, context } = await openPage(browser);
+  const title = await page.title();
+  await replay(page, calls);
+  const ids = busy.traffic.map((t) => t.objectId);
+  const shown = await page.evaluate((list) => list.map((id) => {
+    const e = Vantrel.trafficEntry(id);
+    return e && { atc: e.data.atc, airline: e.data.airline, title: e.data.title, label: e.l1.textContent };
+  }), ids);
+  assert.deepEqual(shown, texts.map((t) => ({ atc: t.atcId, airline: t.airline, title: t.title, label: t.atcId })));
+  // Their popups are built from the same texts.
+  for (const id of ids) await page.evaluate(`focusTraffic(${id});`);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('.vt-traffic-popup img, .vt-traffic-popup script').length), 0);
+  assert.equal(await page.evaluate(() => window.__pwned), undefined);
+  assert.equal(await page.title(), title);
+  assert.deepEqual(errors.concat(await page.evaluate(() => Vantrel.errors)), []);
+  await context.close();
+});
+
 test('a route flight\'s recorded calls replay into the page and draw the route', async () => {
   const calls = record('route', path.join(scenarios, 'efb_airports_only.json'), 240);
   const routes = calls.filter((c) => fn(c) === 'setEfbRoute' && c !== 'setEfbRoute(null);');
@@ -109,9 +148,10 @@ test('a busy airport\'s traffic cycles replay into the page: aircraft come and g
   let most = 0;
   const ends = [];
   calls.forEach((c, i) => {
-    if (!c.startsWith('beginTrafficCycle();')) return;
-    assert.ok(c.endsWith('endTrafficCycle();'), c.slice(-40));
-    const inCycle = c.split('updateTraffic(').length - 1;
+    if (fn(c) !== 'applyTrafficBatch') return;
+    const batch = trafficBatch(c);
+    assert.ok(batch.begin === true && batch.end === true, c.slice(0, 40) + c.slice(-40));
+    const inCycle = batch.aircraft.length;
     ends.push([i, inCycle]);
     most = Math.max(most, inCycle);
   });

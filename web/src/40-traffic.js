@@ -122,6 +122,31 @@
     V.setText(countEl, entries.size ? entries.size + ' trafic' + (entries.size > 1 ? 's' : '') : '');
     V.show(countEl, entries.size > 0 && V.trafficVisible);
   };
+
+  // One whole cycle as data: {begin, aircraft: [the objects updateTraffic takes], end}, given as its JSON
+  // text. Parsing a text is far cheaper for the page than compiling one call per aircraft.
+  V.applyTrafficBatch = function (text) {
+    var b = text;
+    if (typeof text === 'string') {
+      try {
+        b = JSON.parse(text);
+      } catch (e) {
+        return; // not a cycle: ignored like any other value of the wrong kind
+      }
+    }
+    b = V.obj(b);
+    if (!b) return;
+    if (b.begin === true) V.beginTrafficCycle();
+    var list = V.arr(b.aircraft);
+    for (var i = 0; i < list.length; i++) {
+      try {
+        V.updateTraffic(list[i]);
+      } catch (e) {
+        V.reportError('applyTrafficBatch', e); // one faulty aircraft leaves the others of the cycle drawn
+      }
+    }
+    if (b.end === true) V.endTrafficCycle();
+  };
   V.trafficCount = function () { return entries.size; };
   V.trafficEntry = function (id) { return entries.get(id); };
 

@@ -120,11 +120,11 @@ TEST_F(TrafficPanelTest, ParkedAircraftAndTheUsersEchoGetNoRow)
     // The parked aircraft is still drawn on the map; the echo is not. The cycle goes as one script.
     ASSERT_EQ(FMap.FCalls.size(), 1u);
     const std::string& cycle = FMap.FCalls.back();
-    EXPECT_EQ(cycle.rfind("beginTrafficCycle();", 0), 0u) << cycle;
-    EXPECT_NE(cycle.find("updateTraffic({id:4,"), std::string::npos) << cycle;
-    EXPECT_NE(cycle.find("updateTraffic({id:6,"), std::string::npos) << cycle;
-    EXPECT_EQ(cycle.find("updateTraffic({id:5,"), std::string::npos) << cycle;
-    EXPECT_EQ(cycle.substr(cycle.size() - 18), "endTrafficCycle();");
+    EXPECT_EQ(cycle.rfind(R"(applyTrafficBatch('{"begin":true,)", 0), 0u) << cycle;
+    EXPECT_NE(cycle.find(R"({"id":4,)"), std::string::npos) << cycle;
+    EXPECT_NE(cycle.find(R"({"id":6,)"), std::string::npos) << cycle;
+    EXPECT_EQ(cycle.find(R"({"id":5,)"), std::string::npos) << cycle;
+    EXPECT_EQ(cycle.substr(cycle.size() - 16), R"(],"end":true}');)");
     // Moving, it gets one.
     Cycle({{4, Traffic(45.01, 5.0, 500, 1.6, true, "STATE_SLEEP")}}, 3000);
     EXPECT_TRUE(FFeed.Panel().HasRow(4));

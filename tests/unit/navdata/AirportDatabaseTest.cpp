@@ -105,6 +105,46 @@ TEST(AirportDatabaseLoad, HugeLineAndLineEndings)
     EXPECT_EQ(db.Airports()[1].Runways.size(), 1u);
 }
 
+TEST(AirportDatabaseLoad, TextsEndAtTheirFieldOrLineWhateverTheLineEnd)
+{
+    const std::string text = "A|CR|small_airport|Cr|1|2|3|Town|G1|I1|fr|France\r"
+                             "A|LF|small_airport||1|2|3|||||Lf\n"
+                             "A|CRLF|small_airport|N|1|2|3|T|||be|\r\n"
+                             "R|CR|1|2|ASP|0|0|01|1.1|2|10|19|1.2|2|190|\r"
+                             "A|LAST|small_airport|Last|1|2|3|T|||de";
+    TAirportDatabase copy;
+    {
+        TAirportDatabase db;
+        db.LoadFromText(text, "mem");
+        copy = db;
+    } // the copy shares the table, which outlives the original
+    ASSERT_EQ(copy.AirportCount(), 4);
+    const auto a = copy.Airports();
+    struct TCase {
+        const char* Ident;
+        const char* Name;
+        const char* CountryCode;
+        const char* CountryName;
+    };
+    const TCase cases[] = {
+        {"CR", "Cr", "FR", "France"}, {"LF", "", "", "Lf"}, {"CRLF", "N", "BE", ""}, {"LAST", "Last", "DE", ""}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(a[i].Ident, cases[i].Ident);
+        EXPECT_EQ(a[i].Name, cases[i].Name) << cases[i].Ident;
+        EXPECT_EQ(a[i].CountryCode, cases[i].CountryCode) << cases[i].Ident;
+        EXPECT_EQ(a[i].CountryName, cases[i].CountryName) << cases[i].Ident;
+    }
+    EXPECT_EQ(a[0].Municipality, "Town");
+    EXPECT_EQ(a[0].GPSCode, "G1");
+    EXPECT_EQ(a[0].IATACode, "I1");
+    ASSERT_EQ(a[0].Runways.size(), 1u);
+    EXPECT_EQ(a[0].Runways[0].Surface, "ASP");
+    EXPECT_EQ(a[0].Runways[0].HEIdent, "19");
+    std::string city, code, country, name;
+    EXPECT_TRUE(copy.TryGetAirportDetails("last", city, code, country, name));
+    EXPECT_EQ(name + "/" + code, "Last/DE");
+}
+
 TEST(AirportDatabaseLoad, InvalidTextRaisesKeepsEarlierLinesNotLoaded)
 {
     TAirportDatabase db;
