@@ -134,8 +134,8 @@ void TMapHost::InitMapBrowser()
         FArea->layout()->setContentsMargins(0, 0, 0, 0);
         FArea->layout()->addWidget(FWeb);
         connect(page, &QWebEnginePage::loadFinished, this, &TMapHost::MapLoaded);
-        connect(page, &QWebEnginePage::loadStarted, this, &TMapHost::ForgetSentScript);
-        connect(page, &QWebEnginePage::renderProcessTerminated, this, &TMapHost::ForgetSentScript);
+        connect(page, &QWebEnginePage::loadStarted, this, &TMapHost::ForgetPage);
+        connect(page, &QWebEnginePage::renderProcessTerminated, this, &TMapHost::ForgetPage);
         connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl&) {
             if (FEvents.UrlChanging)
                 FEvents.UrlChanging(CurrentUrl());
@@ -177,6 +177,8 @@ void TMapHost::MapLoaded(bool ok)
     // itself) makes it ready again and replays everything.
     if (!ok || !FWeb)
         return;
+    // Calls made while the page was loading may have gone to the page it replaced.
+    FPanelStates.Forget();
     FMapReady = true;
     if (FEvents.Loaded)
         FEvents.Loaded();
@@ -184,7 +186,7 @@ void TMapHost::MapLoaded(bool ok)
 
 void TMapHost::RunScript(std::string_view script)
 {
-    if (!Ready())
+    if (!Ready() || !FPanelStates.MustSend(script))
         return;
     FWaitingScripts.Add(script);
     // A script unanswered for this long is taken as lost (the page has its own replay after a reload).
@@ -217,6 +219,12 @@ void TMapHost::ForgetSentScript()
 {
     ++FSentGeneration;
     FScriptSent = false;
+}
+
+void TMapHost::ForgetPage()
+{
+    ForgetSentScript();
+    FPanelStates.Forget();
 }
 
 std::string TMapHost::CurrentUrl() const

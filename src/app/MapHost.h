@@ -5,6 +5,7 @@
 // tells its owner when a load completes and when the address changes (page messages), and shows the
 // step-named diagnostic when it cannot be created; the application then runs without the map.
 
+#include "MapPanelStates.h"
 #include "MapScriptQueue.h"
 #include "map/MapBrowser.h"
 
@@ -63,6 +64,8 @@ private:
     void SendWaitingScripts();
     // A page that reloads or whose process ends never answers the script it had: stop waiting for it.
     void ForgetSentScript();
+    // A page that loads again or whose process ended holds nothing it was sent.
+    void ForgetPage();
     void Fail(const std::string& step, const std::string& className, const std::string& message,
               const std::string& runtimeMessage, const std::string& workFolder);
 
@@ -73,6 +76,7 @@ private:
     bool FMapReady = false;
     bool FCreationTried = false;
     TMapScriptQueue FWaitingScripts;
+    TMapPanelStates FPanelStates;
     // The script the page has not answered yet, when it was sent, and which page load it went to.
     bool FScriptSent = false;
     QElapsedTimer FScriptSentAt;
