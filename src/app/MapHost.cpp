@@ -1,5 +1,6 @@
 #include "MapHost.h"
 
+#include "MapBrowserEngine.h"
 #include "map/MapPageAssembly.h"
 #include "platform/Environment.h"
 #include "util/ProductInfo.h"
@@ -114,6 +115,7 @@ void TMapHost::InitMapBrowser()
             throw EVantrelError("Impossible de créer : " + work);
 
         step = "TWebBrowser.Create";
+        LimitMapTileMemory();
         FWeb = new QWebEngineView(FArea);
 
         step = "configuration EdgeOnly";
