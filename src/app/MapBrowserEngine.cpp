@@ -1,5 +1,6 @@
 #include "MapBrowserEngine.h"
 
+#include "MapPageScheme.h"
 #include "platform/Environment.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ bool MapUsesGpu()
 
 void PrepareMapBrowserEngine()
 {
+    RegisterMapPageScheme();
     if (RunningAsAdministrator())
         SetEnvDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (MapUsesGpu()) {

@@ -1,6 +1,7 @@
 #include "MapHost.h"
 
 #include "MapBrowserEngine.h"
+#include "MapPageScheme.h"
 #include "map/MapPageAssembly.h"
 #include "platform/Environment.h"
 #include "util/ProductInfo.h"
@@ -150,8 +151,10 @@ void TMapHost::InitMapBrowser()
 
         step = "Navigate vers la page HTML embarquée";
         FEvents.SetStatus("Chargement de la carte...");
-        const std::string url = BuildMapPageUrl();
-        FWeb->load(QUrl(QString::fromStdString(url)));
+        FProfile->installUrlSchemeHandler(
+            TMapPageSchemeHandler::Scheme(),
+            new TMapPageSchemeHandler(QByteArray::fromStdString(AssembleMapPage(ExecutableFolder())), FProfile));
+        FWeb->load(MapPageAddress());
     } catch (const std::exception& e) {
         Fail(step, ErrorClassName(e), e.what(), runtime, work);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The map browser: a Qt WebEngine view filling the map area, created once 250 ms after start, loaded
-// with the assembled map page as a data: URL. It runs script calls without waiting for a result
-// (calls made while the page still runs the previous ones go together as one script once it is done),
-// tells its owner when a load completes and when the address changes (page messages), and shows the
-// step-named diagnostic when it cannot be created; the application then runs without the map.
+// with the assembled map page, served from memory under the program's own address scheme. It runs script
+// calls without waiting for a result (calls made while the page still runs the previous ones go together
+// as one script once it is done), tells its owner when a load completes and when the address changes
+// (page messages), and shows the step-named diagnostic when it cannot be created; the application then
+// runs without the map.
 
 #include "MapPanelStates.h"
 #include "MapScriptQueue.h"
