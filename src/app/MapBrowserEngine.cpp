@@ -62,8 +62,10 @@ int MapTileMemoryMb(const std::vector<TScreenPixels>& screens)
 {
     constexpr int64_t kBytesPerPixel = 4;
     // The visible map with its panels, route and labels took up to about five screens' worth of tiles on
-    // the demo flight; below that, whole layers go undrawn.
-    constexpr int64_t kScreens = 8;
+    // the demo flight; below that, whole layers go undrawn. One screen more leaves room for the map's
+    // moves; every further screen only keeps tiles beyond the visible map, each one 4 bytes a pixel of
+    // this process's memory as well.
+    constexpr int64_t kScreens = 6;
     constexpr int64_t kMb = 1024 * 1024;
     constexpr int kFloorMb = 32;
     int64_t largest = 0;

@@ -15,7 +15,7 @@ namespace vantrel {
 void PrepareMapBrowserEngine();
 
 // The page's tile memory when the map is drawn in software, set before the engine starts (once the screens
-// are known): room for the raster tiles of eight full screens of the largest screen. The engine's own
+// are known): room for the raster tiles of six full screens of the largest screen. The engine's own
 // budget (hundreds of MB) lets the page keep tiles far around the visible map, each one shared with this
 // process as well; with this budget the visible map stays whole and tiles beyond it are drawn when the
 // map moves there. A budget already given in QTWEBENGINE_CHROMIUM_FLAGS is left as it is.

@@ -50,9 +50,9 @@ int main(int argc, char* argv[])
     window.SetAccount(&account, accountValidated);
     window.show();
 
-    // Once a minute: the map's browser frees much in the middle of its heaps as the map moves.
+    // Every 15 s: the map's browser frees much in the middle of its heaps as the map moves.
     QTimer heapTrim;
     QObject::connect(&heapTrim, &QTimer::timeout, [] { vantrel::ReturnFreedHeap(); });
-    heapTrim.start(60 * 1000);
+    heapTrim.start(15 * 1000);
     return app.exec();
 }

@@ -11,7 +11,7 @@
 namespace vantrel {
 namespace {
 
-TEST(MapBrowserEngineTest, TileBudgetCoversEightOfTheLargestScreens)
+TEST(MapBrowserEngineTest, TileBudgetCoversSixOfTheLargestScreens)
 {
     struct TCase {
         const char* Name;
@@ -19,8 +19,8 @@ TEST(MapBrowserEngineTest, TileBudgetCoversEightOfTheLargestScreens)
         int Mb;
     };
     const TCase cases[] = {
-        {"8 x 1600 x 1000 x 4 bytes, rounded up", {{1600, 1000}}, 49},
-        {"the largest of two screens decides", {{1280, 720}, {3840, 2160}}, 254},
+        {"6 x 1600 x 1000 x 4 bytes, rounded up", {{1600, 1000}}, 37},
+        {"the largest of two screens decides", {{1280, 720}, {3840, 2160}}, 190},
         {"a small screen keeps the floor", {{1024, 768}}, 32},
         {"no screen known", {}, 32},
         {"a screen without size", {{0, -5}}, 32},
