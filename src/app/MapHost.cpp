@@ -1,5 +1,7 @@
 #include "MapHost.h"
 
+#include "MapBrowserEngine.h"
+#include "MapPageScheme.h"
 #include "map/MapPageAssembly.h"
 #include "platform/Environment.h"
 #include "util/ProductInfo.h"
@@ -114,6 +116,7 @@ void TMapHost::InitMapBrowser()
             throw EVantrelError("Impossible de créer : " + work);
 
         step = "TWebBrowser.Create";
+        LimitMapTileMemory();
         FWeb = new QWebEngineView(FArea);
 
         step = "configuration EdgeOnly";
@@ -134,8 +137,8 @@ void TMapHost::InitMapBrowser()
         FArea->layout()->setContentsMargins(0, 0, 0, 0);
         FArea->layout()->addWidget(FWeb);
         connect(page, &QWebEnginePage::loadFinished, this, &TMapHost::MapLoaded);
-        connect(page, &QWebEnginePage::loadStarted, this, &TMapHost::ForgetSentScript);
-        connect(page, &QWebEnginePage::renderProcessTerminated, this, &TMapHost::ForgetSentScript);
+        connect(page, &QWebEnginePage::loadStarted, this, &TMapHost::ForgetPage);
+        connect(page, &QWebEnginePage::renderProcessTerminated, this, &TMapHost::ForgetPage);
         connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl&) {
             if (FEvents.UrlChanging)
                 FEvents.UrlChanging(CurrentUrl());
@@ -148,8 +151,10 @@ void TMapHost::InitMapBrowser()
 
         step = "Navigate vers la page HTML embarquée";
         FEvents.SetStatus("Chargement de la carte...");
-        const std::string url = BuildMapPageUrl();
-        FWeb->load(QUrl(QString::fromStdString(url)));
+        FProfile->installUrlSchemeHandler(
+            TMapPageSchemeHandler::Scheme(),
+            new TMapPageSchemeHandler(QByteArray::fromStdString(AssembleMapPage(ExecutableFolder())), FProfile));
+        FWeb->load(MapPageAddress());
     } catch (const std::exception& e) {
         Fail(step, ErrorClassName(e), e.what(), runtime, work);
     }
@@ -177,6 +182,8 @@ void TMapHost::MapLoaded(bool ok)
     // itself) makes it ready again and replays everything.
     if (!ok || !FWeb)
         return;
+    // Calls made while the page was loading may have gone to the page it replaced.
+    FPanelStates.Forget();
     FMapReady = true;
     if (FEvents.Loaded)
         FEvents.Loaded();
@@ -184,7 +191,7 @@ void TMapHost::MapLoaded(bool ok)
 
 void TMapHost::RunScript(std::string_view script)
 {
-    if (!Ready())
+    if (!Ready() || !FPanelStates.MustSend(script))
         return;
     FWaitingScripts.Add(script);
     // A script unanswered for this long is taken as lost (the page has its own replay after a reload).
@@ -217,6 +224,12 @@ void TMapHost::ForgetSentScript()
 {
     ++FSentGeneration;
     FScriptSent = false;
+}
+
+void TMapHost::ForgetPage()
+{
+    ForgetSentScript();
+    FPanelStates.Forget();
 }
 
 std::string TMapHost::CurrentUrl() const

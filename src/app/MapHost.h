@@ -1,10 +1,12 @@
 #pragma once
 // The map browser: a Qt WebEngine view filling the map area, created once 250 ms after start, loaded
-// with the assembled map page as a data: URL. It runs script calls without waiting for a result
-// (calls made while the page still runs the previous ones go together as one script once it is done),
-// tells its owner when a load completes and when the address changes (page messages), and shows the
-// step-named diagnostic when it cannot be created; the application then runs without the map.
+// with the assembled map page, served from memory under the program's own address scheme. It runs script
+// calls without waiting for a result (calls made while the page still runs the previous ones go together
+// as one script once it is done), tells its owner when a load completes and when the address changes
+// (page messages), and shows the step-named diagnostic when it cannot be created; the application then
+// runs without the map.
 
+#include "MapPanelStates.h"
 #include "MapScriptQueue.h"
 #include "map/MapBrowser.h"
 
@@ -63,6 +65,8 @@ private:
     void SendWaitingScripts();
     // A page that reloads or whose process ends never answers the script it had: stop waiting for it.
     void ForgetSentScript();
+    // A page that loads again or whose process ended holds nothing it was sent.
+    void ForgetPage();
     void Fail(const std::string& step, const std::string& className, const std::string& message,
               const std::string& runtimeMessage, const std::string& workFolder);
 
@@ -73,6 +77,7 @@ private:
     bool FMapReady = false;
     bool FCreationTried = false;
     TMapScriptQueue FWaitingScripts;
+    TMapPanelStates FPanelStates;
     // The script the page has not answered yet, when it was sent, and which page load it went to.
     bool FScriptSent = false;
     QElapsedTimer FScriptSentAt;

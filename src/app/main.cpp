@@ -1,6 +1,7 @@
 // Program entry: one window, run until it closes.
 
 #include "FrmMain.h"
+#include "HeapTuning.h"
 #include "MapBrowserEngine.h"
 #include "UiResponsiveTransport.h"
 #include "companion/Settings.h"
@@ -9,6 +10,7 @@
 #include "service/VantrelAccount.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -33,6 +35,7 @@ bool StartAccountSession(vantrel::TVantrelAccount& account)
 
 int main(int argc, char* argv[])
 {
+    vantrel::KeepLargeBlocksOutOfTheHeap();
     vantrel::PrepareMapBrowserEngine();
     QApplication app(argc, argv);
 
@@ -46,5 +49,10 @@ int main(int argc, char* argv[])
     vantrel::TFrmMain window;
     window.SetAccount(&account, accountValidated);
     window.show();
+
+    // Every 15 s: the map's browser frees much in the middle of its heaps as the map moves.
+    QTimer heapTrim;
+    QObject::connect(&heapTrim, &QTimer::timeout, [] { vantrel::ReturnFreedHeap(); });
+    heapTrim.start(15 * 1000);
     return app.exec();
 }
