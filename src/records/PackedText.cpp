@@ -6,6 +6,12 @@
 
 namespace vantrel {
 
+namespace {
+// A 4 KB window (2^12) and a small hash: the blocks are 4 KB.
+constexpr int kWindowBits = 12;
+constexpr int kMemLevel = 6;
+} // namespace
+
 void TPackedText::Append(std::string_view item, std::string_view end)
 {
     const std::size_t size = item.size() + end.size();
@@ -22,12 +28,21 @@ void TPackedText::Append(std::string_view item, std::string_view end)
 
 void TPackedText::Close()
 {
+    // The fastest level and a window no larger than a block: a block closes on the sample's thread, the
+    // numbers gain little from more, and a small window keeps the compressor's own state small.
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw EVantrelError("Compression de la télémétrie impossible");
     TBlock block;
-    uLongf size = compressBound(static_cast<uLong>(FOpen.size()));
-    block.Packed.resize(size);
-    // The fastest level: a block closes on the sample's thread, and the numbers gain little from more.
-    if (compress2(reinterpret_cast<Bytef*>(block.Packed.data()), &size, reinterpret_cast<const Bytef*>(FOpen.data()),
-                  static_cast<uLong>(FOpen.size()), Z_BEST_SPEED) != Z_OK)
+    block.Packed.resize(deflateBound(&z, static_cast<uLong>(FOpen.size())));
+    z.next_in = reinterpret_cast<Bytef*>(FOpen.data());
+    z.avail_in = static_cast<uInt>(FOpen.size());
+    z.next_out = reinterpret_cast<Bytef*>(block.Packed.data());
+    z.avail_out = static_cast<uInt>(block.Packed.size());
+    const int result = deflate(&z, Z_FINISH);
+    const std::size_t size = z.total_out;
+    deflateEnd(&z);
+    if (result != Z_STREAM_END)
         throw EVantrelError("Compression de la télémétrie impossible");
     block.Packed.resize(size);
     block.Packed.shrink_to_fit();

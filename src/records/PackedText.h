@@ -14,7 +14,7 @@ namespace vantrel {
 
 class TPackedText {
 public:
-    static constexpr std::size_t kBlockBytes = 16 * 1024;
+    static constexpr std::size_t kBlockBytes = 4 * 1024;
 
     explicit TPackedText(std::size_t blockBytes = kBlockBytes) : FBlockBytes(blockBytes) {}
 
