@@ -389,7 +389,7 @@ void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
         // The writer is idle here (see above): its live page's figures serve the final report when they
         // were read from the same lines, so a long flight's chart values are not read a second time.
         const auto writeReport = [this](const std::string& path, const std::string& title,
-                                        const std::vector<std::string>& lines) {
+                                        const TTelemetryLines& lines) {
             if (!FLiveWriter.WriteFinalPage(path, title, lines))
                 GenerateFlightReportFromLines(path, title, lines, false);
         };
@@ -535,7 +535,7 @@ void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
     PostWrite(
         ESavedFile::LiveFiles,
         [this, key = FFlightMetricKey, added = std::move(added), whole, resend]() -> std::function<void()> {
-            if (FLiveWriter.AddTelemetry(ActiveTelemetryPath(key), added, whole))
+            if (FLiveWriter.AddTelemetry(key, ActiveTelemetryPath(key), added, whole))
                 return {};
             return resend;
         },
@@ -545,7 +545,7 @@ void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
         [this, key = FFlightMetricKey,
          title = LiveReportTitle(sample, FRoute.FCurrentEfbDeparture,
                                  FRoute.FCurrentEfbDestination)]() -> std::function<void()> {
-            FLiveWriter.WritePage(LiveReportPath(key), title);
+            FLiveWriter.WritePage(key, LiveReportPath(key), title);
             return {};
         },
         [this](const std::string& message) { FSaveFailures.Failed(ESavedFile::LiveFiles, message); });

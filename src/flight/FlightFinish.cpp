@@ -191,8 +191,8 @@ TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftSample& 
 namespace {
 
 // The steps that write the flight's telemetry: its file and the final report.
-void WriteTelemetryOutputs(const std::vector<std::string>& lines, const TFinishedFlight& flight,
-                           const TFlightFinishTargets& to, TFlightFinishProgress& done)
+void WriteTelemetryOutputs(const TTelemetryLines& lines, const TFinishedFlight& flight, const TFlightFinishTargets& to,
+                           TFlightFinishProgress& done)
 {
     // Final telemetry; the in-memory list stays without header.
     const std::string telemetryPath = to.Paths.FlightsFolder + flight.FTelemetryFileName;
@@ -245,7 +245,7 @@ void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlig
         throw;
     }
     if (done.TelemetryKept) {
-        std::vector<std::string>().swap(done.TelemetryLines); // a long flight's lines are not kept past its files
+        done.TelemetryLines = TTelemetryLines(); // a long flight's lines are not kept past its files
         done.TelemetryKept = false;
     }
 

@@ -51,8 +51,8 @@ struct TTouchdownContext {
 
 // The final report generator: output path, one-line title, the flight's telemetry lines (without header).
 // Errors (EVantrelError) propagate.
-using TGenerateFinalReportFn = std::function<void(const std::string& outputPath, const std::string& title,
-                                                  const std::vector<std::string>& telemetryLines)>;
+using TGenerateFinalReportFn =
+    std::function<void(const std::string& outputPath, const std::string& title, const TTelemetryLines& telemetryLines)>;
 
 // Where a finished flight goes besides its files.
 struct TFlightFinishTargets {
@@ -75,7 +75,7 @@ struct TFlightFinishProgress {
     // The lines as at the touchdown, copied only when the sequence stops before its telemetry files are
     // written (the list goes on growing meanwhile); freed once they are.
     bool TelemetryKept = false;
-    std::vector<std::string> TelemetryLines;
+    TTelemetryLines TelemetryLines;
     bool LogbookWritten = false;
     bool TelemetryWritten = false;
     bool ReportWritten = false;

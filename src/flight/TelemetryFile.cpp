@@ -7,25 +7,21 @@
 
 namespace vantrel {
 
-std::string BuildTelemetryText(const std::vector<std::string>& lines)
+std::string BuildTelemetryText(const TTelemetryLines& lines)
 {
-    std::size_t size = kTelemetryHeaderLine.size() + 2;
-    for (const auto& l : lines)
-        size += l.size() + 2;
     std::string text;
-    text.reserve(size);
+    text.reserve(kTelemetryHeaderLine.size() + 2 + lines.TextBytes());
     text.append(kTelemetryHeaderLine);
     text.append("\r\n");
-    for (const auto& l : lines) {
-        text.append(l);
-        text.append("\r\n");
-    }
+    TPackedText::TReader reader = lines.Read();
+    for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next())
+        text.append(piece);
     return text;
 }
 
 std::size_t UpdateLiveTelemetryText(TTelemetryState& s)
 {
-    const std::vector<std::string>& lines = s.FFlightTelemetry;
+    const TTelemetryLines& lines = s.FFlightTelemetry;
     const std::size_t headerSize = kTelemetryHeaderLine.size() + 2;
     // The text is grown only while its lines are still the list's first ones: the list is cleared,
     // reloaded or replaced in places that know nothing of this text, so its ends are checked here.
@@ -47,35 +43,33 @@ std::size_t UpdateLiveTelemetryText(TTelemetryState& s)
         s.FLiveFilePath.clear(); // the file no longer matches the text
         s.FLiveWriterKey.clear();
     }
-    for (std::size_t i = s.FLiveTextLines; i < lines.size(); ++i) {
-        s.FLiveLastLineStart = s.FLiveText.size();
-        s.FLiveText.append(lines[i]);
-        s.FLiveText.append("\r\n");
-    }
+    ForEachTelemetryLine(
+        lines,
+        [&](std::string_view line) {
+            s.FLiveLastLineStart = s.FLiveText.size();
+            s.FLiveText.append(line);
+            s.FLiveText.append("\r\n");
+        },
+        s.FLiveTextLines);
     s.FLiveTextLines = lines.size();
     return from;
 }
 
 bool TakeLiveTelemetryAdded(TTelemetryState& s, bool whole, std::string& out)
 {
-    const std::vector<std::string>& lines = s.FFlightTelemetry;
+    const TTelemetryLines& lines = s.FFlightTelemetry;
     const std::size_t handed = s.FLiveHandedLines;
-    whole = whole || handed > lines.size() ||
-            (handed > 0 && (lines.front() != s.FLiveHandedFirst || lines[handed - 1] != s.FLiveHandedLast));
+    whole = whole || handed > lines.size() || (handed > 0 && lines.Generation() != s.FLiveHandedGeneration);
     if (whole) {
         out = BuildTelemetryText(lines);
     } else {
         out.clear();
-        for (std::size_t i = handed; i < lines.size(); ++i) {
-            out.append(lines[i]);
-            out.append("\r\n");
-        }
+        TPackedText::TReader reader = lines.Read(handed);
+        for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next())
+            out.append(piece);
     }
     s.FLiveHandedLines = lines.size();
-    if (!lines.empty()) {
-        s.FLiveHandedFirst = lines.front();
-        s.FLiveHandedLast = lines.back();
-    }
+    s.FLiveHandedGeneration = lines.Generation();
     return whole;
 }
 
@@ -114,26 +108,18 @@ void WriteTelemetryFile(const std::string& path, const std::string& text)
         throw EVantrelError("Écriture de la télémétrie impossible : " + error);
 }
 
-void WriteTelemetryFile(const std::string& path, const std::vector<std::string>& lines)
+void WriteTelemetryFile(const std::string& path, const TTelemetryLines& lines)
 {
-    constexpr std::size_t kPieceBytes = 64 * 1024;
-    std::string piece;
-    piece.reserve(kPieceBytes + 1024);
-    std::size_t next = 0;
-    bool started = false;
+    TPackedText::TReader reader = lines.Read();
+    std::string head;
     const auto nextPiece = [&]() -> std::string_view {
-        piece.clear();
-        if (!started) {
-            started = true;
-            piece.append("\xEF\xBB\xBF");
-            piece.append(kTelemetryHeaderLine);
-            piece.append("\r\n");
+        if (head.empty()) {
+            head.append("\xEF\xBB\xBF");
+            head.append(kTelemetryHeaderLine);
+            head.append("\r\n");
+            return head;
         }
-        for (; next < lines.size() && piece.size() < kPieceBytes; ++next) {
-            piece.append(lines[next]);
-            piece.append("\r\n");
-        }
-        return piece;
+        return reader.Next();
     };
     std::string error;
     if (!ReplaceFileByPieces(path, nextPiece, EFileDurability::PowerLoss, &error))

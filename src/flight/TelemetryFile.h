@@ -9,12 +9,12 @@
 namespace vantrel {
 
 // The file's text without the byte-order mark (also the text handed to the flight report generator).
-std::string BuildTelemetryText(const std::vector<std::string>& lines);
+std::string BuildTelemetryText(const TTelemetryLines& lines);
 
 // Replaces the file atomically with the byte-order mark and text; EVantrelError when it cannot be written.
 void WriteTelemetryFile(const std::string& path, const std::string& text);
 // The same for the header and lines, written a piece at a time: the file's text is never whole in memory.
-void WriteTelemetryFile(const std::string& path, const std::vector<std::string>& lines);
+void WriteTelemetryFile(const std::string& path, const TTelemetryLines& lines);
 
 // Brings s.FLiveText up to the list: only the lines added since the last call are appended while the
 // text still starts with the list's lines; otherwise (list cleared, reloaded, replaced) it is built

@@ -40,11 +40,12 @@ void TTelemetryLiveWriter::NoteHanded(std::string_view added, bool whole)
         FLastLine.assign(LineEndingAt(added, added.size() - 2));
 }
 
-bool TTelemetryLiveWriter::AddTelemetry(const std::string& path, std::string_view added, bool whole)
+bool TTelemetryLiveWriter::AddTelemetry(const std::string& key, const std::string& path, std::string_view added,
+                                        bool whole)
 {
     std::string error;
     if (!whole) {
-        if (FFilePath != path || !FHasText)
+        if (FFilePath != path || !FHasText || FKey != key)
             return false;
         if (!added.empty()) {
             // Forgotten first: if the append fails half-way the whole text is written next time.
@@ -71,6 +72,7 @@ bool TTelemetryLiveWriter::AddTelemetry(const std::string& path, std::string_vie
     FFilePath = path;
     FFileBytes = kBomSize + added.size();
     FHasText = true;
+    FKey = key;
     FPageAdded.assign(added);
     NoteHanded(added, true);
     FPageRestart = true;
@@ -78,9 +80,9 @@ bool TTelemetryLiveWriter::AddTelemetry(const std::string& path, std::string_vie
     return true;
 }
 
-void TTelemetryLiveWriter::WritePage(const std::string& path, const std::string& title)
+void TTelemetryLiveWriter::WritePage(const std::string& key, const std::string& path, const std::string& title)
 {
-    if (!FHasText || !FPageDue)
+    if (!FHasText || !FPageDue || FKey != key)
         return;
     if (FPageRestart)
         FReport = TLiveFlightReport();
@@ -94,6 +96,7 @@ void TTelemetryLiveWriter::WritePage(const std::string& path, const std::string&
 
 void TTelemetryLiveWriter::Forget()
 {
+    FKey.clear();
     FFilePath.clear();
     FHasText = false;
     FPageAdded.clear();
@@ -106,18 +109,29 @@ void TTelemetryLiveWriter::Forget()
 }
 
 bool TTelemetryLiveWriter::WriteFinalPage(const std::string& path, const std::string& title,
-                                          const std::vector<std::string>& lines)
+                                          const TTelemetryLines& lines)
 {
     if (!FHasText)
         return false;
     // How many of the lines the text handed over holds, by its size, then checked by its ends.
     uint64_t bytes = kTelemetryHeaderLine.size() + 2;
     std::size_t handed = 0;
-    while (bytes < FTextBytes && handed < lines.size())
-        bytes += lines[handed++].size() + 2;
-    if (bytes != FTextBytes)
-        return false;
-    if (handed > 0 && (lines.front() != FFirstLine || lines[handed - 1] != FLastLine))
+    bool sameEnds = true;
+    TPackedText::TReader reader = lines.Read();
+    for (std::string_view piece = bytes < FTextBytes ? reader.Next() : std::string_view(); !piece.empty();
+         piece = bytes < FTextBytes ? reader.Next() : std::string_view()) {
+        while (!piece.empty() && bytes < FTextBytes) {
+            const std::size_t end = piece.find("\r\n");
+            const std::string_view line = piece.substr(0, end);
+            piece.remove_prefix(end == std::string_view::npos ? piece.size() : end + 2);
+            if (handed++ == 0 && line != FFirstLine)
+                sameEnds = false;
+            bytes += line.size() + 2;
+            if (bytes >= FTextBytes && line != FLastLine)
+                sameEnds = false;
+        }
+    }
+    if (bytes != FTextBytes || !sameEnds)
         return false;
     if (FPageRestart)
         FReport = TLiveFlightReport();

@@ -19,8 +19,6 @@ void ResetTelemetry(TTelemetryState& s)
     s.FLiveFileBytes = 0;
     s.FLiveWriterKey.clear();
     s.FLiveHandedLines = 0;
-    s.FLiveHandedFirst.clear();
-    s.FLiveHandedLast.clear();
 }
 
 bool RecordTelemetryLine(TTelemetryState& s, uint64_t nowTick, IClock& clock, std::string_view phase,

@@ -2,6 +2,7 @@
 // The once-per-second telemetry record of the active flight.
 
 #include "platform/Clock.h"
+#include "records/TelemetryLines.h"
 #include "sim/AircraftSample.h"
 
 #include <cstdint>
@@ -13,10 +14,10 @@ namespace vantrel {
 
 struct TTelemetryState {
     // Lines of the active flight, oldest first, without the header.
-    std::vector<std::string> FFlightTelemetry;
+    TTelemetryLines FFlightTelemetry;
     // Tick of the last line; 0 = never.
     uint64_t FLastSampleTick = 0;
-    // Reused while building a line, so a due line costs one copy into the list.
+    // Reused while building a line, so a due line costs one copy into the list's block.
     std::string FLineBuffer;
     // The live file's text (header, then the first FLiveTextLines lines of the list, each with CR LF,
     // without byte-order mark), grown as lines come instead of formatted again at every refresh.
@@ -28,11 +29,11 @@ struct TTelemetryState {
     std::string FLiveFilePath;
     uint64_t FLiveFileBytes = 0;
     // The flight key whose live file the file writer keeps in step; empty: the next refresh hands it the
-    // whole text. What was handed over is known by its count of lines and its first and last lines, so
+    // whole text. What was handed over is known by its count of lines and the list's generation then, so
     // the text itself is not kept here.
     std::string FLiveWriterKey;
     std::size_t FLiveHandedLines = 0;
-    std::string FLiveHandedFirst, FLiveHandedLast;
+    uint64_t FLiveHandedGeneration = 0;
 };
 
 // Empties the list, forgets the last line's tick and the live file's text (flight-state reset, flight

@@ -198,7 +198,7 @@ void ApplyRecordRoute(const TActiveFlightRecord& record, TRouteCacheState& route
 }
 
 EActiveRecordRead LoadActiveFlightRecord(const std::string& key, TActiveFlightRecord& record, TRouteCacheState& route,
-                                         std::vector<std::string>& telemetry)
+                                         TTelemetryLines& telemetry)
 {
     if (key.empty()) {
         record = TActiveFlightRecord{};

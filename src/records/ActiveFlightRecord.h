@@ -6,6 +6,7 @@
 // is absent, null or of another type.
 
 #include "records/RouteCache.h"
+#include "records/TelemetryLines.h"
 #include "util/DateTime.h"
 #include "util/JsonWriter.h"
 
@@ -120,7 +121,7 @@ bool SaveActiveFlightState(const TActiveFlightRecord& record, uint64_t now, uint
 //    leaves telemetry as it is, an unreadable one empties it).
 // The caller then copies the record's measures into the flight state only when Loaded.
 EActiveRecordRead LoadActiveFlightRecord(const std::string& key, TActiveFlightRecord& record, TRouteCacheState& route,
-                                         std::vector<std::string>& telemetry);
+                                         TTelemetryLines& telemetry);
 // The route members of a loaded record, each only into an empty field.
 void ApplyRecordRoute(const TActiveFlightRecord& record, TRouteCacheState& route);
 

@@ -5,6 +5,7 @@
 #include "util/Strings.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace vantrel {
 
@@ -126,7 +127,7 @@ std::vector<TTelemetrySample> ReadTelemetryText(std::string_view text)
     return rows;
 }
 
-bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>& telemetry)
+bool LoadActiveTelemetryLines(const std::string& path, TTelemetryLines& telemetry)
 {
     std::string text;
     if (!ReadUtf8Text(path, text, EReadLinks::Refuse)) {
@@ -136,13 +137,24 @@ bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>&
     // The live file grows by appends: a kill during one can leave an unterminated last line, and a power
     // loss a block of NUL bytes. Neither is a sample.
     DropUnterminatedLastLine(text);
-    telemetry = SplitLines(text);
-    // The column header of the file; the list holds data lines only.
-    if (!telemetry.empty() && IsTelemetryHeaderLine(telemetry.front()))
-        telemetry.erase(telemetry.begin());
-    // Blank lines (an editor's or a copy's trailing lines) would become empty samples in the reports.
-    std::erase_if(telemetry,
-                  [](const std::string& line) { return line.find('\0') != std::string::npos || Trim(line).empty(); });
+    telemetry.clear();
+    const std::string_view all = text;
+    bool first = true;
+    // Lines end at CR LF, LF or CR; a final line end gives no empty last line.
+    for (std::size_t start = 0, i = 0; start < all.size(); start = i) {
+        while (i < all.size() && all[i] != '\r' && all[i] != '\n')
+            ++i;
+        const std::string_view line = all.substr(start, i - start);
+        if (i < all.size())
+            i += (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ? 2 : 1;
+        // The column header of the file; the list holds data lines only.
+        if (std::exchange(first, false) && IsTelemetryHeaderLine(line))
+            continue;
+        // Blank lines (an editor's or a copy's trailing lines) would become empty samples in the reports.
+        if (line.find('\0') != std::string_view::npos || TrimView(line).empty())
+            continue;
+        telemetry.push_back(line);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // line, then one line per second of flight: seventeen fields separated by ";", no quoting, numbers in
 // the general decimal form, each line followed by CR LF, UTF-8 with a byte-order mark.
 
+#include "records/TelemetryLines.h"
 #include "util/Csv.h"
 #include "util/DateTime.h"
 
@@ -113,6 +114,6 @@ std::optional<int64_t> ReadLocalTimeSeconds(std::string_view text);
 
 // The live telemetry file read back into lines, without its column header, for a flight resumed after
 // a restart; false (telemetry emptied) when the file cannot be read.
-bool LoadActiveTelemetryLines(const std::string& path, std::vector<std::string>& telemetry);
+bool LoadActiveTelemetryLines(const std::string& path, TTelemetryLines& telemetry);
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include "util/Geo.h"
 
 #include <cmath>
+#include <optional>
 
 namespace vantrel {
 
@@ -249,13 +250,11 @@ void AppendCheck(std::string& html, const TApproachCheck& c)
             "</div></div>";
 }
 
-void AppendSeriesValue(std::string& items, double v)
+void AppendSeriesValue(TPackedText& items, double v)
 {
     if (!std::isfinite(v))
         return;
-    if (!items.empty())
-        items += ',';
-    items += WriteCompactJson(TJson(v));
+    items.Append(items.Empty() ? std::string_view() : std::string_view(","), WriteCompactJson(TJson(v)));
 }
 
 void AppendChartCard(std::string& html, const char* id, const char* title, const char* note,
@@ -401,12 +400,14 @@ std::string BuildFlightReportPage(const std::string& title, bool live, const TFl
                                   const TReportChartSeries& series)
 {
     std::string html;
-    html.reserve(16384 + series.FAlt.size() + series.FAgl.size() + series.FGs.size() + series.FIas.size() +
-                 series.FVs.size() + series.FG.size());
+    html.reserve(16384 + series.FAlt.Bytes() + series.FAgl.Bytes() + series.FGs.Bytes() + series.FIas.Bytes() +
+                 series.FVs.Bytes() + series.FG.Bytes());
     AppendFlightReportPageHead(html, title, live, f);
-    const std::string* values[] = {&series.FAlt, &series.FAgl, &series.FGs, &series.FIas, &series.FVs, &series.FG};
+    const TPackedText* values[] = {&series.FAlt, &series.FAgl, &series.FGs, &series.FIas, &series.FVs, &series.FG};
     for (std::size_t i = 0; i < std::size(values); ++i) {
-        html += *values[i];
+        TPackedText::TReader reader(*values[i]);
+        for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next())
+            html += piece;
         if (i < std::size(kSeriesJoins))
             html += kSeriesJoins[i];
     }
@@ -417,12 +418,51 @@ std::string BuildFlightReportPage(const std::string& title, bool live, const TFl
 void WriteFlightReportPage(const std::string& outputPath, std::string_view head, const TReportChartSeries& series,
                            std::string_view tail)
 {
+    const TPackedText* values[] = {&series.FAlt, &series.FAgl, &series.FGs, &series.FIas, &series.FVs, &series.FG};
+    // The page's parts in order: mark and head, each series' values (a block at a time) and the join
+    // after it, then the tail.
+    std::size_t part = 0;
+    std::optional<TPackedText::TReader> reader;
+    const auto nextPiece = [&]() -> std::string_view {
+        for (;;) {
+            if (part == 0) {
+                ++part;
+                return "\xEF\xBB\xBF";
+            }
+            if (part == 1) {
+                ++part;
+                if (!head.empty())
+                    return head;
+                continue;
+            }
+            const std::size_t k = part - 2; // series k's values, then its join
+            if (k < 2 * std::size(values)) {
+                const std::size_t i = k / 2;
+                if (k % 2 == 0) {
+                    if (!reader)
+                        reader.emplace(*values[i]);
+                    if (const std::string_view piece = reader->Next(); !piece.empty())
+                        return piece;
+                    reader.reset();
+                    ++part;
+                    continue;
+                }
+                ++part;
+                if (i < std::size(kSeriesJoins))
+                    return kSeriesJoins[i];
+                continue;
+            }
+            if (k == 2 * std::size(values)) {
+                ++part;
+                if (!tail.empty())
+                    return tail;
+            }
+            return {};
+        }
+    };
     std::string error;
     // As WriteReportPage: the atomic rename is all a page drawn again from its telemetry needs.
-    if (!ReplaceFileParts(outputPath,
-                          {"\xEF\xBB\xBF", head, series.FAlt, kSeriesJoins[0], series.FAgl, kSeriesJoins[1], series.FGs,
-                           kSeriesJoins[2], series.FIas, kSeriesJoins[3], series.FVs, kSeriesJoins[4], series.FG, tail},
-                          EFileDurability::ProcessKill, &error))
+    if (!ReplaceFileByPieces(outputPath, nextPiece, EFileDurability::ProcessKill, &error))
         throw EVantrelError(error.empty() ? "Impossible d'écrire le rapport " + outputPath : error);
 }
 

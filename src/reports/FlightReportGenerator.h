@@ -4,6 +4,7 @@
 // telemetry refresh in its live form (the browser reloads it every 5 s); after landing it is written once
 // in its final form.
 
+#include "records/PackedText.h"
 #include "records/TelemetryFormat.h"
 
 #include <optional>
@@ -67,9 +68,10 @@ std::string ReportDurationText(int64_t seconds);
 // Display name of a phase ("CROISIÈRE" for CRUISE); another phase keeps its own name.
 std::string PhaseDisplayName(const std::string& phase);
 
-// The values of the four charts as JSON array items ("1.0,2.5"), grown one row at a time.
+// The values of the four charts as JSON array items ("1.0,2.5"), grown one row at a time and kept
+// compressed (a long flight's values are read back only to write its page).
 struct TReportChartSeries {
-    std::string FAlt, FAgl, FGs, FIas, FVs, FG;
+    TPackedText FAlt, FAgl, FGs, FIas, FVs, FG;
     void Append(const TTelemetrySample& row);
 };
 

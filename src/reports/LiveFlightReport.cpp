@@ -13,6 +13,8 @@ namespace {
 // The header line and the first row with its time: another flight never starts with the same bytes.
 constexpr std::size_t kHeadBytes = 256;
 
+constexpr std::size_t kLinesPerPart = 2000;
+
 void MaxOf(double& acc, double v)
 {
     if (std::isfinite(v) && !(acc >= v))
@@ -113,13 +115,27 @@ std::string TLiveFlightReport::PageAdding(const std::string& title, std::string_
 
 void TLiveFlightReport::FoldText(std::string_view added)
 {
+    // Read a few thousand lines at a time: a long text's rows are never all in memory at once.
+    while (!added.empty()) {
+        std::size_t to = 0;
+        for (std::size_t n = 0; n < kLinesPerPart && to < added.size(); ++n) {
+            const std::size_t end = added.find('\n', to);
+            to = end == std::string_view::npos ? added.size() : end + 1;
+        }
+        FoldPiece(added.substr(0, to));
+        added.remove_prefix(to);
+    }
+}
+
+void TLiveFlightReport::FoldPiece(std::string_view added)
+{
     // The telemetry reaches the page without backticks, as it always has.
-    std::string fresh;
+    FPiece.clear();
     if (FReadBytes > 0)
-        fresh = "header;\n"; // a later piece starts with a row, not with the file's header
-    fresh.append(added);
-    std::erase(fresh, '`');
-    for (const TTelemetrySample& row : ReadTelemetryText(fresh))
+        FPiece = "header;\n"; // a later piece starts with a row, not with the file's header
+    FPiece.append(added);
+    std::erase(FPiece, '`');
+    for (const TTelemetrySample& row : ReadTelemetryText(FPiece))
         Fold(row);
     FReadBytes += added.size();
 }
@@ -163,8 +179,6 @@ void TLiveFlightReport::WritePage(const std::string& outputPath, const std::stri
 
 namespace {
 
-constexpr std::size_t kLinesPerPart = 2000;
-
 void FoldTextByParts(TLiveFlightReport& report, std::string_view text, std::size_t linesPerPart)
 {
     std::size_t from = 0;
@@ -197,21 +211,16 @@ void GenerateFlightReportByParts(const std::string& outputPath, const std::strin
     report.WritePage(outputPath, title, live);
 }
 
-void TLiveFlightReport::FoldLines(const std::vector<std::string>& lines, std::size_t from)
+void TLiveFlightReport::FoldLines(const TTelemetryLines& lines, std::size_t from)
 {
-    std::string part;
-    while (from < lines.size()) {
-        part.clear();
-        for (const std::size_t to = std::min(lines.size(), from + kLinesPerPart); from < to; ++from) {
-            part.append(lines[from]);
-            part.append("\r\n");
-        }
-        FoldText(part);
-    }
+    // The lines come a block at a time, each piece whole lines with their CR LF.
+    TPackedText::TReader reader = lines.Read(from);
+    for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next())
+        FoldText(piece);
 }
 
 void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
-                                   const std::vector<std::string>& telemetryLines, bool live)
+                                   const TTelemetryLines& telemetryLines, bool live)
 {
     TLiveFlightReport report;
     report.FoldText(std::string(kTelemetryHeaderLine) + "\r\n");

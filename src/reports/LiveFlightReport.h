@@ -3,6 +3,7 @@
 // rows already read stay read: each refresh reads the new lines, folds them into the running figures and
 // chart values, and writes the same page a reading of the whole telemetry would give.
 
+#include "records/TelemetryLines.h"
 #include "reports/FlightReportGenerator.h"
 
 #include <cstdint>
@@ -33,10 +34,11 @@ public:
     void WritePage(const std::string& outputPath, const std::string& title, bool live = true);
     // Reads the lines (without header, each without CR LF) a few thousand at a time, as FoldText would
     // read them with their CR LF.
-    void FoldLines(const std::vector<std::string>& lines, std::size_t from = 0);
+    void FoldLines(const TTelemetryLines& lines, std::size_t from = 0);
 
 private:
     void Reset();
+    void FoldPiece(std::string_view added);
     void Fold(const TTelemetrySample& row);
     // The figures of the rows read, with their duration, approach checks and events.
     TFlightReportFigures CompletedFigures() const;
@@ -55,6 +57,7 @@ private:
     bool FTakeoffFound = false, FApproachFound = false;
     TReportEvent FTakeoff, FApproach;
     std::string FPageHead, FPageTail; // the page's text around its chart values, kept between writes
+    std::string FPiece;               // the piece being read, kept to reuse its room
 };
 
 // The page BuildFlightReportPage gives for the whole telemetry text, read a few thousand lines at a time
@@ -67,6 +70,6 @@ void GenerateFlightReportByParts(const std::string& outputPath, const std::strin
 // The same page for the in-memory telemetry lines (without header line), read a few thousand at a time
 // without putting their text together.
 void GenerateFlightReportFromLines(const std::string& outputPath, const std::string& title,
-                                   const std::vector<std::string>& telemetryLines, bool live);
+                                   const TTelemetryLines& telemetryLines, bool live);
 
 } // namespace vantrel

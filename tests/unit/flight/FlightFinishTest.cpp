@@ -50,8 +50,7 @@ public:
     {
         FRecoveryPath = paths.ActiveStatePath;
         TFlightFinishTargets to{paths, *this, this, *this, 1000, {}};
-        to.GenerateReport = [this](const std::string& path, const std::string& title,
-                                   const std::vector<std::string>& lines) {
+        to.GenerateReport = [this](const std::string& path, const std::string& title, const TTelemetryLines& lines) {
             FEvents.push_back("report:" + path + "|" + title + "|final");
             FReportText = BuildTelemetryText(lines);
         };

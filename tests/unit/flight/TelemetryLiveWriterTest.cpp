@@ -66,14 +66,14 @@ TEST(TelemetryLiveWriter, FinalPageFromTheLiveFiguresHasTheBytesOfTheWholeReadin
         TTempFolder dir;
         TTelemetryLiveWriter writer;
         const std::string live = dir.File("live.csv");
-        ASSERT_TRUE(writer.AddTelemetry(live, TextOf(lines, c.WholeLines), true));
-        ASSERT_TRUE(writer.AddTelemetry(live, LinesText(lines, c.WholeLines, c.HandedLines), false));
+        ASSERT_TRUE(writer.AddTelemetry("K", live, TextOf(lines, c.WholeLines), true));
+        ASSERT_TRUE(writer.AddTelemetry("K", live, LinesText(lines, c.WholeLines, c.HandedLines), false));
         if (c.PageWritten)
-            writer.WritePage(dir.File("live.html"), title);
+            writer.WritePage("K", dir.File("live.html"), title);
         ASSERT_TRUE(writer.WriteFinalPage(dir.File("final.html"), title, lines)) << c.HandedLines;
         EXPECT_EQ(TTempFolder::Read(dir.File("final.html")), expected) << c.HandedLines;
         // Its figures went past its file: the next live lines need the whole text again.
-        EXPECT_FALSE(writer.AddTelemetry(live, LinesText(lines, 0, 1), false));
+        EXPECT_FALSE(writer.AddTelemetry("K", live, LinesText(lines, 0, 1), false));
     }
 }
 
@@ -95,7 +95,7 @@ TEST(TelemetryLiveWriter, FinalPageRefusedForLinesItDidNotRead)
     for (const auto* given : {&otherLast, &otherFirst, &fewer}) {
         TTempFolder dir;
         TTelemetryLiveWriter writer;
-        ASSERT_TRUE(writer.AddTelemetry(dir.File("live.csv"), TextOf(lines, 30), true));
+        ASSERT_TRUE(writer.AddTelemetry("K", dir.File("live.csv"), TextOf(lines, 30), true));
         EXPECT_FALSE(writer.WriteFinalPage(dir.File("final.html"), "T", *given));
         EXPECT_FALSE(std::filesystem::exists(dir.File("final.html")));
     }
@@ -103,8 +103,26 @@ TEST(TelemetryLiveWriter, FinalPageRefusedForLinesItDidNotRead)
     TTempFolder dir;
     TTelemetryLiveWriter writer;
     EXPECT_FALSE(writer.WriteFinalPage(dir.File("final.html"), "T", lines));
-    ASSERT_TRUE(writer.AddTelemetry(dir.File("live.csv"), TextOf(lines, 10), true));
+    ASSERT_TRUE(writer.AddTelemetry("K", dir.File("live.csv"), TextOf(lines, 10), true));
     writer.Forget();
     EXPECT_FALSE(writer.WriteFinalPage(dir.File("final.html"), "T", lines));
     EXPECT_FALSE(std::filesystem::exists(dir.File("final.html")));
+}
+
+// The page of one flight is written only from that flight's text: when the next flight's text reaches the
+// writer before the previous flight's page was written, that page is not written under its name.
+TEST(TelemetryLiveWriter, PageWrittenOnlyFromTheTextOfItsOwnFlight)
+{
+    const std::vector<std::string> lines = FlightLines();
+    TTempFolder dir;
+    TTelemetryLiveWriter writer;
+    ASSERT_TRUE(writer.AddTelemetry("A", dir.File("a.csv"), TextOf(lines, 20), true));
+    ASSERT_TRUE(writer.AddTelemetry("B", dir.File("b.csv"), TextOf(lines, 5), true));
+    writer.WritePage("A", dir.File("a.html"), "A");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a.html")));
+    writer.WritePage("B", dir.File("b.html"), "B");
+    EXPECT_EQ(TTempFolder::Read(dir.File("b.html")),
+              "\xEF\xBB\xBF" + BuildFlightReportPage({"B", TextOf(lines, 5), true}));
+    // Lines of another flight are not appended to this one's text.
+    EXPECT_FALSE(writer.AddTelemetry("A", dir.File("b.csv"), LinesText(lines, 5, 6), false));
 }

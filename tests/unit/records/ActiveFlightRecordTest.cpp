@@ -284,7 +284,7 @@ TEST(ActiveFlightRecord, LoadRestoresRouteIntoEmptyFieldsAndTelemetryOfActiveFli
 
     TRouteCacheState route;
     route.FLastEfbRouteJson = "{\"held\":1}"; // a route already held stays
-    std::vector<std::string> telemetry{"stale"};
+    TTelemetryLines telemetry{"stale"};
     TActiveFlightRecord r;
     ASSERT_EQ(LoadActiveFlightRecord("AF77_LFPG_EGLL", r, route, telemetry), EActiveRecordRead::Loaded);
     EXPECT_EQ(route.FLastEfbRouteJson, "{\"held\":1}");
@@ -303,7 +303,7 @@ TEST(ActiveFlightRecord, InactiveRecordLoadsNoTelemetry)
     WriteActiveFlightRecord(ActiveStatePath("K"), saved);
     test::WriteAll(data.Flights("K.active_telemetry.csv"), "time;a\r\nline\r\n");
     TRouteCacheState route;
-    std::vector<std::string> telemetry;
+    TTelemetryLines telemetry;
     TActiveFlightRecord r;
     ASSERT_EQ(LoadActiveFlightRecord("K", r, route, telemetry), EActiveRecordRead::Loaded);
     EXPECT_TRUE(telemetry.empty());
@@ -333,11 +333,11 @@ TEST(ActiveFlightRecord, TelemetryHeaderDroppedWhateverItsCase)
     for (const auto& c : cases) {
         const std::string path = data.Path() + "/t.csv";
         test::WriteAll(path, c.Text);
-        std::vector<std::string> lines{"old"};
+        TTelemetryLines lines{"old"};
         EXPECT_TRUE(LoadActiveTelemetryLines(path, lines));
         EXPECT_EQ(lines, c.Lines) << c.Text;
     }
-    std::vector<std::string> lines{"old"};
+    TTelemetryLines lines{"old"};
     EXPECT_FALSE(LoadActiveTelemetryLines(data.Path() + "/missing.csv", lines));
     EXPECT_TRUE(lines.empty());
 }

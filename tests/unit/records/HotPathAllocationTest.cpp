@@ -5,6 +5,7 @@
 #include "records/FlightFiles.h"
 #include "records/FlightKeySwitch.h"
 #include "records/RouteCache.h"
+#include "records/TelemetryLines.h"
 #include "records/TrackRecorder.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +91,18 @@ TEST(RecordsHotPath, UnchangedKeyAndTrackPointDoNotAllocate)
     tracker.UpdateFlightKey(Sample("AF78", "LFPG", "EGLL"), route, track, 1040, steps);
     gCounting = false;
     EXPECT_GT(gAllocations, 0);
+}
+
+// A telemetry line goes into the open block's room: only closing a block allocates.
+TEST(RecordsHotPath, TelemetryLineAddedToItsOpenBlockDoesNotAllocate)
+{
+    TTelemetryLines lines;
+    lines.push_back("2026-12-13 13:37:17;INITIAL_CLIMB;48.7294047593043;2.3433538177194");
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 50; ++i)
+        lines.push_back("2026-12-13 13:37:18;INITIAL_CLIMB;48.7291013867533;2.34248883125357");
+    gCounting = false;
+    EXPECT_EQ(gAllocations, 0);
+    EXPECT_EQ(lines.size(), 51u);
 }
