@@ -83,6 +83,9 @@ TEST_F(ServiceScenarioTest, AirlineFlightIsOpenedFollowedUpdatedAndClosedWithThe
     json route = scenario["events"][1]["text"];
     route["cruiseAltitude"] = 37000;
     scenario["events"].push_back(EfbRouteEvent(1500, route));
+    // Ten minutes at the gate: a live position is skipped while the previous one is still on its way, and
+    // at this clock a short stay would pass in a few milliseconds.
+    scenario["profile"].back()["seconds"] = 600;
     const TRun run = Folder.Fly(Folder.WriteScenario("airline_service", scenario), SignIn());
     ASSERT_EQ(run.Exit, 0);
     ASSERT_EQ(run.Num("flights_finished"), 1);
@@ -123,9 +126,17 @@ TEST_F(ServiceScenarioTest, AirlineFlightIsOpenedFollowedUpdatedAndClosedWithThe
     EXPECT_LE(live, int(expected) + 1);
     EXPECT_EQ(Reports("connection"), 1);
     // Parked after the landing, the aircraft is reported as such, not in the last phase of its flight.
-    const json last = json::parse(Service->Database().Query(
-        "SELECT payload FROM reports WHERE kind='live_position' ORDER BY id DESC LIMIT 1")[0][0]);
-    EXPECT_EQ(last["phase"], "PARKING");
+    // Positions travel on threads of their own, so at this clock they may arrive out of order: look at all
+    // of those at the destination's gate rather than at the last one to arrive.
+    int parkedAtDestination = 0;
+    for (const auto& row : Service->Database().Query("SELECT payload FROM reports WHERE kind='live_position'")) {
+        const json p = json::parse(row[0]);
+        if (p["latitude"].get<double>() < 44 && p["on_ground"] == true && p["ground_speed_kt"].get<double>() < 0.5) {
+            EXPECT_EQ(p["phase"], "PARKING");
+            ++parkedAtDestination;
+        }
+    }
+    EXPECT_GT(parkedAtDestination, 0);
     // No stand-alone report address in the settings: nothing went there.
     EXPECT_EQ(Reports("standalone"), 0);
     EXPECT_FALSE(fs::exists(run.Flights() / "flight_finish_errors.log"));
