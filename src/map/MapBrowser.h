@@ -13,8 +13,8 @@ public:
     // The browser was created (FWeb exists); false before creation and after a failed one.
     virtual bool Exists() const = 0;
     // The current address as far as messages go: "#" + fragment, or empty without a fragment. (The
-    // page itself is a base64 data: URL, which can hold neither message marker, so it is left out
-    // rather than copied at every tick.)
+    // page's own address can hold neither message marker, so it is left out rather than copied at every
+    // tick.)
     virtual std::string CurrentUrl() const = 0;
 };
 

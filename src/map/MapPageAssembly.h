@@ -1,7 +1,8 @@
 #pragma once
 // The map page as the browser receives it: the four files of the Web folder beside the executable,
-// joined into one HTML document (style sheets and script inlined) and handed over as a data: URL, so
-// the page needs neither a web server nor file access.
+// joined into one HTML document (style sheets and script inlined), so the page needs neither a web
+// server nor file access. The window serves that document from memory; BuildMapPageUrl gives it as a
+// data: URL for a browser that takes the page as its address.
 
 #include "util/Errors.h"
 
