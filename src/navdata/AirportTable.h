@@ -15,6 +15,30 @@ namespace vantrel {
 
 class TAirportTable;
 
+// Walks a table's airports or runways by index, each read from the table when reached.
+template <class TItem>
+class TTableIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = TItem;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TItem;
+    TTableIterator(const TAirportTable* ATable, uint32_t AIndex) : FTable(ATable), FIndex(AIndex) {}
+    TItem operator*() const;
+    TTableIterator& operator++()
+    {
+        ++FIndex;
+        return *this;
+    }
+    bool operator==(const TTableIterator& o) const { return FIndex == o.FIndex; }
+    bool operator!=(const TTableIterator& o) const { return FIndex != o.FIndex; }
+
+private:
+    const TAirportTable* FTable;
+    uint32_t FIndex; // into the table's airports or runways
+};
+
 // One runway, both ends. Closed runways are never loaded, so Closed stays false in memory. Texts are views
 // into the table's copy of the file (they live as long as the table).
 struct TRunwayInfo {
@@ -45,27 +69,7 @@ public:
     bool empty() const { return FCount == 0; }
     TRunwayInfo operator[](std::size_t AIndex) const;
 
-    class iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = TRunwayInfo;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = TRunwayInfo;
-        iterator(const TAirportTable* ATable, uint32_t AIndex) : FTable(ATable), FIndex(AIndex) {}
-        TRunwayInfo operator*() const;
-        iterator& operator++()
-        {
-            ++FIndex;
-            return *this;
-        }
-        bool operator==(const iterator& o) const { return FIndex == o.FIndex; }
-        bool operator!=(const iterator& o) const { return FIndex != o.FIndex; }
-
-    private:
-        const TAirportTable* FTable;
-        uint32_t FIndex; // into the table's runways
-    };
+    using iterator = TTableIterator<TRunwayInfo>;
     iterator begin() const { return iterator(FTable, FFirst); }
     iterator end() const { return iterator(FTable, FFirst + FCount); }
 
@@ -156,9 +160,16 @@ inline TRunwayInfo TRunwayList::operator[](std::size_t AIndex) const
     return FTable->Runway(FFirst + static_cast<uint32_t>(AIndex));
 }
 
-inline TRunwayInfo TRunwayList::iterator::operator*() const
+template <>
+inline TRunwayInfo TTableIterator<TRunwayInfo>::operator*() const
 {
     return FTable->Runway(FIndex);
+}
+
+template <>
+inline TAirportInfo TTableIterator<TAirportInfo>::operator*() const
+{
+    return FTable->Airport(FIndex);
 }
 
 // Every airport of a table, in file order, each read when asked for.
@@ -171,27 +182,7 @@ public:
     bool empty() const { return size() == 0; }
     TAirportInfo operator[](std::size_t AIndex) const { return FTable->Airport(static_cast<uint32_t>(AIndex)); }
 
-    class iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = TAirportInfo;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = TAirportInfo;
-        iterator(const TAirportTable* ATable, uint32_t AIndex) : FTable(ATable), FIndex(AIndex) {}
-        TAirportInfo operator*() const { return FTable->Airport(FIndex); }
-        iterator& operator++()
-        {
-            ++FIndex;
-            return *this;
-        }
-        bool operator==(const iterator& o) const { return FIndex == o.FIndex; }
-        bool operator!=(const iterator& o) const { return FIndex != o.FIndex; }
-
-    private:
-        const TAirportTable* FTable;
-        uint32_t FIndex;
-    };
+    using iterator = TTableIterator<TAirportInfo>;
     iterator begin() const { return iterator(FTable, 0); }
     iterator end() const { return iterator(FTable, static_cast<uint32_t>(size())); }
 
