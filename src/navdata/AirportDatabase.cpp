@@ -17,11 +17,6 @@ namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
-char UpperChar(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
 // Trimmed and upper-cased into key; short identifiers stay inside the string's own buffer.
 void MakeKey(std::string_view s, std::string& key)
 {

@@ -1,15 +1,8 @@
 #include "navdata/AirportIdentIndex.h"
 
+#include "util/Strings.h"
+
 namespace vantrel {
-
-namespace {
-
-char UpperChar(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
-} // namespace
 
 uint32_t IdentHashNoCase(std::string_view AText)
 {
@@ -23,16 +16,6 @@ uint32_t IdentHashNoCase(std::string_view AText)
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
     return static_cast<uint32_t>(h);
-}
-
-bool SameIdentNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i]))
-            return false;
-    return true;
 }
 
 void TAirportIdentIndex::Reset(std::size_t ACount)

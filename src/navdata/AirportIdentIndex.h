@@ -3,6 +3,8 @@
 // hashes only, whose keys are read from the airport list itself, so filling it allocates once, a look-up
 // never does, and a slot costs eight bytes.
 
+#include "util/Strings.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,7 +14,6 @@ namespace vantrel {
 
 // The identifier's hash, case ignored.
 uint32_t IdentHashNoCase(std::string_view AText);
-bool SameIdentNoCase(std::string_view a, std::string_view b);
 
 class TAirportIdentIndex {
 public:
@@ -68,7 +69,7 @@ private:
                 AFound = false;
                 return i;
             }
-            if (s.Hash == AHash && SameIdentNoCase(AIdentOf(s.Index), AKey)) {
+            if (s.Hash == AHash && SameTextAscii(AIdentOf(s.Index), AKey)) {
                 AFound = true;
                 return i;
             }

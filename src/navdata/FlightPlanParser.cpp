@@ -96,11 +96,6 @@ bool IsWordChar(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-char LowerChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
 std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t from)
 {
     if (what.empty() || from > text.size())

@@ -9,6 +9,14 @@ namespace vantrel {
 // Without leading and trailing blanks (the blank and the control characters).
 std::string Trim(std::string_view s);
 std::string_view TrimView(std::string_view s);
+inline char LowerChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+inline char UpperChar(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 std::string UpperAscii(std::string_view s);
 std::string LowerAscii(std::string_view s);
 bool SameTextAscii(std::string_view a, std::string_view b);
