@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -28,6 +30,13 @@ std::string WorldFile()
     return {};
 }
 
+long MinorPageFaults()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_AirportLoadWorld(benchmark::State& state)
 {
     const std::string path = WorldFile();
@@ -35,11 +44,16 @@ void BM_AirportLoadWorld(benchmark::State& state)
         state.SkipWithError("airports_world.dat absent");
         return;
     }
+    // Each load touches fresh memory, as the app's single load at start does: its page faults are part of
+    // the figure, and counted beside it.
+    const long faultsBefore = MinorPageFaults();
     for (auto _ : state) {
         TAirportDatabase db;
         db.LoadFromFile(path);
         benchmark::DoNotOptimize(db.AirportCount());
     }
+    state.counters["page_faults_per_load"] =
+        double(MinorPageFaults() - faultsBefore) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_AirportLoadWorld)->Unit(benchmark::kMillisecond);
 

@@ -37,60 +37,60 @@ bool SameTrimmedText(std::string_view stored, std::string_view upperKey)
     return true;
 }
 
-// The texts the table reads, copied into a text of their own: the figures, the runway lines' airport
-// identifiers and the comment lines stay behind. Empty texts share one place, and a type, country or
-// surface equal to the previous record's shares its text (the file lists airports country by country).
-void CompactTexts(TAirportTable& ATable)
-{
-    std::string out;
-    out.reserve(ATable.Text.size());
-    out.push_back('|'); // offset 0: every empty text
-    const auto copy = [&](uint32_t& AOffset) {
-        if (AOffset == TAirportTable::kNoText)
-            return;
-        const std::string_view text = ATable.TextAt(AOffset);
-        if (text.empty()) {
-            AOffset = 0;
-            return;
-        }
-        AOffset = static_cast<uint32_t>(out.size());
-        out.append(text);
-        out.push_back('|');
-    };
+// Gathers the texts the table reads into a text of their own as the lines are read: the figures, the
+// runway lines' airport identifiers and the comment lines stay behind in the file's text. Each text is
+// followed by "|"; empty texts share offset 0, and a type, country or surface equal to the previous one of
+// its kind shares its text (the file lists airports country by country).
+class TTableTextWriter {
+public:
+    // The previous text of one kind, for sharing.
     struct TShared {
         std::string_view Text;
         uint32_t Offset = TAirportTable::kNoText;
     };
-    const auto copyShared = [&](uint32_t& AOffset, TShared& APrevious) {
+
+    TTableTextWriter(std::string& AOut, std::size_t AReserve) : FOut(AOut)
+    {
+        FOut.clear();
+        FOut.reserve(AReserve);
+        FOut.push_back('|'); // offset 0: every empty text
+    }
+
+    // Where AText now starts; kNoText for an absent field.
+    uint32_t Add(std::string_view AText)
+    {
+        if (AText.data() == nullptr)
+            return TAirportTable::kNoText;
+        if (AText.empty())
+            return 0;
+        const auto offset = static_cast<uint32_t>(FOut.size());
+        FOut.append(AText);
+        FOut.push_back('|');
+        return offset;
+    }
+
+    uint32_t AddShared(std::string_view AText, TShared& APrevious)
+    {
+        if (AText.data() == nullptr)
+            return TAirportTable::kNoText;
+        if (APrevious.Offset != TAirportTable::kNoText && AText == APrevious.Text)
+            return APrevious.Offset;
+        APrevious = {AText, Add(AText)};
+        return APrevious.Offset;
+    }
+
+    // Upper-cases the text written at AOffset (a country code: the file may write it either way).
+    void Upper(uint32_t AOffset)
+    {
         if (AOffset == TAirportTable::kNoText)
             return;
-        const std::string_view text = ATable.TextAt(AOffset);
-        if (APrevious.Offset != TAirportTable::kNoText && text == APrevious.Text) {
-            AOffset = APrevious.Offset;
-            return;
-        }
-        copy(AOffset);
-        APrevious = {text, AOffset};
-    };
-    TShared type, code, country, surface;
-    for (TAirportTable::TAirportRecord& a : ATable.Airports) {
-        copy(a.Texts[TAirportTable::kIdent]);
-        copy(a.Texts[TAirportTable::kGPSCode]);
-        copy(a.Texts[TAirportTable::kIATACode]);
-        copyShared(a.Texts[TAirportTable::kAirportType], type);
-        copy(a.Texts[TAirportTable::kName]);
-        copy(a.Texts[TAirportTable::kMunicipality]);
-        copyShared(a.Texts[TAirportTable::kCountryCode], code);
-        copyShared(a.Texts[TAirportTable::kCountryName], country);
+        for (std::size_t i = AOffset; i < FOut.size() && FOut[i] != '|'; ++i)
+            FOut[i] = UpperChar(FOut[i]);
     }
-    for (TAirportTable::TRunwayRecord& r : ATable.Runways) {
-        copyShared(r.Surface, surface);
-        copy(r.LEIdent);
-        copy(r.HEIdent);
-    }
-    out.shrink_to_fit();
-    ATable.Text = std::move(out);
-}
+
+private:
+    std::string& FOut;
+};
 
 } // namespace
 
@@ -123,9 +123,9 @@ void TAirportDatabase::LoadFromText(std::string_view AText, const std::string& A
 void TAirportDatabase::LoadOwnedText(std::string&& AOwned, const std::string& AFileName)
 {
     Clear();
+    const std::string source = std::move(AOwned);
+    const std::string_view AText = source;
     auto table = std::make_shared<TAirportTable>();
-    table->Text = std::move(AOwned);
-    const std::string_view AText = table->Text;
     // The airport and runway lines counted first (a pass over the bytes costs far less than the lists
     // doubling past a guess): the lists and the index are sized once.
     std::size_t airportLines = 0, runwayLines = 0;
@@ -146,33 +146,31 @@ void TAirportDatabase::LoadOwnedText(std::string&& AOwned, const std::string& AF
     table->Runways.reserve(runwayLines);
     std::vector<uint32_t> owners;
     owners.reserve(runwayLines);
+    // The kept texts are about a third of the file.
+    TTableTextWriter texts(table->Text, AText.size() / 3);
+    TTableTextWriter::TShared type, code, country, surface;
     const TAirportTable& t = *table;
     const auto identOf = [&t](uint32_t index) { return t.AirportText(index, TAirportTable::kIdent); };
-    std::string_view lastIdent;
+    std::string_view lastIdent; // as written in the file
     uint32_t lastIndex = 0;
     bool haveLast = false;
     try {
         ReadAirportLines(AText, [&](TAirportLine& line) {
             if (line.Kind == TAirportLine::EKind::Airport) {
                 const TAirportInfo& info = line.Airport;
-                // The country code is kept upper case, in place: the text is the table's own.
-                if (!info.CountryCode.empty()) {
-                    char* c = table->Text.data() + table->OffsetOf(info.CountryCode);
-                    for (std::size_t i = 0; i < info.CountryCode.size(); ++i)
-                        c[i] = UpperChar(c[i]);
-                }
                 TAirportTable::TAirportRecord r;
                 r.Latitude = info.Latitude;
                 r.Longitude = info.Longitude;
                 r.ElevationFt = info.ElevationFt;
-                r.Texts[TAirportTable::kIdent] = t.OffsetOf(info.Ident);
-                r.Texts[TAirportTable::kGPSCode] = t.OffsetOf(info.GPSCode);
-                r.Texts[TAirportTable::kIATACode] = t.OffsetOf(info.IATACode);
-                r.Texts[TAirportTable::kAirportType] = t.OffsetOf(info.AirportType);
-                r.Texts[TAirportTable::kName] = t.OffsetOf(info.Name);
-                r.Texts[TAirportTable::kMunicipality] = t.OffsetOf(info.Municipality);
-                r.Texts[TAirportTable::kCountryCode] = t.OffsetOf(info.CountryCode);
-                r.Texts[TAirportTable::kCountryName] = t.OffsetOf(info.CountryName);
+                r.Texts[TAirportTable::kIdent] = texts.Add(info.Ident);
+                r.Texts[TAirportTable::kGPSCode] = texts.Add(info.GPSCode);
+                r.Texts[TAirportTable::kIATACode] = texts.Add(info.IATACode);
+                r.Texts[TAirportTable::kAirportType] = texts.AddShared(info.AirportType, type);
+                r.Texts[TAirportTable::kName] = texts.Add(info.Name);
+                r.Texts[TAirportTable::kMunicipality] = texts.Add(info.Municipality);
+                r.Texts[TAirportTable::kCountryCode] = texts.AddShared(info.CountryCode, code);
+                texts.Upper(r.Texts[TAirportTable::kCountryCode]);
+                r.Texts[TAirportTable::kCountryName] = texts.AddShared(info.CountryName, country);
                 // The index keeps the first of duplicate identifiers (case ignored).
                 const auto index = static_cast<uint32_t>(table->Airports.size());
                 table->Airports.push_back(r);
@@ -194,13 +192,10 @@ void TAirportDatabase::LoadOwnedText(std::string&& AOwned, const std::string& AF
                 TAirportTable::TRunwayRecord rw;
                 rw.LengthFt = in.LengthFt;
                 rw.WidthFt = in.WidthFt;
-                rw.Surface = t.OffsetOf(in.Surface);
                 rw.Lighted = in.Lighted;
-                rw.LEIdent = t.OffsetOf(in.LEIdent);
                 rw.LELat = line.HasLELat ? in.LELat : airport.Latitude;
                 rw.LELon = line.HasLELon ? in.LELon : airport.Longitude;
                 rw.LEHeading = in.LEHeading;
-                rw.HEIdent = t.OffsetOf(in.HEIdent);
                 rw.HELat = line.HasHELat ? in.HELat : airport.Latitude;
                 rw.HELon = line.HasHELon ? in.HELon : airport.Longitude;
                 rw.HEHeading = in.HEHeading;
@@ -208,6 +203,9 @@ void TAirportDatabase::LoadOwnedText(std::string&& AOwned, const std::string& AF
                 if (std::fabs(rw.LELat) <= kMinCoord || std::fabs(rw.LELon) <= kMinCoord ||
                     std::fabs(rw.HELat) <= kMinCoord || std::fabs(rw.HELon) <= kMinCoord)
                     return;
+                rw.Surface = texts.AddShared(in.Surface, surface);
+                rw.LEIdent = texts.Add(in.LEIdent);
+                rw.HEIdent = texts.Add(in.HEIdent);
                 table->Runways.push_back(rw);
                 owners.push_back(lastIndex);
             }
@@ -218,7 +216,10 @@ void TAirportDatabase::LoadOwnedText(std::string&& AOwned, const std::string& AF
         throw EVantrelError(std::string(e.what()) + " : " + AFileName);
     }
     GroupRunways(*table, owners);
-    CompactTexts(*table);
+    // The text is copied to its size only when its reserve overshot by much (a copy costs more than it saves
+    // for a small overshoot).
+    if (table->Text.capacity() - table->Text.size() > table->Text.size() / 8)
+        table->Text.shrink_to_fit();
     FTable = std::move(table);
     BuildPositionIndex();
     FSourceFile = AFileName;
@@ -229,19 +230,22 @@ void TAirportDatabase::GroupRunways(TAirportTable& ATable, const std::vector<uin
 {
     // A counting sort by airport keeps each airport's runways in file order.
     std::vector<uint32_t> start(ATable.Airports.size() + 1, 0);
+    const bool grouped = std::is_sorted(AOwners.begin(), AOwners.end()); // as the file usually lists them
     for (uint32_t owner : AOwners)
         ++start[owner + 1];
     for (std::size_t i = 1; i < start.size(); ++i)
         start[i] += start[i - 1];
-    std::vector<TAirportTable::TRunwayRecord> grouped(ATable.Runways.size());
-    std::vector<uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < ATable.Runways.size(); ++i)
-        grouped[next[AOwners[i]]++] = ATable.Runways[i];
     for (std::size_t a = 0; a < ATable.Airports.size(); ++a) {
         ATable.Airports[a].FirstRunway = start[a];
         ATable.Airports[a].RunwayCount = start[a + 1] - start[a];
     }
-    ATable.Runways = std::move(grouped);
+    if (grouped)
+        return;
+    std::vector<TAirportTable::TRunwayRecord> byAirport(ATable.Runways.size());
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < ATable.Runways.size(); ++i)
+        byAirport[next[AOwners[i]]++] = ATable.Runways[i];
+    ATable.Runways = std::move(byAirport);
 }
 
 void TAirportDatabase::BuildPositionIndex()

@@ -5,6 +5,7 @@
 #include "util/Strings.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -14,12 +15,22 @@ namespace vantrel {
 
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view s)
+// Where the first byte that breaks strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF)
+// starts, or s.size() when the whole text is valid. Stretches of ASCII are passed eight bytes at a time.
+std::size_t FirstInvalidUtf8(std::string_view s)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
+    const auto* const begin = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* p = begin;
+    const auto* const end = p + s.size();
     while (p < end) {
+        if (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -37,32 +48,65 @@ bool IsValidUtf8(std::string_view s)
             extra = 3;
             cp = c & 0x07;
         } else
-            return false;
+            return static_cast<std::size_t>(p - begin);
         if (end - p <= extra)
-            return false;
+            return static_cast<std::size_t>(p - begin);
         for (int i = 1; i <= extra; ++i) {
             if ((p[i] & 0xC0) != 0x80)
-                return false;
+                return static_cast<std::size_t>(p - begin);
             cp = (cp << 6) | (p[i] & 0x3F);
         }
         if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
             (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
+            return static_cast<std::size_t>(p - begin);
         p += extra + 1;
     }
-    return true;
-}
-
-bool HasHighByte(std::string_view s)
-{
-    // No early exit: the loop stays simple enough for the compiler to run it on whole words.
-    unsigned char any = 0;
-    for (char c : s)
-        any |= static_cast<unsigned char>(c);
-    return any >= 0x80;
+    return s.size();
 }
 
 constexpr std::size_t kMaxFields = 16; // fields beyond the 16th are counted, never read
+
+// Splits the line at every "|" into f (the first kMaxFields fields) and returns how many fields it has.
+// The separators are found eight bytes at a time: a line holds one every few bytes, and a byte-by-byte
+// test of each would mispredict on most of them.
+std::size_t SplitFields(std::string_view line, std::array<std::string_view, kMaxFields>& f)
+{
+    std::size_t count = 0;
+    std::size_t start = 0;
+    const auto fieldEndsAt = [&](std::size_t i) {
+        if (count < kMaxFields)
+            f[count] = line.substr(start, i - start);
+        ++count;
+        start = i + 1;
+    };
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        for (; i + 8 <= line.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, line.data() + i, 8);
+            const uint64_t x = word ^ (kOnes * '|');              // a zero byte where the line has "|"
+            uint64_t bars = ~(((x & kLow7) + kLow7) | x | kLow7); // exactly the high bit of each zero byte
+            while (bars != 0) {
+                fieldEndsAt(i + static_cast<std::size_t>(std::countr_zero(bars) >> 3));
+                bars &= bars - 1;
+            }
+        }
+    }
+    for (; i < line.size(); ++i)
+        if (line[i] == '|')
+            fieldEndsAt(i);
+    if (count < kMaxFields)
+        f[count] = line.substr(start);
+    return count + 1;
+}
+
+// The record kind letter, case ignored.
+bool IsKind(std::string_view field, char upperLetter)
+{
+    return field.size() == 1 && UpperChar(field[0]) == upperLetter;
+}
 
 double NumberOr(std::string_view field, double fallback)
 {
@@ -74,6 +118,44 @@ bool IsAcceptedType(std::string_view type)
 {
     return SameTextAscii(type, "large_airport") || SameTextAscii(type, "medium_airport") ||
            SameTextAscii(type, "small_airport");
+}
+
+// The common form "[-]digits[.digits]" with at most 15 digits in all: the digits make an integer held
+// exactly in a double, and one division by an exact power of ten gives the correctly rounded value, the
+// same as the general parser's. Anything else (exponents, longer figures, odd forms) is left to it.
+bool ParsePlainDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++i;
+    uint64_t digits = 0;
+    std::size_t count = 0;
+    const auto readDigits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+            ++i;
+        }
+        count += i - from;
+        return i - from;
+    };
+    if (readDigits() == 0)
+        return false;
+    std::size_t decimals = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        decimals = readDigits();
+        if (decimals == 0)
+            return false;
+    }
+    if (i != text.size() || count > 15)
+        return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 } // namespace
@@ -89,6 +171,8 @@ bool ParseAirportNumber(std::string_view field, double& value)
         ++b;
     if (b >= e || field[b] == '+')
         return false;
+    if (ParsePlainDecimal(field.substr(b, e - b), value))
+        return true;
     double v = 0;
     const auto r = std::from_chars(field.data() + b, field.data() + e, v, std::chars_format::general);
     if (r.ec != std::errc() || r.ptr != field.data() + e || !std::isfinite(v))
@@ -110,6 +194,7 @@ void ReadAirportLines(std::string_view text, const std::function<void(TAirportLi
 {
     text = WithoutBom(text);
 
+    const std::size_t invalidAt = FirstInvalidUtf8(text);
     TAirportLine rec;
     std::array<std::string_view, kMaxFields> f;
     std::size_t pos = 0;
@@ -138,27 +223,14 @@ void ReadAirportLines(std::string_view text, const std::function<void(TAirportLi
         }
         ++lineNo;
 
-        if (HasHighByte(line) && !IsValidUtf8(line))
+        if (invalidAt < end) // the first invalid byte lies on this line: the lines before it are read
             throw EVantrelError("Texte UTF-8 invalide à la ligne " + std::to_string(lineNo) + " de la base aéroports");
         if (line.empty() || line[0] == '#')
             continue;
 
-        // Fields split in one pass over the line.
-        std::size_t count = 0;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] != '|')
-                continue;
-            if (count < kMaxFields)
-                f[count] = line.substr(start, i - start);
-            ++count;
-            start = i + 1;
-        }
-        if (count < kMaxFields)
-            f[count] = line.substr(start);
-        ++count;
+        const std::size_t count = SplitFields(line, f);
 
-        if (SameTextAscii(f[0], "A")) {
+        if (IsKind(f[0], 'A')) {
             if (count < 10 || !IsAcceptedType(f[2]))
                 continue;
             rec.Kind = TAirportLine::EKind::Airport;
@@ -180,7 +252,7 @@ void ReadAirportLines(std::string_view text, const std::function<void(TAirportLi
                 a.CountryName = f[11];
             a.Runways = {};
             onLine(rec);
-        } else if (SameTextAscii(f[0], "R")) {
+        } else if (IsKind(f[0], 'R')) {
             if (count < 16 || f[6] == "1")
                 continue;
             rec.Kind = TAirportLine::EKind::Runway;

@@ -1,5 +1,7 @@
 #include "navdata/AirportTable.h"
 
+#include <cstring>
+
 namespace vantrel {
 
 std::string_view TAirportTable::TextAt(uint32_t AOffset) const
@@ -7,18 +9,9 @@ std::string_view TAirportTable::TextAt(uint32_t AOffset) const
     if (AOffset == kNoText)
         return {};
     const char* const begin = Text.data() + AOffset;
-    const char* const end = Text.data() + Text.size();
-    const char* p = begin;
-    while (p < end && *p != '|' && *p != '\n' && *p != '\r')
-        ++p;
-    return std::string_view(begin, static_cast<std::size_t>(p - begin));
-}
-
-uint32_t TAirportTable::OffsetOf(std::string_view AView) const
-{
-    if (AView.data() == nullptr)
-        return kNoText;
-    return static_cast<uint32_t>(AView.data() - Text.data());
+    const std::size_t rest = Text.size() - AOffset;
+    const void* const bar = std::memchr(begin, '|', rest);
+    return std::string_view(begin, bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - begin) : rest);
 }
 
 TAirportInfo TAirportTable::Airport(uint32_t AIndex) const

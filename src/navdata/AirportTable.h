@@ -1,8 +1,8 @@
 #pragma once
 // The loaded airport file in a compact form: one text holding the texts read from the file, and per
-// airport or runway only its figures and where each of its texts starts in that text (a text runs to the
-// next field separator or the end of its line, as the file splits it). Airports and runways are read
-// through light views built on demand, whose texts are views into the kept text.
+// airport or runway only its figures and where each of its texts starts in that text (each text ends at
+// the "|" that follows it). Airports and runways are read through light views built on demand, whose
+// texts are views into the kept text.
 
 #include <cstddef>
 #include <cstdint>
@@ -136,16 +136,14 @@ public:
         bool Lighted = false;
     };
 
-    // While loading, the file's text (country codes upper-cased in place); once loaded, only the texts
-    // read, each followed by "|". Never changed afterwards.
+    // The texts read from the file, each followed by "|" (offset 0: every empty text; country codes upper
+    // case). Never changed once loaded.
     std::string Text;
     std::vector<TAirportRecord> Airports;
     std::vector<TRunwayRecord> Runways; // grouped by airport, file order inside
 
-    // The text starting at AOffset: up to the next "|", line end or the end of the text.
+    // The text starting at AOffset: up to the next "|".
     std::string_view TextAt(uint32_t AOffset) const;
-    // Where AView (a view into Text, or an empty view for an absent field) starts.
-    uint32_t OffsetOf(std::string_view AView) const;
 
     std::string_view AirportText(uint32_t AIndex, ETextField AField) const
     {
