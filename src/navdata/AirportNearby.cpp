@@ -35,10 +35,15 @@ bool SameKey(const TCandidate& a, const TCandidate& b)
 void OrderCandidates(std::vector<TCandidate>& c, std::size_t keep)
 {
     // Only the head of the order is written: sorted up to one past it, to see a tie at its end.
+    // The index makes the order strict, so selecting the head and sorting it gives what a partial sort gives.
     const std::size_t head = std::min(c.size(), keep + 1);
-    std::partial_sort(
-        c.begin(), c.begin() + static_cast<std::ptrdiff_t>(head), c.end(),
-        [](const TCandidate& a, const TCandidate& b) { return Before(a, b) || (SameKey(a, b) && a.Index < b.Index); });
+    const auto strictlyBefore = [](const TCandidate& a, const TCandidate& b) {
+        return Before(a, b) || (SameKey(a, b) && a.Index < b.Index);
+    };
+    const auto headEnd = c.begin() + static_cast<std::ptrdiff_t>(head);
+    if (head < c.size())
+        std::nth_element(c.begin(), headEnd, c.end(), strictlyBefore);
+    std::sort(c.begin(), headEnd, strictlyBefore);
     bool tie = false;
     for (std::size_t i = 1; i < head && !tie; ++i)
         tie = SameKey(c[i - 1], c[i]);
@@ -51,90 +56,75 @@ void OrderCandidates(std::vector<TCandidate>& c, std::size_t keep)
                 std::swap(c[i], c[j]);
 }
 
-// Keys are literals: their length is known where they are written.
-template <std::size_t N>
-void AppendKey(std::string& out, const char (&key)[N])
+// Below the haversine term of half-differences x1, x2 (radians, >= 0):
+// sin x >= x - x^3/6 for x >= 0 (the caller leaves a margin for rounding).
+double LowerHaversineTerm(double x1, double x2, double cosProduct)
 {
-    char text[N + 3];
-    text[0] = '"';
-    for (std::size_t i = 0; i + 1 < N; ++i)
-        text[i + 1] = key[i];
-    text[N] = '"';
-    text[N + 1] = ':';
-    out.append(text, N + 2);
+    const double s1 = std::max(0.0, x1 - x1 * x1 * x1 / 6);
+    const double s2 = std::max(0.0, x2 - x2 * x2 * x2 / 6);
+    return s1 * s1 + cosProduct * s2 * s2;
+}
+
+// The text before a value (separator, quoted key and colon) is a literal: its length is known where it
+// is written, and one append writes it.
+template <std::size_t N>
+void AppendLiteral(std::string& out, const char (&text)[N])
+{
+    out.append(text, N - 1);
 }
 
 template <std::size_t N>
-void AppendStringMember(std::string& out, const char (&key)[N], std::string_view value)
+void AppendStringMember(std::string& out, const char (&before)[N], std::string_view value)
 {
-    AppendKey(out, key);
+    AppendLiteral(out, before);
     AppendNearbyString(out, value);
 }
 
 template <std::size_t N>
-void AppendNumberMember(std::string& out, const char (&key)[N], double value)
+void AppendNumberMember(std::string& out, const char (&before)[N], double value)
 {
-    AppendKey(out, key);
+    AppendLiteral(out, before);
     AppendNearbyNumber(out, value);
 }
 
 void AppendAirport(std::string& out, const TAirportInfo& a, double distance)
 {
-    out += '{';
-    AppendStringMember(out, "ident", a.Ident);
-    out += ',';
-    AppendStringMember(out, "icao", a.GPSCode);
-    out += ',';
-    AppendStringMember(out, "iata", a.IATACode);
-    out += ',';
-    AppendStringMember(out, "type", a.AirportType);
-    out += ',';
-    AppendStringMember(out, "name", a.Name);
-    out += ',';
-    AppendStringMember(out, "municipality", a.Municipality);
-    out += ',';
-    AppendStringMember(out, "countryCode", a.CountryCode);
-    out += ',';
-    AppendStringMember(out, "countryName", a.CountryName);
-    out += ',';
-    AppendNumberMember(out, "lat", a.Latitude);
-    out += ',';
-    AppendNumberMember(out, "lon", a.Longitude);
-    out += ',';
-    AppendNumberMember(out, "elev", a.ElevationFt);
-    out += ',';
-    AppendNumberMember(out, "distance", distance);
-    out += ",\"runways\":[";
+    AppendStringMember(out, "{\"ident\":", a.Ident);
+    AppendStringMember(out, ",\"icao\":", a.GPSCode);
+    AppendStringMember(out, ",\"iata\":", a.IATACode);
+    AppendStringMember(out, ",\"type\":", a.AirportType);
+    AppendStringMember(out, ",\"name\":", a.Name);
+    AppendStringMember(out, ",\"municipality\":", a.Municipality);
+    AppendStringMember(out, ",\"countryCode\":", a.CountryCode);
+    AppendStringMember(out, ",\"countryName\":", a.CountryName);
+    AppendNumberMember(out, ",\"lat\":", a.Latitude);
+    AppendNumberMember(out, ",\"lon\":", a.Longitude);
+    AppendNumberMember(out, ",\"elev\":", a.ElevationFt);
+    AppendNumberMember(out, ",\"distance\":", distance);
+    AppendLiteral(out, ",\"runways\":[");
     bool first = true;
     for (const TRunwayInfo r : a.Runways) {
-        if (!first)
-            out += ',';
+        if (first)
+            AppendNumberMember(out, "{\"lengthFt\":", r.LengthFt);
+        else
+            AppendNumberMember(out, ",{\"lengthFt\":", r.LengthFt);
         first = false;
-        out += '{';
-        AppendNumberMember(out, "lengthFt", r.LengthFt);
-        out += ',';
-        AppendNumberMember(out, "widthFt", r.WidthFt);
-        out += ',';
-        AppendStringMember(out, "surface", r.Surface);
-        out += r.Lighted ? ",\"lighted\":true," : ",\"lighted\":false,";
-        AppendStringMember(out, "le", r.LEIdent);
-        out += ',';
-        AppendNumberMember(out, "leLat", r.LELat);
-        out += ',';
-        AppendNumberMember(out, "leLon", r.LELon);
-        out += ',';
-        AppendNumberMember(out, "leHeading", r.LEHeading);
-        out += ',';
-        AppendStringMember(out, "he", r.HEIdent);
-        out += ',';
-        AppendNumberMember(out, "heLat", r.HELat);
-        out += ',';
-        AppendNumberMember(out, "heLon", r.HELon);
-        out += ',';
-        AppendNumberMember(out, "heHeading", r.HEHeading);
-        out += '}';
+        AppendNumberMember(out, ",\"widthFt\":", r.WidthFt);
+        AppendStringMember(out, ",\"surface\":", r.Surface);
+        if (r.Lighted)
+            AppendStringMember(out, ",\"lighted\":true,\"le\":", r.LEIdent);
+        else
+            AppendStringMember(out, ",\"lighted\":false,\"le\":", r.LEIdent);
+        AppendNumberMember(out, ",\"leLat\":", r.LELat);
+        AppendNumberMember(out, ",\"leLon\":", r.LELon);
+        AppendNumberMember(out, ",\"leHeading\":", r.LEHeading);
+        AppendStringMember(out, ",\"he\":", r.HEIdent);
+        AppendNumberMember(out, ",\"heLat\":", r.HELat);
+        AppendNumberMember(out, ",\"heLon\":", r.HELon);
+        AppendNumberMember(out, ",\"heHeading\":", r.HEHeading);
+        AppendLiteral(out, "}");
     }
-    out += "]}";
+    AppendLiteral(out, "]}");
 }
 
 } // namespace
@@ -166,21 +156,26 @@ void TAirportDatabase::AppendNearbyJson(std::string& AOut, double ALat, double A
     const double halfArc = ARadiusNm / (2.0 * kEarthRadiusNm);
     const double farTerm = halfArc < 1.5 ? std::sin(halfArc) * std::sin(halfArc) * (1 + 1e-6) + 1e-12 : 2.0;
     std::vector<TCandidate> candidates;
-    FGrid.ForEachNear(ALat - latSpan, ALat + latSpan, ALon - lonSpan, ALon + lonSpan,
-                      [&](const TAirportGrid::TEntry& e) {
-                          if (!(std::fabs(e.Lat - ALat) <= latSpan) || !(std::fabs(e.Lon - ALon) <= lonSpan))
-                              return;
-                          const double s1 = std::sin((e.Lat - ALat) * kDegToRad / 2);
-                          const double s2 = std::sin((e.Lon - ALon) * kDegToRad / 2);
-                          double a = s1 * s1 + cosLat * e.CosLat * s2 * s2;
-                          if (a > farTerm)
-                              return;
-                          if (a > 1.0) // rounding near antipodes
-                              a = 1.0;
-                          const double d = 2.0 * kEarthRadiusNm * std::atan2(std::sqrt(a), std::sqrt(1.0 - a));
-                          if (d <= ARadiusNm)
-                              candidates.push_back({e.Index, e.Rank, d});
-                      });
+    FGrid.ForEachNear(
+        ALat - latSpan, ALat + latSpan, ALon - lonSpan, ALon + lonSpan, [&](const TAirportGrid::TEntry& e) {
+            if (!(std::fabs(e.Lat - ALat) <= latSpan) || !(std::fabs(e.Lon - ALon) <= lonSpan))
+                return;
+            // Most of the box lies beyond the radius: a lower bound of the term, with sin x
+            // >= x - x^3/6, turns those away without the two sines.
+            if (LowerHaversineTerm(std::fabs(e.Lat - ALat) * kDegToRad / 2, std::fabs(e.Lon - ALon) * kDegToRad / 2,
+                                   cosLat * e.CosLat) > farTerm * (1 + 1e-9))
+                return;
+            const double s1 = std::sin((e.Lat - ALat) * kDegToRad / 2);
+            const double s2 = std::sin((e.Lon - ALon) * kDegToRad / 2);
+            double a = s1 * s1 + cosLat * e.CosLat * s2 * s2;
+            if (a > farTerm)
+                return;
+            if (a > 1.0) // rounding near antipodes
+                a = 1.0;
+            const double d = 2.0 * kEarthRadiusNm * std::atan2(std::sqrt(a), std::sqrt(1.0 - a));
+            if (d <= ARadiusNm)
+                candidates.push_back({e.Index, e.Rank, d});
+        });
 
     const std::size_t keep = AMaxAirports > 0 ? std::min(candidates.size(), static_cast<std::size_t>(AMaxAirports)) : 0;
     OrderCandidates(candidates, keep);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace vantrel {
 
@@ -13,6 +14,17 @@ void AppendNearbyNumber(std::string& out, double value)
     // and the magnitude needs no exponent; rounding to 15 digits could not change it then. The list
     // holds thousands of such numbers, and this spares the printf-based formatter for them.
     const double a = std::fabs(value);
+    // Whole numbers (elevations, lengths, most headings) are their digits.
+    if (a >= 1 && a < 1e14 && a == std::floor(a)) {
+        char digits[16];
+        char* p = digits + sizeof digits;
+        for (auto n = static_cast<uint64_t>(a); n != 0; n /= 10)
+            *--p = static_cast<char>('0' + n % 10);
+        if (value < 0)
+            *--p = '-';
+        out.append(p, digits + sizeof digits);
+        return;
+    }
     if (a >= 1e-4 && a < 1e14) {
         char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);

@@ -33,13 +33,20 @@ TEST(NearbyJsonText, NumbersMatchTheGeneralForm)
                                   7.026336255337437,
                                   13829,
                                   1e300,
-                                  5e-324};
+                                  5e-324,
+                                  -13829,
+                                  -99999999999999.0,
+                                  1e14,
+                                  -1e14,
+                                  9007199254740992.0};
     std::mt19937_64 rng(42);
     std::uniform_real_distribution<double> coord(-180, 180), expo(-8, 16);
     for (int i = 0; i < 20000; ++i) {
         values.push_back(std::round(coord(rng) * 1e6) / 1e6);
         values.push_back(coord(rng));
         values.push_back(std::pow(10.0, expo(rng)));
+        values.push_back(std::round(coord(rng) * 100)); // whole numbers: lengths, elevations, headings
+        values.push_back(-std::round(std::pow(10.0, expo(rng))));
     }
     for (double v : values) {
         std::string fast;
