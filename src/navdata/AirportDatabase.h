@@ -9,12 +9,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vantrel {
+
+class TAirportTableBuilder;
+struct TAirportTextSizes;
 
 class TAirportDatabase {
 public:
@@ -63,9 +66,10 @@ private:
     // The place of the airport AIdent (trimmed, case ignored) in the table; false when none.
     bool FindByIdent(std::string_view AIdent, uint32_t& AIndex) const;
     bool FindByIdentOrGps(std::string_view AIdent, uint32_t& AIndex) const;
-    // Reads the text, which the table keeps: every airport and runway text is read from it.
-    void LoadOwnedText(std::string&& AText, const std::string& AFileName);
-    static void GroupRunways(TAirportTable& ATable, const std::vector<uint32_t>& AOwners);
+    // Builds the table from what AFeed hands the builder, then indexes it: loaded from AFileName when AFeed
+    // returns true. Invalid text raises, keeping the lines before it, not loaded.
+    bool Build(const TAirportTextSizes& ASizes, const std::function<bool(TAirportTableBuilder&)>& AFeed,
+               const std::string& AFileName);
     void BuildPositionIndex();
 
     // The file's text, airports and runways; shared by copies of the database, never changed once read.

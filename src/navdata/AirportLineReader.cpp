@@ -190,15 +190,18 @@ uint8_t AirportTypeRank(std::string_view airportType)
     return 2;
 }
 
-void ReadAirportLines(std::string_view text, const std::function<void(TAirportLine&)>& onLine)
+void ReadAirportLines(std::string_view text, const std::function<void(TAirportLine&)>& onLine,
+                      TAirportLineCursor& cursor)
 {
-    text = WithoutBom(text);
+    if (!cursor.Started)
+        text = WithoutBom(text);
+    cursor.Started = true;
 
     const std::size_t invalidAt = FirstInvalidUtf8(text);
     TAirportLine rec;
     std::array<std::string_view, kMaxFields> f;
     std::size_t pos = 0;
-    std::size_t lineNo = 0;
+    std::size_t& lineNo = cursor.LinesRead;
     // The next LF and the next CR, each searched again only once passed: every byte is searched once
     // per character even when one of them never comes.
     const auto findFrom = [&](char c, std::size_t from) {

@@ -5,6 +5,7 @@
 
 #include "navdata/AirportDatabase.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -21,10 +22,17 @@ struct TAirportLine {
     bool HasLELat = false, HasLELon = false, HasHELat = false, HasHELon = false;
 };
 
-// Calls onLine for every accepted record, in file order; the record may be moved from. Its texts are views
-// into text (the country code as written).
+// Where the reading of a text handed over in pieces stands; each piece but the last ends at a line end.
+struct TAirportLineCursor {
+    std::size_t LinesRead = 0; // for the line number of an error
+    bool Started = false;      // a byte-order mark is skipped at the start of the first piece only
+};
+
+// Calls onLine for every accepted record of the piece, in file order; the record may be moved from. Its
+// texts are views into the piece (the country code as written).
 // A leading UTF-8 byte-order mark is skipped; lines end with CR LF, LF or CR.
-void ReadAirportLines(std::string_view text, const std::function<void(TAirportLine&)>& onLine);
+void ReadAirportLines(std::string_view piece, const std::function<void(TAirportLine&)>& onLine,
+                      TAirportLineCursor& cursor);
 
 // 0 for large_airport, 1 for medium_airport, 2 for anything else (case ignored).
 uint8_t AirportTypeRank(std::string_view airportType);

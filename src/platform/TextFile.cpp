@@ -207,6 +207,53 @@ bool ReadFileBytes(const std::string& path, std::string& out, EReadLinks links, 
     return true;
 }
 
+bool ReadFileInLinePieces(const std::string& path, const std::function<void(std::string_view)>& onPiece,
+                          std::size_t blockBytes, std::size_t maxBytes)
+{
+    // Non-blocking open, as for ReadFileBytes: a FIFO at the path is refused, never waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct TCloser {
+        int Fd;
+        ~TCloser() { ::close(Fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes)
+        return false;
+    std::string buffer(blockBytes > 0 ? blockBytes : 1, '\0');
+    std::size_t held = 0;  // bytes in the buffer not handed over yet
+    std::size_t total = 0; // bytes read
+    for (;;) {
+        if (held == buffer.size())
+            buffer.resize(buffer.size() * 2); // no line feed in a whole buffer: a long line
+        const ssize_t n = ::read(fd, buffer.data() + held, buffer.size() - held);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        total += std::size_t(n);
+        if (total > maxBytes) // the file grew while it was read
+            return false;
+        const std::size_t searchFrom = held;
+        held += std::size_t(n);
+        // Only the bytes just read can hold a new last line feed.
+        const void* lf = ::memrchr(buffer.data() + searchFrom, '\n', held - searchFrom);
+        if (lf == nullptr)
+            continue;
+        const std::size_t cut = std::size_t(static_cast<const char*>(lf) - buffer.data()) + 1;
+        onPiece(std::string_view(buffer.data(), cut));
+        std::memmove(buffer.data(), buffer.data() + cut, held - cut);
+        held -= cut;
+    }
+    if (held > 0)
+        onPiece(std::string_view(buffer.data(), held));
+    return true;
+}
+
 bool IsRegularFileNoLink(const std::string& path)
 {
     struct stat st {};

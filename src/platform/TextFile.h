@@ -64,6 +64,12 @@ inline constexpr std::size_t kMaxReadFileBytes = std::size_t(256) << 20;
 // device) or holds more than maxBytes.
 bool ReadFileBytes(const std::string& path, std::string& out, EReadLinks links = EReadLinks::Follow,
                    std::size_t maxBytes = kMaxReadFileBytes);
+// Reads the file through one buffer of about blockBytes, handing it over in pieces that each end right
+// after a line feed (the last one where the file ends), so a long file is never whole in memory; a line
+// longer than the buffer grows it. Same refusals as ReadFileBytes; an exception from onPiece ends the
+// reading and goes on to the caller.
+bool ReadFileInLinePieces(const std::string& path, const std::function<void(std::string_view)>& onPiece,
+                          std::size_t blockBytes = std::size_t(256) << 10, std::size_t maxBytes = kMaxReadFileBytes);
 // Reads a text file, dropping a leading UTF-8 byte-order mark.
 bool ReadUtf8Text(const std::string& path, std::string& out, EReadLinks links = EReadLinks::Follow,
                   std::size_t maxBytes = kMaxReadFileBytes);

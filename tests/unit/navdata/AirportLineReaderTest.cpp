@@ -1,5 +1,6 @@
 #include "navdata/AirportLineReader.h"
 #include "navdata/AirportDatabase.h"
+#include "navdata/AirportTableBuilder.h"
 #include "util/Errors.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -150,6 +153,56 @@ TEST(AirportLines, InvalidTextIsReportedOnItsLineAfterTheLinesBeforeIt)
         EXPECT_EQ(goodLines, db.AirportCount()) << c.Name;
         EXPECT_EQ(db.AirportCount(), c.Kept) << c.Name;
     }
+}
+
+TEST(AirportTableBuilder, LinePiecesBuildTheTableTheWholeTextBuilds)
+{
+    const std::string text = "\xEF\xBB\xBF"
+                             "A|LFPO|large_airport|Orly|48.72|2.37|291|Paris|LFPO|ORY|fr|France\r\n"
+                             "# runways\r\n"
+                             "R|LFPO|7874|148|ASP|1|0|06|48.71|2.32|62|24|48.73|2.40|242|\r\n"
+                             "A|LFPG|large_airport|Roissy|49.01|2.55|392|Paris|LFPG|CDG|FR|France\r\n"
+                             "R|LFPO|3000|45|GRS|0|0|02|48.70|2.35|20|20|48.71|2.35|200|\r\n"
+                             "R|LFPG|13829|197|CON|1|0|08L|49.02|2.52|85|26R|49.03|2.57|265|\r\n"
+                             "A|EGLL|large_airport|Heathrow|51.47|-0.46|83|London|EGLL|LHR|gb|United Kingdom";
+    const auto build = [&](const std::vector<std::string_view>& pieces, TAirportIdentIndex& index) {
+        TAirportTextSizes sizes;
+        for (std::string_view p : pieces)
+            sizes.Count(p);
+        TAirportTableBuilder builder(sizes, index);
+        for (std::string_view p : pieces)
+            builder.Read(p);
+        return builder.Finish();
+    };
+    std::vector<std::string_view> lines; // one piece per line, each with its line end
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+        lines.push_back(std::string_view(text).substr(start, end - start));
+        start = end;
+    }
+    TAirportIdentIndex wholeIndex, piecesIndex;
+    const auto whole = build({text}, wholeIndex);
+    const auto pieces = build(lines, piecesIndex);
+    ASSERT_EQ(whole->Airports.size(), 3u);
+    ASSERT_EQ(pieces->Airports.size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        const TAirportInfo a = whole->Airport(i), b = pieces->Airport(i);
+        EXPECT_EQ(a.Ident, b.Ident);
+        EXPECT_EQ(a.Name, b.Name);
+        EXPECT_EQ(a.CountryCode, b.CountryCode);
+        EXPECT_EQ(a.CountryName, b.CountryName);
+        ASSERT_EQ(a.Runways.size(), b.Runways.size()) << a.Ident;
+        for (std::size_t r = 0; r < a.Runways.size(); ++r) {
+            EXPECT_EQ(a.Runways[r].LEIdent, b.Runways[r].LEIdent);
+            EXPECT_EQ(a.Runways[r].Surface, b.Runways[r].Surface);
+        }
+    }
+    EXPECT_EQ(pieces->Airport(0).Ident, "LFPO"); // the byte-order mark of the first piece is skipped
+    EXPECT_EQ(pieces->Airport(0).CountryCode, "FR");
+    EXPECT_EQ(pieces->Airport(2).CountryCode, "GB");
+    ASSERT_EQ(pieces->Airport(0).Runways.size(), 2u); // the runway listed after another airport joins its own
+    EXPECT_EQ(pieces->Airport(0).Runways[1].Surface, "GRS");
 }
 
 } // namespace

@@ -155,6 +155,14 @@ TEST(HostileFiles, ReadersTakeRegularFilesOnlyWithinTheBound)
     EXPECT_FALSE(ReadFileBytes(linked, out, EReadLinks::Refuse));
     ASSERT_TRUE(ReadFileBytes(linked, out, EReadLinks::Follow, 2000));
     EXPECT_EQ(out.size(), 2000u);
+
+    int pieces = 0;
+    const auto count = [&pieces](std::string_view) { ++pieces; };
+    EXPECT_FALSE(ReadFileInLinePieces(fifo, count));
+    EXPECT_FALSE(ReadFileInLinePieces(zero, count));
+    EXPECT_FALSE(ReadFileInLinePieces(dir.Path(), count));
+    EXPECT_FALSE(ReadFileInLinePieces(big, count, 64, 1999));
+    EXPECT_EQ(pieces, 0);
 }
 
 TEST(HostileFiles, TemporaryFilesOfAKilledRunAreRemoved)

@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 using namespace vantrel;
 using vantrel::test::TTempFolder;
 
@@ -53,6 +56,36 @@ TEST(TextFile, FailuresAreReported)
     std::string bytes;
     EXPECT_FALSE(ReadFileBytes(dir.File("nothing"), bytes));
     EXPECT_FALSE(ReadFileBytes(dir.Path(), bytes)); // a folder is no file
+}
+
+TEST(TextFile, PiecesEndAtLineFeedsAndMakeTheWholeFile)
+{
+    TTempFolder dir;
+    const std::string path = dir.File("lines.dat");
+    const std::string content = "\xEF\xBB\xBF"
+                                "a|b\r\nshort\n\nCR only\rthen CR LF\r\n" +
+                                std::string(50, 'L') + "\nlast line without end";
+    TTempFolder::Write(path, content);
+    for (std::size_t block : {1u, 7u, 16u, 4096u}) {
+        std::vector<std::string> pieces;
+        ASSERT_TRUE(ReadFileInLinePieces(
+            path, [&](std::string_view p) { pieces.emplace_back(p); }, block));
+        std::string whole;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_FALSE(pieces[i].empty()) << block;
+            if (i + 1 < pieces.size())
+                EXPECT_EQ(pieces[i].back(), '\n') << block << " piece " << i;
+            whole += pieces[i];
+        }
+        EXPECT_EQ(whole, content) << block;
+        if (block < 16)
+            EXPECT_GT(pieces.size(), 2u) << block; // small blocks split the file
+    }
+    std::vector<std::string> none;
+    TTempFolder::Write(path, "");
+    ASSERT_TRUE(ReadFileInLinePieces(
+        path, [&](std::string_view p) { none.emplace_back(p); }, 8));
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(TextFile, AppendCreatesThenAppends)
