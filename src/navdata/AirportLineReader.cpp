@@ -122,36 +122,33 @@ bool IsAcceptedType(std::string_view type)
 
 // The common form "[-]digits[.digits]" with at most 15 digits in all: the digits make an integer held
 // exactly in a double, and one division by an exact power of ten gives the correctly rounded value, the
-// same as the general parser's. Anything else (exponents, longer figures, odd forms) is left to it.
+// same as the general parser's. Anything else (blanks, exponents, longer figures, odd forms) is left to it.
 bool ParsePlainDecimal(std::string_view text, double& value)
 {
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
     if (negative)
-        ++i;
-    uint64_t digits = 0;
-    std::size_t count = 0;
-    const auto readDigits = [&] {
-        const std::size_t from = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
-            ++i;
-        }
-        count += i - from;
-        return i - from;
-    };
-    if (readDigits() == 0)
+        ++p;
+    uint64_t digits = 0; // wraps past 19 digits, but those are refused below
+    const char* const whole = p;
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10)
+        digits = digits * 10 + static_cast<unsigned char>(*p++ - '0');
+    const std::size_t wholeDigits = static_cast<std::size_t>(p - whole);
+    if (wholeDigits == 0)
         return false;
     std::size_t decimals = 0;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        decimals = readDigits();
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p != end && static_cast<unsigned char>(*p - '0') < 10)
+            digits = digits * 10 + static_cast<unsigned char>(*p++ - '0');
+        decimals = static_cast<std::size_t>(p - fraction);
         if (decimals == 0)
             return false;
     }
-    if (i != text.size() || count > 15)
+    if (p != end || wholeDigits + decimals > 15)
         return false;
     const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
     value = negative ? -magnitude : magnitude;
@@ -162,6 +159,8 @@ bool ParsePlainDecimal(std::string_view text, double& value)
 
 bool ParseAirportNumber(std::string_view field, double& value)
 {
+    if (ParsePlainDecimal(field, value)) // most fields: no blanks, no sign but "-"
+        return true;
     std::size_t b = 0, e = field.size();
     while (b < e && (field[b] == ' ' || field[b] == '\t'))
         ++b;

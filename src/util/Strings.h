@@ -19,7 +19,16 @@ inline char UpperChar(char c)
 }
 std::string UpperAscii(std::string_view s);
 std::string LowerAscii(std::string_view s);
-bool SameTextAscii(std::string_view a, std::string_view b);
+// Inline: the airport file compares a few short texts on each of its lines.
+inline bool SameTextAscii(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerChar(a[i]) != LowerChar(b[i]))
+            return false;
+    return true;
+}
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool StartsWithTextAscii(std::string_view s, std::string_view prefix);
 // Replaces every occurrence of from (non-empty) by to.
