@@ -126,11 +126,25 @@ std::string_view FormatClockBanner(char (&buf)[kBannerTextSize], bool hasData, d
 {
     if (!hasData)
         return Written(buf, std::snprintf(buf, kBannerTextSize, "UTC --:--:--  |  LOCAL --:--:--"));
-    int zh, zm, zs, lh, lm, ls;
-    TimeOfDay(zuluSeconds, zh, zm, zs);
-    TimeOfDay(localSeconds, lh, lm, ls);
-    return Written(buf, std::snprintf(buf, kBannerTextSize, "UTC %.2d:%.2d:%.2d  |  LOCAL %.2d:%.2d:%.2d", zh, zm, zs,
-                                      lh, lm, ls));
+    // Written digit by digit: the banner is refreshed on every timer tick, and the fields are always two digits
+    // (the times are wrapped into one day).
+    static constexpr char kPattern[] = "UTC 00:00:00  |  LOCAL 00:00:00";
+    static_assert(sizeof kPattern <= kBannerTextSize);
+    std::memcpy(buf, kPattern, sizeof kPattern);
+    const auto put = [&buf](std::size_t at, int value) {
+        buf[at] = static_cast<char>('0' + value / 10);
+        buf[at + 1] = static_cast<char>('0' + value % 10);
+    };
+    int h, m, sec;
+    TimeOfDay(zuluSeconds, h, m, sec);
+    put(4, h);
+    put(7, m);
+    put(10, sec);
+    TimeOfDay(localSeconds, h, m, sec);
+    put(23, h);
+    put(26, m);
+    put(29, sec);
+    return std::string_view(buf, sizeof kPattern - 1);
 }
 
 TColor AccentColour(std::string_view name)
