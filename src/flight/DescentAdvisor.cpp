@@ -79,19 +79,18 @@ namespace {
 // Numbers of one call, each from its kept text when there is one.
 class TKeptNumbers {
 public:
-    TKeptNumbers(TScriptCallWriter& w, TNumberText* kept) : FWriter(w), FKept(kept) {}
-    void Num(std::string_view key, double value)
+    TKeptNumbers(TScriptCallWriter& w, TDescentCallNumbers* kept) : FWriter(w), FKept(kept) {}
+    void Num(std::string_view key, double value, TNumberText TDescentCallNumbers::*slot)
     {
         if (FKept)
-            FWriter.Num(key, value, FKept[FNext++]);
+            FWriter.Num(key, value, FKept->*slot);
         else
             FWriter.Num(key, value);
     }
 
 private:
     TScriptCallWriter& FWriter;
-    TNumberText* FKept;
-    std::size_t FNext = 0;
+    TDescentCallNumbers* FKept;
 };
 
 } // namespace
@@ -100,17 +99,18 @@ void BuildTopOfDescentCall(std::string& out, const TDescentAdvice& a, const TAir
                            TDescentCallNumbers* kept)
 {
     TScriptCallWriter w;
-    TKeptNumbers n(w, kept ? kept->TopOfDescent.data() : nullptr);
+    TKeptNumbers n(w, kept);
+    using K = TDescentCallNumbers;
     w.BeginObjectCall(out, "setTopOfDescent");
     w.Bool("show", a.ShowTod);
-    n.Num("distanceToTod", a.DistanceToTod);
-    n.Num("remaining", a.Remaining);
-    n.Num("descentDistance", a.DescentDistance);
-    n.Num("etaMinutes", a.EtaMinutes);
-    n.Num("recommendedVs", a.RecommendedVs);
-    n.Num("targetAlt", a.TargetAlt);
-    n.Num("cruiseAlt", a.CruiseAlt);
-    n.Num("currentAlt", d.Altitude);
+    n.Num("distanceToTod", a.DistanceToTod, &K::DistanceToTod);
+    n.Num("remaining", a.Remaining, &K::Remaining);
+    n.Num("descentDistance", a.DescentDistance, &K::DescentDistance);
+    n.Num("etaMinutes", a.EtaMinutes, &K::EtaMinutes);
+    n.Num("recommendedVs", a.RecommendedVs, &K::RecommendedVs);
+    n.Num("targetAlt", a.TargetAlt, &K::TargetAlt);
+    n.Num("cruiseAlt", a.CruiseAlt, &K::CruiseAlt);
+    n.Num("currentAlt", d.Altitude, &K::CurrentAlt);
     w.Bool("todNow", a.TodNow);
     w.Bool("pastTod", a.PastTod);
     w.End();
@@ -120,22 +120,23 @@ void BuildVerticalNavigationCall(std::string& out, const TDescentAdvice& a, cons
                                  TDescentCallNumbers* kept)
 {
     TScriptCallWriter w;
-    TKeptNumbers n(w, kept ? kept->VerticalNavigation.data() : nullptr);
+    TKeptNumbers n(w, kept);
+    using K = TDescentCallNumbers;
     w.BeginObjectCall(out, "setVerticalNavigation");
     w.Bool("show", a.ShowVnav);
     w.Bool("active", a.VnavActive);
-    n.Num("remaining", a.Remaining);
-    n.Num("todDistance", a.DistanceToTod);
-    n.Num("descentDistance", a.DescentDistance);
-    n.Num("currentAlt", d.Altitude);
-    n.Num("targetAlt", a.TargetAlt);
-    n.Num("cruiseAlt", a.CruiseAlt);
-    n.Num("desiredAlt", a.DesiredAlt);
-    n.Num("deviation", a.Deviation);
-    n.Num("currentVs", d.VerticalSpeed);
-    n.Num("recommendedVs", a.RecommendedVs);
-    n.Num("groundSpeed", d.GroundSpeed);
-    n.Num("destElevation", a.DestElevation);
+    n.Num("remaining", a.Remaining, &K::Remaining);
+    n.Num("todDistance", a.DistanceToTod, &K::DistanceToTod);
+    n.Num("descentDistance", a.DescentDistance, &K::DescentDistance);
+    n.Num("currentAlt", d.Altitude, &K::CurrentAlt);
+    n.Num("targetAlt", a.TargetAlt, &K::TargetAlt);
+    n.Num("cruiseAlt", a.CruiseAlt, &K::CruiseAlt);
+    n.Num("desiredAlt", a.DesiredAlt, &K::DesiredAlt);
+    n.Num("deviation", a.Deviation, &K::Deviation);
+    n.Num("currentVs", d.VerticalSpeed, &K::CurrentVs);
+    n.Num("recommendedVs", a.RecommendedVs, &K::RecommendedVs);
+    n.Num("groundSpeed", d.GroundSpeed, &K::GroundSpeed);
+    n.Num("destElevation", a.DestElevation, &K::DestElevation);
     w.End();
 }
 

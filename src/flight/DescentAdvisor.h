@@ -6,7 +6,6 @@
 #include "sim/AircraftSample.h"
 #include "util/ScriptCallWriter.h"
 
-#include <array>
 #include <string>
 
 namespace vantrel {
@@ -49,8 +48,9 @@ TDescentAdvice ComputeDescentAdvice(TDescentAdvisorState& state, const TAircraft
 
 // The texts of the two calls' numbers from one sample to the next, one per figure in call order.
 struct TDescentCallNumbers {
-    std::array<TNumberText, 8> TopOfDescent;
-    std::array<TNumberText, 12> VerticalNavigation;
+    // One kept text per figure: a figure both calls carry is written once for the two.
+    TNumberText DistanceToTod, Remaining, DescentDistance, EtaMinutes, RecommendedVs, TargetAlt, CruiseAlt, CurrentAlt,
+        DesiredAlt, Deviation, CurrentVs, GroundSpeed, DestElevation;
 };
 
 // The setTopOfDescent and setVerticalNavigation calls, into buffers kept between samples; with kept, a
