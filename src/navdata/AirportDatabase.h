@@ -27,8 +27,9 @@ public:
     void Clear();
 
     // Clears, then reads the file. Throws EVantrelError "Base aéroports introuvable : <path>" when the
-    // file does not exist, and an EVantrelError for a read failure or invalid UTF-8 text (the table then
-    // keeps the lines read before the fault and stays not loaded). Malformed lines are skipped.
+    // file does not exist, and an EVantrelError for a read failure (the table stays empty) or invalid UTF-8
+    // text (the table then keeps the lines read before the fault and stays not loaded). Malformed lines
+    // are skipped.
     void LoadFromFile(const std::string& AFileName);
     // Same reading rules on text already in memory (AFileName becomes SourceFile).
     void LoadFromText(std::string_view AText, const std::string& AFileName);
@@ -72,7 +73,7 @@ private:
                const std::string& AFileName);
     void BuildPositionIndex();
 
-    // The file's text, airports and runways; shared by copies of the database, never changed once read.
+    // The texts read, airports and runways; shared by copies of the database, never changed once read.
     std::shared_ptr<const TAirportTable> FTable;
     TAirportIdentIndex FByIdent; // Ident, case ignored -> first index
     TAirportGrid FGrid;
