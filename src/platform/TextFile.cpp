@@ -31,6 +31,21 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// The file opened for reading when it is a regular file of at most maxBytes (st then holds its status);
+// -1 otherwise. Non-blocking open: a FIFO planted at the path must not hang the reader before it is refused.
+int OpenRegularFileToRead(const std::string& path, EReadLinks links, std::size_t maxBytes, struct stat& st)
+{
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == EReadLinks::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string_view> parts,
@@ -184,16 +199,10 @@ EAppendResult AppendToFileOfSize(const std::string& path, uint64_t expectedSize,
 
 bool ReadFileBytes(const std::string& path, std::string& out, EReadLinks links, std::size_t maxBytes)
 {
-    // Non-blocking open: a FIFO planted at the path must not hang the reader before it is refused.
-    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == EReadLinks::Refuse ? O_NOFOLLOW : 0);
-    const int fd = ::open(path.c_str(), flags);
+    struct stat st {};
+    const int fd = OpenRegularFileToRead(path, links, maxBytes, st);
     if (fd < 0)
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes) {
-        ::close(fd);
-        return false;
-    }
     std::string data;
     if (st.st_size > 0)
         data.reserve(std::size_t(st.st_size));
@@ -210,17 +219,14 @@ bool ReadFileBytes(const std::string& path, std::string& out, EReadLinks links, 
 bool ReadFileInLinePieces(const std::string& path, const std::function<void(std::string_view)>& onPiece,
                           std::size_t blockBytes, std::size_t maxBytes)
 {
-    // Non-blocking open, as for ReadFileBytes: a FIFO at the path is refused, never waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    const int fd = OpenRegularFileToRead(path, EReadLinks::Follow, maxBytes, st);
     if (fd < 0)
         return false;
     struct TCloser {
         int Fd;
         ~TCloser() { ::close(Fd); }
     } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes)
-        return false;
     std::string buffer(blockBytes > 0 ? blockBytes : 1, '\0');
     std::size_t held = 0;  // bytes in the buffer not handed over yet
     std::size_t total = 0; // bytes read
