@@ -3,6 +3,7 @@
 // into a caller's buffer because they are rebuilt on every sample and every pump tick.
 
 #include "companion/ShellView.h"
+#include "records/LandingFigures.h"
 #include "sim/AircraftSample.h"
 
 #include <cstddef>
@@ -12,12 +13,6 @@ namespace vantrel {
 
 // Room for the longest banner text.
 constexpr std::size_t kBannerTextSize = 256;
-
-struct TLandingFigures {
-    double FLastLandingFpm = 0; // touchdown rate, negative once a landing is measured
-    int FLastLandingScore = 0;  // 0..10
-    int FLastGlobalScore = 0;   // 0..100
-};
 
 // "ALT %.0f ft   ·   GS %.0f kt   ·   IAS %.0f kt   ·   HDG %.0f°", followed on the ground, once a
 // landing is measured, by the touchdown rate and the two scores.

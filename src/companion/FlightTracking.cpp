@@ -212,8 +212,9 @@ void TFlightTracking::NoteFlightPhase(const TAircraftSample& sample)
 void TFlightTracking::KeepFinishedFlightRecords(uint64_t now)
 {
     TFinishedFlight& last = FFinishJob.Flight;
-    if (FFinishJob.Held && last.FTouchdownCount > 0 && FState.Touchdown.FTouchdownCount > last.FTouchdownCount) {
-        last.FTouchdownCount = FState.Touchdown.FTouchdownCount;
+    if (FFinishJob.Held && last.FLanding.FTouchdownCount > 0 &&
+        FState.Touchdown.FFigures.FTouchdownCount > last.FLanding.FTouchdownCount) {
+        last.FLanding.FTouchdownCount = FState.Touchdown.FFigures.FTouchdownCount;
         FFinishJob.Progress.SummaryWritten = false;
         ContinueEndOfFlight(now, false);
     }

@@ -48,8 +48,7 @@ TPagePreferences TPreferences::PagePreferences() const
 
 void TPreferences::UpdateTelemetryBanner(const TAircraftSample& data, const TTouchdownState& touchdown)
 {
-    const TLandingFigures landing{touchdown.FLastLandingFpm, touchdown.FLastLandingScore, touchdown.FLastGlobalScore};
-    FView.SetTelemetryBanner(FormatTelemetryBanner(FBannerText, data, landing));
+    FView.SetTelemetryBanner(FormatTelemetryBanner(FBannerText, data, touchdown.FFigures));
 }
 
 void TPreferences::UpdateClock(bool hasData, const TAircraftSample& last)

@@ -40,31 +40,32 @@ void EvaluateApproachCheckpoint(TApproachState& s, const TAircraftSample& d, TAp
     const int score = ApproachCheckpointScore(d, height);
     const bool stable = score >= 80 && d.GearHandleDown;
     if (height == TApproachHeight::Ft1000) {
-        s.FApproachScore1000 = score;
-        s.FApproachVS1000 = d.VerticalSpeed;
-        s.FApproachIAS1000 = d.Airspeed;
-        s.FApproachBank1000 = d.BankDegrees;
-        s.FApproachGear1000 = d.GearHandleDown ? 1.0 : 0.0;
-        s.FApproachFlaps1000 = d.FlapsHandleIndex;
+        s.FFigures.FApproachScore1000 = score;
+        s.FFigures.FApproachVS1000 = d.VerticalSpeed;
+        s.FFigures.FApproachIAS1000 = d.Airspeed;
+        s.FFigures.FApproachBank1000 = d.BankDegrees;
+        s.FFigures.FApproachGear1000 = d.GearHandleDown ? 1.0 : 0.0;
+        s.FFigures.FApproachFlaps1000 = d.FlapsHandleIndex;
         s.FApproachChecked1000 = true;
-        s.FApproachStable1000 = stable;
+        s.FFigures.FApproachStable1000 = stable;
     } else {
-        s.FApproachScore500 = score;
-        s.FApproachVS500 = d.VerticalSpeed;
-        s.FApproachIAS500 = d.Airspeed;
-        s.FApproachBank500 = d.BankDegrees;
-        s.FApproachGear500 = d.GearHandleDown ? 1.0 : 0.0;
-        s.FApproachFlaps500 = d.FlapsHandleIndex;
+        s.FFigures.FApproachScore500 = score;
+        s.FFigures.FApproachVS500 = d.VerticalSpeed;
+        s.FFigures.FApproachIAS500 = d.Airspeed;
+        s.FFigures.FApproachBank500 = d.BankDegrees;
+        s.FFigures.FApproachGear500 = d.GearHandleDown ? 1.0 : 0.0;
+        s.FFigures.FApproachFlaps500 = d.FlapsHandleIndex;
         s.FApproachChecked500 = true;
-        s.FApproachStable500 = stable;
+        s.FFigures.FApproachStable500 = stable;
     }
 
     if (s.FApproachChecked1000 && s.FApproachChecked500)
-        s.FApproachFinalScore = static_cast<int>(RoundHalfEven((s.FApproachScore1000 + s.FApproachScore500) / 2.0));
+        s.FFigures.FApproachFinalScore =
+            static_cast<int>(RoundHalfEven((s.FFigures.FApproachScore1000 + s.FFigures.FApproachScore500) / 2.0));
     else if (s.FApproachChecked1000)
-        s.FApproachFinalScore = s.FApproachScore1000;
+        s.FFigures.FApproachFinalScore = s.FFigures.FApproachScore1000;
     else
-        s.FApproachFinalScore = s.FApproachScore500;
+        s.FFigures.FApproachFinalScore = s.FFigures.FApproachScore500;
 }
 
 bool UpdateApproachCheckpoints(TApproachState& s, const TAircraftSample& d, std::string_view flightPhase)

@@ -9,8 +9,8 @@ void ResetApproachState(TApproachState& s)
 
 void ResetApproachFlags(TApproachState& s)
 {
-    s.FApproachStable1000 = true;
-    s.FApproachStable500 = true;
+    s.FFigures.FApproachStable1000 = true;
+    s.FFigures.FApproachStable500 = true;
     s.FApproachChecked1000 = false;
     s.FApproachChecked500 = false;
     s.FApproachArmed = false;

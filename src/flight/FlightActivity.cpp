@@ -128,9 +128,9 @@ void StartFlightCommon(TFlightState& st)
 {
     st.Remote.FRemoteFlightClosedForCurrentFlight = false;
     st.Activity.FFlightFinishInProgress = false;
-    st.Integrity.FFlightCertified = true;
-    st.Integrity.FSimRateViolationCount = 0;
-    st.Integrity.FPositionChangeCount = 0;
+    st.Integrity.FFigures.FFlightCertified = true;
+    st.Integrity.FFigures.FSimRateViolationCount = 0;
+    st.Integrity.FFigures.FPositionChangeCount = 0;
     st.Activity.FFlightActive = true;
 }
 
@@ -219,7 +219,7 @@ void HandleTouchdown(TFlightState& st, const TAircraftSample& s, const TFlightAc
     // Set before the sequence runs: a sequence that fails is not run again on the next samples.
     a.FFlightFinishInProgress = true;
     // The rate is this first contact's; the contacts of a bounce are counted from here.
-    st.Touchdown.FTouchdownCount = 1;
+    st.Touchdown.FFigures.FTouchdownCount = 1;
     st.Touchdown.FBounceWatch = true;
     st.Touchdown.FBounceLiftoffTick = 0;
     ev.FinishLandedFlight(TouchdownRateFpm(s, a.FLastAirborneVerticalSpeed));
@@ -238,7 +238,7 @@ void WatchLandingBounces(TTouchdownState& t, const TAircraftSample& s, bool wasO
         return;
     }
     if (!wasOnGround && !Elapsed(now, t.FBounceLiftoffTick, kBounceMaxAirborneMs))
-        ++t.FTouchdownCount;
+        ++t.FFigures.FTouchdownCount;
     if (s.GroundSpeed < kBounceWatchEndSpeedKt)
         t.FBounceWatch = false;
 }

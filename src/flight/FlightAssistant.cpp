@@ -62,16 +62,16 @@ void ApproachLine(const TApproachState& a, TAssistantCardContent& card)
 {
     char text[kTextSize];
     if (a.FApproachChecked1000 && a.FApproachChecked500)
-        std::snprintf(text, sizeof text, "CHECKPOINTS · 1000 FT %d/100  ·  500 FT %d/100", a.FApproachScore1000,
-                      a.FApproachScore500);
+        std::snprintf(text, sizeof text, "CHECKPOINTS · 1000 FT %d/100  ·  500 FT %d/100",
+                      a.FFigures.FApproachScore1000, a.FFigures.FApproachScore500);
     else if (a.FApproachChecked1000)
-        std::snprintf(text, sizeof text, "CHECKPOINTS · 1000 FT %d/100  ·  500 FT --", a.FApproachScore1000);
+        std::snprintf(text, sizeof text, "CHECKPOINTS · 1000 FT %d/100  ·  500 FT --", a.FFigures.FApproachScore1000);
     else
         std::snprintf(text, sizeof text, "CHECKPOINTS · 1000 FT --  ·  500 FT --");
     card.Approach.assign(text);
-    if (a.FApproachChecked500 && a.FApproachScore500 < 80)
+    if (a.FApproachChecked500 && a.FFigures.FApproachScore500 < 80)
         card.ApproachColour = kAmber;
-    else if (a.FApproachChecked1000 && a.FApproachScore1000 < 80)
+    else if (a.FApproachChecked1000 && a.FFigures.FApproachScore1000 < 80)
         card.ApproachColour = kAmber;
     else if (a.FApproachChecked1000)
         card.ApproachColour = kGreen;

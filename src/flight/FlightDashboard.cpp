@@ -123,15 +123,16 @@ void BuildDashboardCall(std::string& out, const TAircraftSample& d, const char* 
     const TTransportState& t = flight.Transport;
     Put(load, "GW %.0f kg  ·  ZFW %.0f kg  ·  KÉROSÈNE %.0f kg  |  FRET %.0f kg",
         V(t.FLastValidTotalWeightLbs * kKgPerLb), V(t.FLastValidZeroFuelWeightLbs * kKgPerLb),
-        V(t.FLastValidFuelWeightLbs * kKgPerLb), V(t.FTransportFreightKg));
+        V(t.FLastValidFuelWeightLbs * kKgPerLb), V(t.FFigures.FTransportFreightKg));
     if (act.FFlightActive) {
         const TIntegrityState& i = flight.Integrity;
         if (d.OnGround)
             Append(footer, "  ·  VC EN ATTENTE DÉCOLLAGE");
-        else if (i.FFlightCertified)
+        else if (i.FFigures.FFlightCertified)
             Append(footer, "  ·  ✓ VC VOL CERTIFIÉ");
         else
-            Append(footer, "  ·  ⚠ NON CERTIFIÉ (SR %d / POS %d)", i.FSimRateViolationCount, i.FPositionChangeCount);
+            Append(footer, "  ·  ⚠ NON CERTIFIÉ (SR %d / POS %d)", i.FFigures.FSimRateViolationCount,
+                   i.FFigures.FPositionChangeCount);
     }
 
     TScriptCallWriter w;

@@ -26,46 +26,12 @@ void FillFromState(TFinishedFlight& f, const TFlightState& st)
     f.FTakeoffEstimated = a.FTakeoffEstimated;
     f.FTakeoffFuelLbs = a.FTakeoffFuelLbs;
     f.FFlightDistanceNm = a.FFlightDistanceNm;
-    f.FTouchdownCount = st.Touchdown.FTouchdownCount;
 
-    const TApproachState& p = st.Approach;
-    f.FApproachStable1000 = p.FApproachStable1000;
-    f.FApproachStable500 = p.FApproachStable500;
-    f.FApproachScore1000 = p.FApproachScore1000;
-    f.FApproachVS1000 = p.FApproachVS1000;
-    f.FApproachIAS1000 = p.FApproachIAS1000;
-    f.FApproachBank1000 = p.FApproachBank1000;
-    f.FApproachGear1000 = p.FApproachGear1000;
-    f.FApproachFlaps1000 = p.FApproachFlaps1000;
-    f.FApproachScore500 = p.FApproachScore500;
-    f.FApproachVS500 = p.FApproachVS500;
-    f.FApproachIAS500 = p.FApproachIAS500;
-    f.FApproachBank500 = p.FApproachBank500;
-    f.FApproachGear500 = p.FApproachGear500;
-    f.FApproachFlaps500 = p.FApproachFlaps500;
-    f.FApproachFinalScore = p.FApproachFinalScore;
+    f.FApproach = st.Approach.FFigures;
+    f.FTakeoff = st.Takeoff.FFigures;
+    f.FTransport = st.Transport.FFigures;
 
-    const TTakeoffState& t = st.Takeoff;
-    f.FTaxiDurationSec = t.FTaxiDurationSec;
-    f.FTaxiDistanceNm = t.FTaxiDistanceNm;
-    f.FTaxiMaxSpeedKt = t.FTaxiMaxSpeedKt;
-    f.FTakeoffRollDurationSec = t.FTakeoffRollDurationSec;
-    f.FTakeoffRollDistanceNm = t.FTakeoffRollDistanceNm;
-    f.FRotationIasKt = t.FRotationIasKt;
-    f.FRotationGsKt = t.FRotationGsKt;
-    f.FRotationPitchDeg = t.FRotationPitchDeg;
-    f.FRotationBankDeg = t.FRotationBankDeg;
-    f.FRotationFlaps = t.FRotationFlaps;
-    f.FTakeoffCrosswindKt = t.FTakeoffCrosswindKt;
-    f.FInitialClimbMaxVs = t.FInitialClimbMaxVs;
-    f.FInitialClimbMaxPitch = t.FInitialClimbMaxPitch;
-    f.FInitialClimbMaxBank = t.FInitialClimbMaxBank;
-
-    SetTransportFigures(f, st.Transport);
-
-    f.FFlightCertified = st.Integrity.FFlightCertified;
-    f.FSimRateViolationCount = st.Integrity.FSimRateViolationCount;
-    f.FPositionChangeCount = st.Integrity.FPositionChangeCount;
+    f.FIntegrity = st.Integrity.FFigures;
 }
 
 // The recovery file must go: a leftover would bring the finished flight back at the next start.
@@ -88,9 +54,7 @@ void DeleteIgnoringErrors(const std::string& path)
 void ForgetUnseenTouchdown(TFinishedFlight& f, TTouchdownState& t)
 {
     f.FTouchdownRateFpm = 0;
-    f.FLastLandingFpm = 0;
-    f.FLastLandingScore = 0;
-    f.FLastGlobalScore = 0;
+    f.FLanding = TLandingFigures{};
     f.FRunway.clear();
     f.FCrosswindKt = 0;
     f.FThresholdDistanceNm = 0;
@@ -99,10 +63,9 @@ void ForgetUnseenTouchdown(TFinishedFlight& f, TTouchdownState& t)
     f.FLandingGScore = 0;
     f.FLandingAlignmentScore = 0;
     f.FLandingTdzScore = 0;
-    f.FTouchdownCount = 0;
-    t.FLastLandingFpm = 0;
-    t.FLastLandingScore = 0;
-    t.FLastGlobalScore = 0;
+    t.FFigures.FLastLandingFpm = 0;
+    t.FFigures.FLastLandingScore = 0;
+    t.FFigures.FLastGlobalScore = 0;
     t.FLastTouchdownRunway.clear();
 }
 
@@ -170,15 +133,14 @@ TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftSample& 
         ctx.AirportDB->TryGetAirportDetails(f.FDepartureIdent, city, code, f.FDepartureCountry, airportName);
         ctx.AirportDB->TryGetAirportDetails(f.FArrivalIdent, city, code, f.FArrivalCountry, airportName);
     }
-    f.FLastLandingFpm = st.Touchdown.FLastLandingFpm;
-    f.FLastLandingScore = st.Touchdown.FLastLandingScore;
-    f.FLastGlobalScore = st.Touchdown.FLastGlobalScore;
+    // Rate and scores as the evaluation left them, with the wheel contacts counted so far.
+    f.FLanding = st.Touchdown.FFigures;
     f.FRunway = ev.RunwayIdent;
     f.FCrosswindKt = ev.CrosswindKt;
     f.FThresholdDistanceNm = ev.DistanceToThresholdNm;
     f.FHeadingErrorDeg = ev.CenterlineErrorDeg;
-    const TLandingSubScores sub =
-        LandingSubScores(sample, st.Touchdown.FLastLandingFpm, ev.CenterlineErrorDeg, ev.DistanceToThresholdNm);
+    const TLandingSubScores sub = LandingSubScores(sample, st.Touchdown.FFigures.FLastLandingFpm, ev.CenterlineErrorDeg,
+                                                   ev.DistanceToThresholdNm);
     f.FLandingSmoothScore = sub.Smooth;
     f.FLandingGScore = sub.GScore;
     f.FLandingAlignmentScore = sub.Align;
@@ -260,8 +222,8 @@ void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlig
         // Touchdown marker and landing card.
         SendTouchdownMarker(st.Touchdown, &to.Map);
         TLandingCardInputs card;
-        card.FFlightCertified = st.Integrity.FFlightCertified;
-        card.FApproachFinalScore = st.Approach.FApproachFinalScore;
+        card.FFlightCertified = st.Integrity.FFigures.FFlightCertified;
+        card.FApproachFinalScore = st.Approach.FFigures.FApproachFinalScore;
         card.NowTick = to.NowTick;
         ShowLandingCard(st.Touchdown, flight.FSample, flight.FRunway, flight.FCrosswindKt, flight.FHeadingErrorDeg,
                         flight.FThresholdDistanceNm, card, to.LandingCard, &to.Map);

@@ -7,14 +7,6 @@
 
 namespace vantrel {
 
-void SetTransportFigures(TFinishedFlight& f, const TTransportState& t)
-{
-    f.FTransportPassengers = t.FTransportPassengers;
-    f.FTransportFreightKg = t.FTransportFreightKg;
-    f.FTransportPayloadKg = t.FTransportPayloadKg;
-    f.FTransportPaxEstimated = t.FTransportPaxEstimated;
-}
-
 namespace {
 
 std::string Ident(std::string_view preferred, std::string_view fallback)

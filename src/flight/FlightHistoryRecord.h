@@ -3,6 +3,11 @@
 // one plain record of the finished flight, filled by the flight tracking at touchdown.
 
 #include "flight/TransportClassification.h"
+#include "records/ApproachFigures.h"
+#include "records/IntegrityFigures.h"
+#include "records/LandingFigures.h"
+#include "records/TakeoffFigures.h"
+#include "records/TransportFigures.h"
 #include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 
@@ -35,10 +40,8 @@ struct TFinishedFlight {
     double FFlightDistanceNm = 0;
 
     // Touchdown evaluation
-    double FLastLandingFpm = 0; // negative
-    int FLastLandingScore = 0;  // smoothness 0-10
-    int FLastGlobalScore = 0;   // 0-100
-    std::string FRunway;        // runway identifier found, may be empty
+    TLandingFigures FLanding; // rate (negative), scores, wheel contacts (0 = not measured)
+    std::string FRunway;      // runway identifier found, may be empty
     double FCrosswindKt = 0;
     double FThresholdDistanceNm = 0;
     double FHeadingErrorDeg = 0; // centreline error
@@ -46,38 +49,12 @@ struct TFinishedFlight {
     int FLandingGScore = 0;
     int FLandingAlignmentScore = 0;
     int FLandingTdzScore = 0;
-    int FTouchdownCount = 0; // wheel contacts of the landing, bounces included; 0 = not measured
 
-    // Approach checkpoints
-    bool FApproachStable1000 = true;
-    bool FApproachStable500 = true;
-    int FApproachScore1000 = 0;
-    double FApproachVS1000 = 0, FApproachIAS1000 = 0, FApproachBank1000 = 0, FApproachGear1000 = 0,
-           FApproachFlaps1000 = 0;
-    int FApproachScore500 = 0;
-    double FApproachVS500 = 0, FApproachIAS500 = 0, FApproachBank500 = 0, FApproachGear500 = 0, FApproachFlaps500 = 0;
-    int FApproachFinalScore = 0;
+    TApproachFigures FApproach;
+    TTakeoffFigures FTakeoff;
+    TTransportFigures FTransport;
 
-    // Ground movement and takeoff
-    int FTaxiDurationSec = 0;
-    double FTaxiDistanceNm = 0;
-    double FTaxiMaxSpeedKt = 0;
-    int FTakeoffRollDurationSec = 0;
-    double FTakeoffRollDistanceNm = 0;
-    double FRotationIasKt = 0, FRotationGsKt = 0, FRotationPitchDeg = 0, FRotationBankDeg = 0, FRotationFlaps = 0;
-    double FTakeoffCrosswindKt = 0;
-    double FInitialClimbMaxVs = 0, FInitialClimbMaxPitch = 0, FInitialClimbMaxBank = 0;
-
-    // Transport
-    int FTransportPassengers = 0;
-    double FTransportFreightKg = 0;
-    double FTransportPayloadKg = 0;
-    bool FTransportPaxEstimated = false;
-
-    // Integrity
-    bool FFlightCertified = true;
-    int FSimRateViolationCount = 0;
-    int FPositionChangeCount = 0;
+    TIntegrityFigures FIntegrity{.FFlightCertified = true};
 
     // --- Derived by CompleteFinishedFlight ---
     std::string FAircraftTitle; // cleaned title of the sample
@@ -88,9 +65,6 @@ struct TFinishedFlight {
     double FFuelCostEur = 0;
     std::string FTelemetryFileName; // "<stamp><key>_telemetry.csv", no folder
 };
-
-// Copies the transport figures of the classification into the record.
-void SetTransportFigures(TFinishedFlight& f, const TTransportState& t);
 
 // Identifiers of the touchdown evaluation: departure and arrival from the EFB route, else the sample's
 // airports; the flight number, else the ATC identifier; each trimmed and upper case, may be empty.

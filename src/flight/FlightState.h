@@ -7,6 +7,7 @@
 #include "flight/TakeoffState.h"
 #include "flight/TelemetryRecorder.h"
 #include "flight/TransportClassification.h"
+#include "records/IntegrityFigures.h"
 #include "util/DateTime.h"
 
 #include <cstdint>
@@ -56,10 +57,8 @@ struct TIntegrityState {
     bool FSimulatorPaused = false;
     uint64_t FPauseRiskSinceTick = 0;
     bool FPauseAbortTriggered = false;
-    // False from start-up: only a flight start certifies a flight.
-    bool FFlightCertified = false;
-    int FSimRateViolationCount = 0;
-    int FPositionChangeCount = 0;
+    // Certification and violation counts.
+    TIntegrityFigures FFigures;
     bool FCrashFinishTriggered = false;
     uint32_t FLastCrashFlags = 0;
 };

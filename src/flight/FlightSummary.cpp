@@ -24,27 +24,11 @@ TFlightSummaryRecord FlightSummaryRecordOf(const TFinishedFlight& f)
     r.FArrivalCountry = f.FArrivalCountry;
     r.FTakeoffLocal = f.FTakeoffTime ? FormatLocalDateTime(*f.FTakeoffTime) : std::string();
     r.FLandingLocal = FormatLocalDateTime(f.FLandingTime);
-    r.FTaxiDurationSec = f.FTaxiDurationSec;
-    r.FTaxiDistanceNm = f.FTaxiDistanceNm;
-    r.FTaxiMaxSpeedKt = f.FTaxiMaxSpeedKt;
-    r.FTakeoffRollDurationSec = f.FTakeoffRollDurationSec;
-    r.FTakeoffRollDistanceNm = f.FTakeoffRollDistanceNm;
-    r.FRotationIasKt = f.FRotationIasKt;
-    r.FRotationGsKt = f.FRotationGsKt;
-    r.FRotationPitchDeg = f.FRotationPitchDeg;
-    r.FRotationBankDeg = f.FRotationBankDeg;
-    r.FRotationFlaps = f.FRotationFlaps;
-    r.FTakeoffCrosswindKt = f.FTakeoffCrosswindKt;
-    r.FInitialClimbMaxVs = f.FInitialClimbMaxVs;
-    r.FInitialClimbMaxPitch = f.FInitialClimbMaxPitch;
-    r.FInitialClimbMaxBank = f.FInitialClimbMaxBank;
+    r.FTakeoff = f.FTakeoff;
     r.FFlightTime = FormatFlightDuration(f.FFlightSeconds);
     r.FFlightSeconds = f.FFlightSeconds;
     r.FDistanceNm = f.FFlightDistanceNm;
     r.FRunway = f.FRunway;
-    r.FLandingFpm = f.FLastLandingFpm;
-    r.FLandingScore = f.FLastLandingScore;
-    r.FGlobalScore = f.FLastGlobalScore;
     r.FTouchdownGroundSpeed = s.GroundSpeed;
     r.FTouchdownG = s.GForce;
     r.FTouchdownPitch = s.PitchDegrees;
@@ -58,26 +42,9 @@ TFlightSummaryRecord FlightSummaryRecordOf(const TFinishedFlight& f)
     r.FLandingGScore = f.FLandingGScore;
     r.FLandingAlignmentScore = f.FLandingAlignmentScore;
     r.FLandingTdzScore = f.FLandingTdzScore;
-    r.FLandingApproachScore = f.FApproachFinalScore;
-    r.FApproachStable1000 = f.FApproachStable1000;
-    r.FApproachStable500 = f.FApproachStable500;
-    r.FApproachScore1000 = f.FApproachScore1000;
-    r.FApproachVs1000 = f.FApproachVS1000;
-    r.FApproachIas1000 = f.FApproachIAS1000;
-    r.FApproachBank1000 = f.FApproachBank1000;
-    r.FApproachGear1000 = f.FApproachGear1000;
-    r.FApproachFlaps1000 = f.FApproachFlaps1000;
-    r.FApproachScore500 = f.FApproachScore500;
-    r.FApproachVs500 = f.FApproachVS500;
-    r.FApproachIas500 = f.FApproachIAS500;
-    r.FApproachBank500 = f.FApproachBank500;
-    r.FApproachGear500 = f.FApproachGear500;
-    r.FApproachFlaps500 = f.FApproachFlaps500;
-    r.FApproachScoreFinal = f.FApproachFinalScore;
-    r.FPassengers = f.FTransportPassengers;
-    r.FFreightKg = f.FTransportFreightKg;
-    r.FPayloadKg = f.FTransportPayloadKg;
-    r.FPassengersEstimated = f.FTransportPaxEstimated;
+    r.FLandingApproachScore = f.FApproach.FApproachFinalScore;
+    r.FApproach = f.FApproach;
+    r.FTransport = f.FTransport;
     r.FFuelUsedLbs = f.FFuelUsedLbs;
     r.FFuelUsedKg = f.FFuelUsedKg;
     r.FFuelRemainingKg = std::max(0.0, s.FuelWeightLbs) * kKgPerLb;
@@ -85,7 +52,7 @@ TFlightSummaryRecord FlightSummaryRecordOf(const TFinishedFlight& f)
     r.FFuelCostEur = f.FFuelCostEur;
     r.FFuelPriceEurPerTon = kFuelPriceEurPerTon;
     r.FTelemetryFile = f.FTelemetryFileName;
-    r.FTouchdownCount = f.FTouchdownCount;
+    r.FLanding = f.FLanding;
     return r;
 }
 
@@ -117,35 +84,35 @@ std::string BuildPostFlightDebriefCall(const TFinishedFlight& f)
         .Key("fuelCostEur")
         .Num(f.FFuelCostEur)
         .Key("flightCertified")
-        .Bool(f.FFlightCertified)
+        .Bool(f.FIntegrity.FFlightCertified)
         .Key("simRateViolations")
-        .Int(f.FSimRateViolationCount)
+        .Int(f.FIntegrity.FSimRateViolationCount)
         .Key("positionViolations")
-        .Int(f.FPositionChangeCount)
+        .Int(f.FIntegrity.FPositionChangeCount)
         .Key("runway")
         .Str(f.FRunway)
         .Key("fpm")
-        .Num(f.FLastLandingFpm)
+        .Num(f.FLanding.FLastLandingFpm)
         .Key("g")
         .Num(f.FSample.GForce)
         .Key("global")
-        .Int(f.FLastGlobalScore)
+        .Int(f.FLanding.FLastGlobalScore)
         .Key("approach1000")
-        .Int(f.FApproachScore1000)
+        .Int(f.FApproach.FApproachScore1000)
         .Key("approach500")
-        .Int(f.FApproachScore500)
+        .Int(f.FApproach.FApproachScore500)
         .Key("approachFinal")
-        .Int(f.FApproachFinalScore)
+        .Int(f.FApproach.FApproachFinalScore)
         .Key("headingError")
         .Num(f.FHeadingErrorDeg)
         .Key("crosswind")
         .Num(f.FCrosswindKt)
         .Key("passengers")
-        .Int(f.FTransportPassengers)
+        .Int(f.FTransport.FTransportPassengers)
         .Key("freightKg")
-        .Num(f.FTransportFreightKg)
+        .Num(f.FTransport.FTransportFreightKg)
         .Key("payloadKg")
-        .Num(f.FTransportPayloadKg)
+        .Num(f.FTransport.FTransportPayloadKg)
         .Key("tdz")
         .Num(f.FThresholdDistanceNm)
         .EndObject();

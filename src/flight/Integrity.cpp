@@ -102,10 +102,10 @@ TFlightEvents HandleFlightIntegrity(TFlightState& st, std::string_view reason, f
     TIntegrityState& i = st.Integrity;
     const bool simRate = SameTextAscii(reason, "SIM_RATE");
     if (simRate)
-        ++i.FSimRateViolationCount;
+        ++i.FFigures.FSimRateViolationCount;
     else if (SameTextAscii(reason, "POSITION_CHANGED"))
-        ++i.FPositionChangeCount;
-    i.FFlightCertified = false;
+        ++i.FFigures.FPositionChangeCount;
+    i.FFigures.FFlightCertified = false;
     if (simRate)
         ev.StatusCopy(Format("VOL NON CERTIFIÉ · SIM RATE %.2fx BLOQUÉ", {double(value)}), kColourIntegrityWarning);
     else
@@ -150,7 +150,8 @@ void FinishCrashedFlight(TFlightState& st, const TAircraftSample& s, uint32_t cr
     args.CrashFlags = crashFlags;
 
     const double v = std::fabs(s.TouchdownNormalVelocity);
-    st.Touchdown.FLastLandingFpm = v > 0.01 ? -std::fabs(s.TouchdownNormalVelocity * 60) : a.FLastAirborneVerticalSpeed;
+    st.Touchdown.FFigures.FLastLandingFpm =
+        v > 0.01 ? -std::fabs(s.TouchdownNormalVelocity * 60) : a.FLastAirborneVerticalSpeed;
 
     ev.Status(kStatusCrash, kColourCrash);
     ev.FinishCrashedFlight(args);

@@ -37,11 +37,11 @@ TLandingBand LandingBand(double fpm)
 TLandingCardContent LandingCardContent(const TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent,
                                        double crosswind, double centerlineError, const TLandingCardInputs& in)
 {
-    const TLandingBand band = LandingBand(s.FLastLandingFpm);
+    const TLandingBand band = LandingBand(s.FFigures.FLastLandingFpm);
     TLandingCardContent c;
     c.Title = (in.FFlightCertified ? "✓ VC · ATTERRISSAGE · RWY " : "⚠ NON CERTIFIÉ · ATTERRISSAGE · RWY ") +
               RunwayText(runwayIdent);
-    c.Main = Format("%.0f FPM  ·  %s  ·  %d/100", {s.FLastLandingFpm, band.Word, s.FLastGlobalScore});
+    c.Main = Format("%.0f FPM  ·  %s  ·  %d/100", {s.FFigures.FLastLandingFpm, band.Word, s.FFigures.FLastGlobalScore});
     c.Details = Format("G %.2f  ·  XWIND %.0f kt  ·  ALIGN %.0f°  ·  GS %.0f kt  ·  APP %d/100",
                        {d.GForce, crosswind, centerlineError, d.GroundSpeed, in.FApproachFinalScore});
     c.Colour = band.Colour;
@@ -52,12 +52,12 @@ std::string LandingAnalysisCall(const TTouchdownState& s, const TAircraftSample&
                                 double crosswind, double centerlineError, double distanceToThreshold,
                                 int approachFinalScore)
 {
-    const TLandingSubScores sub = LandingSubScores(d, s.FLastLandingFpm, centerlineError, distanceToThreshold);
+    const TLandingSubScores sub = LandingSubScores(d, s.FFigures.FLastLandingFpm, centerlineError, distanceToThreshold);
     TScriptCall c("showLandingAnalysis");
     c.BeginObject();
     c.Key("runway").Str(RunwayText(runwayIdent));
-    c.Key("fpm").Num(s.FLastLandingFpm);
-    c.Key("global").Int(s.FLastGlobalScore);
+    c.Key("fpm").Num(s.FFigures.FLastLandingFpm);
+    c.Key("global").Int(s.FFigures.FLastGlobalScore);
     c.Key("g").Num(d.GForce);
     c.Key("gs").Num(d.GroundSpeed);
     c.Key("pitch").Num(d.PitchDegrees);

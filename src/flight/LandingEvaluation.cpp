@@ -46,7 +46,7 @@ TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftSample
 {
     TTouchdownEvaluation e;
     // Rate, stored negative.
-    s.FLastLandingFpm = -rate;
+    s.FFigures.FLastLandingFpm = -rate;
 
     // Airports.
     e.Arrival = AirportIdent(in.FCurrentEfbDestination, d.DestinationAirport());
@@ -67,8 +67,9 @@ TTouchdownEvaluation EvaluateTouchdown(TTouchdownState& s, const TAircraftSample
     }
 
     // Scores.
-    s.FLastLandingScore = LandingSmoothnessScore(s.FLastLandingFpm);
-    s.FLastGlobalScore = GlobalLandingScore(d, s.FLastLandingFpm, e.RunwayHeading, e.DistanceToThresholdNm);
+    s.FFigures.FLastLandingScore = LandingSmoothnessScore(s.FFigures.FLastLandingFpm);
+    s.FFigures.FLastGlobalScore =
+        GlobalLandingScore(d, s.FFigures.FLastLandingFpm, e.RunwayHeading, e.DistanceToThresholdNm);
 
     // Touchdown fields.
     s.FLastTouchdownLat = d.Latitude;

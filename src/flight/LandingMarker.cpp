@@ -13,11 +13,11 @@ std::string TouchdownMarkerCall(const TTouchdownState& s)
     c.BeginObject();
     c.Key("lat").Num(s.FLastTouchdownLat);
     c.Key("lon").Num(s.FLastTouchdownLon);
-    c.Key("fpm").Num(s.FLastLandingFpm);
+    c.Key("fpm").Num(s.FFigures.FLastLandingFpm);
     c.Key("g").Num(s.FLastTouchdownG);
     c.Key("gs").Num(s.FLastTouchdownSpeed);
     c.Key("runway").Str(s.FLastTouchdownRunway);
-    c.Key("score").Int(s.FLastGlobalScore);
+    c.Key("score").Int(s.FFigures.FLastGlobalScore);
     c.EndObject();
     return c.Text();
 }

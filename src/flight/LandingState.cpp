@@ -11,9 +11,9 @@ void ResetTouchdownState(TTouchdownState& s)
 
 void ResetTouchdownAtTakeoff(TTouchdownState& s)
 {
-    s.FLastLandingFpm = 0;
-    s.FLastLandingScore = 0;
-    s.FTouchdownCount = 0;
+    s.FFigures.FLastLandingFpm = 0;
+    s.FFigures.FLastLandingScore = 0;
+    s.FFigures.FTouchdownCount = 0;
     s.FBounceWatch = false;
 }
 

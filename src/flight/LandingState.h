@@ -2,15 +2,16 @@
 // The measured touchdown of the last finished flight, the load-factor extremes of the flight, and when
 // the landing card hides itself.
 
+#include "records/LandingFigures.h"
+
 #include <cstdint>
 #include <string>
 
 namespace vantrel {
 
 struct TTouchdownState {
-    double FLastLandingFpm = 0; // touchdown rate, stored negative
-    int FLastLandingScore = 0;  // smoothness 0..10
-    int FLastGlobalScore = 0;   // 0..100
+    // Rate, scores and wheel contacts of the last landing.
+    TLandingFigures FFigures;
     double FLastTouchdownLat = 0;
     double FLastTouchdownLon = 0;
     std::string FLastTouchdownRunway; // may be empty
@@ -19,9 +20,6 @@ struct TTouchdownState {
     double FMaxGForce = 1;
     double FMinGForce = 1;
     uint64_t FLandingHideTick = 0; // 0 = no pending hide
-    // Wheel contacts of the last landing, bounces included; 0 = not measured (a flight that landed while
-    // the program was away).
-    int FTouchdownCount = 0;
     // After the touchdown that ended a flight, the landing may still bounce: every contact after less
     // than the minimum flight time in the air counts, until the roll-out slows down or the aircraft stays
     // up (a go-around is no bounce).

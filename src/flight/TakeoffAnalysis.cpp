@@ -21,7 +21,7 @@ int ClampRound(double v, int lo, int hi)
 TTakeoffScores ComputeTakeoffScores(const TTakeoffState& s)
 {
     TTakeoffScores r;
-    const double taxiMax = s.FTaxiMaxSpeedKt;
+    const double taxiMax = s.FFigures.FTaxiMaxSpeedKt;
     if (taxiMax <= 25)
         r.Taxi = 100;
     else if (taxiMax <= 30)
@@ -33,7 +33,7 @@ TTakeoffScores ComputeTakeoffScores(const TTakeoffState& s)
     else
         r.Taxi = 30;
 
-    const double p = std::fabs(s.FRotationPitchDeg);
+    const double p = std::fabs(s.FFigures.FRotationPitchDeg);
     const bool pitchInRange = p >= 3 && p <= 15;
     if (pitchInRange)
         r.Rotation = 100;
@@ -42,10 +42,10 @@ TTakeoffScores ComputeTakeoffScores(const TTakeoffState& s)
     else
         r.Rotation = ClampRound(100 - (p - 15) * 8, 30, 100);
 
-    const double bank = std::fabs(s.FRotationBankDeg);
+    const double bank = std::fabs(s.FFigures.FRotationBankDeg);
     r.Bank = ClampRound(100 - bank * 8, 20, 100);
 
-    const double vs = s.FInitialClimbMaxVs;
+    const double vs = s.FFigures.FInitialClimbMaxVs;
     if (vs >= 500 && vs <= 3000)
         r.Climb = 100;
     else if (vs >= 300 && vs <= 4000)
@@ -74,20 +74,20 @@ std::string TakeoffAnalysisCall(const TTakeoffState& s)
     c.Key("taxiQuality").Str(sc.TaxiQuality);
     c.Key("rotationQuality").Str(sc.RotationQuality);
     c.Key("climbQuality").Str(sc.ClimbQuality);
-    c.Key("taxiTime").Int(s.FTaxiDurationSec);
-    c.Key("taxiDistance").Num(s.FTaxiDistanceNm);
-    c.Key("taxiMax").Num(s.FTaxiMaxSpeedKt);
-    c.Key("rollTime").Int(s.FTakeoffRollDurationSec);
-    c.Key("rollDistance").Num(s.FTakeoffRollDistanceNm);
-    c.Key("rotationIas").Num(s.FRotationIasKt);
-    c.Key("rotationGs").Num(s.FRotationGsKt);
-    c.Key("pitch").Num(s.FRotationPitchDeg);
-    c.Key("bank").Num(s.FRotationBankDeg);
-    c.Key("flaps").Num(s.FRotationFlaps);
-    c.Key("crosswind").Num(s.FTakeoffCrosswindKt);
-    c.Key("initialVs").Num(s.FInitialClimbMaxVs);
-    c.Key("maxPitch").Num(s.FInitialClimbMaxPitch);
-    c.Key("maxBank").Num(s.FInitialClimbMaxBank);
+    c.Key("taxiTime").Int(s.FFigures.FTaxiDurationSec);
+    c.Key("taxiDistance").Num(s.FFigures.FTaxiDistanceNm);
+    c.Key("taxiMax").Num(s.FFigures.FTaxiMaxSpeedKt);
+    c.Key("rollTime").Int(s.FFigures.FTakeoffRollDurationSec);
+    c.Key("rollDistance").Num(s.FFigures.FTakeoffRollDistanceNm);
+    c.Key("rotationIas").Num(s.FFigures.FRotationIasKt);
+    c.Key("rotationGs").Num(s.FFigures.FRotationGsKt);
+    c.Key("pitch").Num(s.FFigures.FRotationPitchDeg);
+    c.Key("bank").Num(s.FFigures.FRotationBankDeg);
+    c.Key("flaps").Num(s.FFigures.FRotationFlaps);
+    c.Key("crosswind").Num(s.FFigures.FTakeoffCrosswindKt);
+    c.Key("initialVs").Num(s.FFigures.FInitialClimbMaxVs);
+    c.Key("maxPitch").Num(s.FFigures.FInitialClimbMaxPitch);
+    c.Key("maxBank").Num(s.FFigures.FInitialClimbMaxBank);
     c.EndObject();
     return c.Text();
 }

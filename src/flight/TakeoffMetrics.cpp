@@ -50,15 +50,15 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
         if (!s.FTaxiTracking) {
             s.FTaxiTracking = true;
             s.FTaxiStartTime = in.LocalNow;
-            s.FTaxiDistanceNm = 0;
-            s.FTaxiMaxSpeedKt = 0;
+            s.FFigures.FTaxiDistanceNm = 0;
+            s.FFigures.FTaxiMaxSpeedKt = 0;
             s.FTaxiLastLat = d.Latitude;
             s.FTaxiLastLon = d.Longitude;
             s.FTaxiHasPoint = true;
         }
-        if (d.GroundSpeed > s.FTaxiMaxSpeedKt)
-            s.FTaxiMaxSpeedKt = d.GroundSpeed;
-        AddStep(s.FTaxiDistanceNm, s.FTaxiLastLat, s.FTaxiLastLon, d.Latitude, d.Longitude);
+        if (d.GroundSpeed > s.FFigures.FTaxiMaxSpeedKt)
+            s.FFigures.FTaxiMaxSpeedKt = d.GroundSpeed;
+        AddStep(s.FFigures.FTaxiDistanceNm, s.FTaxiLastLat, s.FTaxiLastLon, d.Latitude, d.Longitude);
         s.FTaxiLastLat = d.Latitude;
         s.FTaxiLastLon = d.Longitude;
     }
@@ -68,34 +68,35 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
         !s.FTakeoffRollTracking) {
         s.FTakeoffRollTracking = true;
         s.FTakeoffRollStartTime = in.LocalNow;
-        s.FTakeoffRollDistanceNm = 0;
+        s.FFigures.FTakeoffRollDistanceNm = 0;
         s.FTakeoffRollLastLat = d.Latitude;
         s.FTakeoffRollLastLon = d.Longitude;
         s.FTakeoffRollHasPoint = true;
         if (s.FTaxiTracking && s.FTaxiStartTime)
-            s.FTaxiDurationSec = WholeSecondsBetween(*s.FTaxiStartTime, in.LocalNow);
+            s.FFigures.FTaxiDurationSec = WholeSecondsBetween(*s.FTaxiStartTime, in.LocalNow);
     }
 
     // Roll distance.
     if (onGround && s.FTakeoffRollTracking) {
-        AddStep(s.FTakeoffRollDistanceNm, s.FTakeoffRollLastLat, s.FTakeoffRollLastLon, d.Latitude, d.Longitude);
+        AddStep(s.FFigures.FTakeoffRollDistanceNm, s.FTakeoffRollLastLat, s.FTakeoffRollLastLon, d.Latitude,
+                d.Longitude);
         s.FTakeoffRollLastLat = d.Latitude;
         s.FTakeoffRollLastLon = d.Longitude;
     }
 
     // Liftoff: only a liftoff after a real roll counts as a takeoff.
     if (in.FWasOnGround && !onGround) {
-        if (s.FTakeoffRollTracking && s.FTakeoffRollStartTime && s.FTakeoffRollDistanceNm > 0.01) {
-            s.FTakeoffRollDurationSec = WholeSecondsBetween(*s.FTakeoffRollStartTime, in.LocalNow);
-            s.FRotationIasKt = d.Airspeed;
-            s.FRotationGsKt = d.GroundSpeed;
-            s.FRotationPitchDeg = d.PitchDegrees;
-            s.FRotationBankDeg = d.BankDegrees;
-            s.FRotationFlaps = d.FlapsHandleIndex;
-            s.FTakeoffCrosswindKt = CrosswindKt(d.WindVelocity, d.WindDirection, d.Heading);
-            s.FInitialClimbMaxVs = std::max(0.0, d.VerticalSpeed);
-            s.FInitialClimbMaxPitch = std::fabs(d.PitchDegrees);
-            s.FInitialClimbMaxBank = std::fabs(d.BankDegrees);
+        if (s.FTakeoffRollTracking && s.FTakeoffRollStartTime && s.FFigures.FTakeoffRollDistanceNm > 0.01) {
+            s.FFigures.FTakeoffRollDurationSec = WholeSecondsBetween(*s.FTakeoffRollStartTime, in.LocalNow);
+            s.FFigures.FRotationIasKt = d.Airspeed;
+            s.FFigures.FRotationGsKt = d.GroundSpeed;
+            s.FFigures.FRotationPitchDeg = d.PitchDegrees;
+            s.FFigures.FRotationBankDeg = d.BankDegrees;
+            s.FFigures.FRotationFlaps = d.FlapsHandleIndex;
+            s.FFigures.FTakeoffCrosswindKt = CrosswindKt(d.WindVelocity, d.WindDirection, d.Heading);
+            s.FFigures.FInitialClimbMaxVs = std::max(0.0, d.VerticalSpeed);
+            s.FFigures.FInitialClimbMaxPitch = std::fabs(d.PitchDegrees);
+            s.FFigures.FInitialClimbMaxBank = std::fabs(d.BankDegrees);
             s.FTakeoffSequenceConfirmed = true;
             s.FFreightWarningTakeoffOccurred = true;
             s.FTakeoffAnalysisPending = true;
@@ -110,12 +111,12 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
 
     // Initial climb, then the analysis once the window has passed.
     if (s.FTakeoffSequenceConfirmed && s.FTakeoffAnalysisPending && !onGround) {
-        if (d.VerticalSpeed > s.FInitialClimbMaxVs)
-            s.FInitialClimbMaxVs = d.VerticalSpeed;
-        if (std::fabs(d.PitchDegrees) > s.FInitialClimbMaxPitch)
-            s.FInitialClimbMaxPitch = std::fabs(d.PitchDegrees);
-        if (std::fabs(d.BankDegrees) > s.FInitialClimbMaxBank)
-            s.FInitialClimbMaxBank = std::fabs(d.BankDegrees);
+        if (d.VerticalSpeed > s.FFigures.FInitialClimbMaxVs)
+            s.FFigures.FInitialClimbMaxVs = d.VerticalSpeed;
+        if (std::fabs(d.PitchDegrees) > s.FFigures.FInitialClimbMaxPitch)
+            s.FFigures.FInitialClimbMaxPitch = std::fabs(d.PitchDegrees);
+        if (std::fabs(d.BankDegrees) > s.FFigures.FInitialClimbMaxBank)
+            s.FFigures.FInitialClimbMaxBank = std::fabs(d.BankDegrees);
         if (in.NowTick >= s.FTakeoffAnalysisStartTick &&
             in.NowTick - s.FTakeoffAnalysisStartTick >= kInitialClimbWindowMs && !s.FTakeoffAnalysisShown) {
             ShowTakeoffAnalysis(s, map);

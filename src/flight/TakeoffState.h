@@ -2,6 +2,7 @@
 // Ground movement and takeoff measurements of the current flight: taxi, takeoff roll, the aircraft at
 // rotation, the first seconds of climb and whether the takeoff analysis is pending or shown.
 
+#include "records/TakeoffFigures.h"
 #include "util/DateTime.h"
 
 #include <cstdint>
@@ -13,37 +14,22 @@ struct TTakeoffState {
     // Taxi.
     bool FTaxiTracking = false;
     std::optional<TLocalDateTime> FTaxiStartTime; // unset = never started
-    double FTaxiDistanceNm = 0;
-    double FTaxiMaxSpeedKt = 0;
     double FTaxiLastLat = 0;
     double FTaxiLastLon = 0;
     bool FTaxiHasPoint = false;
-    int FTaxiDurationSec = 0;
 
     // Takeoff roll.
     bool FTakeoffRollTracking = false;
     std::optional<TLocalDateTime> FTakeoffRollStartTime;
-    double FTakeoffRollDistanceNm = 0;
     double FTakeoffRollLastLat = 0;
     double FTakeoffRollLastLon = 0;
     bool FTakeoffRollHasPoint = false;
-    int FTakeoffRollDurationSec = 0;
     // From a touchdown until the aircraft is back below the roll speed: a landing roll-out (or the ground
     // run between bounces) is not a takeoff roll.
     bool FLandingRollout = false;
 
-    // The first airborne sample.
-    double FRotationIasKt = 0;
-    double FRotationGsKt = 0;
-    double FRotationPitchDeg = 0;
-    double FRotationBankDeg = 0;
-    double FRotationFlaps = 0;
-    double FTakeoffCrosswindKt = 0;
-
-    // The first 8 s of climb.
-    double FInitialClimbMaxVs = 0;
-    double FInitialClimbMaxPitch = 0;
-    double FInitialClimbMaxBank = 0;
+    // What the flight keeps: durations, distances, the first airborne sample, the first 8 s of climb.
+    TTakeoffFigures FFigures;
 
     // The liftoff followed a measured takeoff roll; the flight tracking starts a flight on it.
     bool FTakeoffSequenceConfirmed = false;

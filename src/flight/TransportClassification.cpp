@@ -228,22 +228,23 @@ void ClassifyTransport(TTransportState& s, const TAircraftSample& d)
     }
 
     // Passengers counted, or estimated from their mass.
-    s.FTransportPaxEstimated = false;
+    s.FFigures.FTransportPaxEstimated = false;
     if (paxCount > 0) {
         // Object counts are the aircraft author's numbers: keep an absurd one inside the integer range.
-        s.FTransportPassengers = int(std::min<int64_t>(paxCount, std::numeric_limits<int>::max()));
+        s.FFigures.FTransportPassengers = int(std::min<int64_t>(paxCount, std::numeric_limits<int>::max()));
     } else if (passenger >= kMinPassengerMassKg) {
-        s.FTransportPassengers = int(std::max<int64_t>(1, RoundHalfEven(passenger / kEstimatedKgPerPassenger)));
-        s.FTransportPaxEstimated = true;
+        s.FFigures.FTransportPassengers =
+            int(std::max<int64_t>(1, RoundHalfEven(passenger / kEstimatedKgPerPassenger)));
+        s.FFigures.FTransportPaxEstimated = true;
     } else {
-        s.FTransportPassengers = 0;
+        s.FFigures.FTransportPassengers = 0;
     }
 
-    s.FTransportFreightKg = std::max(0.0, freight);
-    s.FTransportPayloadKg = std::max(0.0, P);
-    s.FTransportPassengerWeightKg = std::max(0.0, passenger);
-    s.FTransportCrewWeightKg = std::max(0.0, crew);
-    s.FTransportUnclassifiedKg = std::max(0.0, unclassified);
+    s.FFigures.FTransportFreightKg = std::max(0.0, freight);
+    s.FFigures.FTransportPayloadKg = std::max(0.0, P);
+    s.FFigures.FTransportPassengerWeightKg = std::max(0.0, passenger);
+    s.FFigures.FTransportCrewWeightKg = std::max(0.0, crew);
+    s.FFigures.FTransportUnclassifiedKg = std::max(0.0, unclassified);
 }
 
 bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, const TNoFreightWarningInputs& in,
@@ -251,7 +252,7 @@ bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, c
 {
     const bool enginesRunning = d.AnyEngineCombustion();
     return in.FAircraftReady && d.OnGround && !in.FFlightActive && !freightWarningTakeoffOccurred && enginesRunning &&
-           s.FTransportFreightKg < 1.0;
+           s.FFigures.FTransportFreightKg < 1.0;
 }
 
 void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,

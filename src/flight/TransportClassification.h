@@ -4,6 +4,7 @@
 // before departure. Runs on every sample, so nothing here allocates.
 
 #include "map/MapPage.h"
+#include "records/TransportFigures.h"
 #include "sim/AircraftSample.h"
 
 #include <array>
@@ -42,13 +43,7 @@ struct TTransportState {
     double FLastValidZeroFuelWeightLbs = 0;
     double FLastValidMaxZeroFuelWeightLbs = 0;
     double FLastValidPayloadKg = 0;
-    int FTransportPassengers = 0;
-    bool FTransportPaxEstimated = false;
-    double FTransportFreightKg = 0;
-    double FTransportPayloadKg = 0;
-    double FTransportPassengerWeightKg = 0;
-    double FTransportCrewWeightKg = 0;
-    double FTransportUnclassifiedKg = 0;
+    TTransportFigures FFigures;
     TTransportTextCache FTextCache;
 };
 

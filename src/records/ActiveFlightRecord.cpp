@@ -19,11 +19,27 @@ using R = TActiveFlightRecord;
 
 // One table drives writing and reading, so the order and the member names cannot drift apart.
 // "key", "takeoff_local" and "saved_local" need their own handling and are marked by a monostate.
-using TMemberRef = std::variant<std::monostate, bool R::*, double R::*, int32_t R::*, int64_t R::*, std::string R::*>;
+// A figure of a group is named by its file name alone: the group's table knows which member it is.
+using TMemberRef = std::variant<std::monostate, bool R::*, double R::*, int32_t R::*, int64_t R::*, std::string R::*,
+                                TFigureIn<R, TTakeoffFigures>, TFigureIn<R, TApproachFigures>,
+                                TFigureIn<R, TTransportFigures>, TFigureIn<R, TLandingFigures>>;
 struct TMember {
     const char* Name;
     TMemberRef Ref;
 };
+
+consteval TMember Takeoff(const char* name)
+{
+    return {name, FigureIn(&R::FTakeoff, name)};
+}
+consteval TMember Approach(const char* name)
+{
+    return {name, FigureIn(&R::FApproach, name)};
+}
+consteval TMember Transport(const char* name)
+{
+    return {name, FigureIn(&R::FTransport, name)};
+}
 
 const TMember kMembers[] = {
     {"key", {}},
@@ -34,54 +50,54 @@ const TMember kMembers[] = {
     {"last_lat", &R::FFlightLastLat},
     {"last_lon", &R::FFlightLastLon},
     {"has_last_point", &R::FHasFlightDistancePoint},
-    {"last_landing_fpm", &R::FLastLandingFpm},
-    {"last_landing_score", &R::FLastLandingScore},
+    {"last_landing_fpm", FigureIn(&R::FLanding, &TLandingFigures::FLastLandingFpm)},
+    {"last_landing_score", FigureIn(&R::FLanding, &TLandingFigures::FLastLandingScore)},
     {"takeoff_fuel_lbs", &R::FTakeoffFuelLbs},
-    {"taxi_distance_nm", &R::FTaxiDistanceNm},
-    {"taxi_max_speed_kt", &R::FTaxiMaxSpeedKt},
-    {"taxi_duration_sec", &R::FTaxiDurationSec},
-    {"takeoff_roll_distance_nm", &R::FTakeoffRollDistanceNm},
-    {"takeoff_roll_duration_sec", &R::FTakeoffRollDurationSec},
-    {"rotation_ias_kt", &R::FRotationIasKt},
-    {"rotation_gs_kt", &R::FRotationGsKt},
-    {"rotation_pitch_deg", &R::FRotationPitchDeg},
-    {"rotation_bank_deg", &R::FRotationBankDeg},
-    {"rotation_flaps", &R::FRotationFlaps},
-    {"takeoff_crosswind_kt", &R::FTakeoffCrosswindKt},
-    {"initial_climb_max_vs", &R::FInitialClimbMaxVs},
-    {"initial_climb_max_pitch", &R::FInitialClimbMaxPitch},
-    {"initial_climb_max_bank", &R::FInitialClimbMaxBank},
+    Takeoff("taxi_distance_nm"),
+    Takeoff("taxi_max_speed_kt"),
+    Takeoff("taxi_duration_sec"),
+    Takeoff("takeoff_roll_distance_nm"),
+    Takeoff("takeoff_roll_duration_sec"),
+    Takeoff("rotation_ias_kt"),
+    Takeoff("rotation_gs_kt"),
+    Takeoff("rotation_pitch_deg"),
+    Takeoff("rotation_bank_deg"),
+    Takeoff("rotation_flaps"),
+    Takeoff("takeoff_crosswind_kt"),
+    Takeoff("initial_climb_max_vs"),
+    Takeoff("initial_climb_max_pitch"),
+    Takeoff("initial_climb_max_bank"),
     {"takeoff_analysis_shown", &R::FTakeoffAnalysisShown},
-    {"passengers", &R::FTransportPassengers},
-    {"freight_kg", &R::FTransportFreightKg},
-    {"payload_kg", &R::FTransportPayloadKg},
-    {"passenger_weight_kg", &R::FTransportPassengerWeightKg},
-    {"crew_weight_kg", &R::FTransportCrewWeightKg},
-    {"unclassified_payload_kg", &R::FTransportUnclassifiedKg},
-    {"passengers_estimated", &R::FTransportPaxEstimated},
+    Transport("passengers"),
+    Transport("freight_kg"),
+    Transport("payload_kg"),
+    Transport("passenger_weight_kg"),
+    Transport("crew_weight_kg"),
+    Transport("unclassified_payload_kg"),
+    Transport("passengers_estimated"),
     {"remote_flight_id", &R::FRemoteFlightId},
     {"takeoff_weight_lbs", &R::FTakeoffWeightLbs},
     {"efb_route_json", &R::FLastEfbRouteJson},
     {"flight_plan_path", &R::FLastFlightPlanPath},
     {"efb_departure", &R::FCurrentEfbDeparture},
     {"efb_destination", &R::FCurrentEfbDestination},
-    {"approach_stable_1000", &R::FApproachStable1000},
-    {"approach_stable_500", &R::FApproachStable500},
+    Approach("approach_stable_1000"),
+    Approach("approach_stable_500"),
     {"approach_checked_1000", &R::FApproachChecked1000},
     {"approach_checked_500", &R::FApproachChecked500},
-    {"approach_score_1000", &R::FApproachScore1000},
-    {"approach_score_500", &R::FApproachScore500},
-    {"approach_score_final", &R::FApproachFinalScore},
-    {"approach_vs_1000", &R::FApproachVS1000},
-    {"approach_ias_1000", &R::FApproachIAS1000},
-    {"approach_bank_1000", &R::FApproachBank1000},
-    {"approach_gear_1000", &R::FApproachGear1000},
-    {"approach_flaps_1000", &R::FApproachFlaps1000},
-    {"approach_vs_500", &R::FApproachVS500},
-    {"approach_ias_500", &R::FApproachIAS500},
-    {"approach_bank_500", &R::FApproachBank500},
-    {"approach_gear_500", &R::FApproachGear500},
-    {"approach_flaps_500", &R::FApproachFlaps500},
+    Approach("approach_score_1000"),
+    Approach("approach_score_500"),
+    Approach("approach_score_final"),
+    Approach("approach_vs_1000"),
+    Approach("approach_ias_1000"),
+    Approach("approach_bank_1000"),
+    Approach("approach_gear_1000"),
+    Approach("approach_flaps_1000"),
+    Approach("approach_vs_500"),
+    Approach("approach_ias_500"),
+    Approach("approach_bank_500"),
+    Approach("approach_gear_500"),
+    Approach("approach_flaps_500"),
     {"max_g", &R::FMaxGForce},
     {"min_g", &R::FMinGForce},
     {"approach_armed", &R::FApproachArmed},
@@ -108,46 +124,46 @@ TJson BuildActiveFlightRecordDocument(const TActiveFlightRecord& record)
 {
     TJson doc = TJson::object();
     for (const TMember& m : kMembers) {
-        std::visit(TOverload{
-                       [&](std::monostate) {
-                           if (std::string_view(m.Name) == "key") {
-                               doc[m.Name] = record.FFlightMetricKey;
-                               return;
-                           }
-                           const std::optional<TLocalDateTime>& t =
-                               std::string_view(m.Name) == "saved_local" ? record.FSavedTime : record.FTakeoffTime;
-                           doc[m.Name] = IsSetTakeoffTime(t) ? FormatIso8601Local(*t) : std::string();
-                       },
-                       [&](auto ptr) { doc[m.Name] = record.*ptr; },
-                   },
-                   m.Ref);
+        VisitMember(record, m.Ref,
+                    TOverload{
+                        [&](std::monostate) {
+                            if (std::string_view(m.Name) == "key") {
+                                doc[m.Name] = record.FFlightMetricKey;
+                                return;
+                            }
+                            const std::optional<TLocalDateTime>& t =
+                                std::string_view(m.Name) == "saved_local" ? record.FSavedTime : record.FTakeoffTime;
+                            doc[m.Name] = IsSetTakeoffTime(t) ? FormatIso8601Local(*t) : std::string();
+                        },
+                        [&](const auto& value) { doc[m.Name] = value; },
+                    });
     }
     return doc;
 }
 
 void ReadActiveFlightRecordDocument(const TJson& document, TActiveFlightRecord& record)
 {
-    const TActiveFlightRecord defaults;
-    record = defaults;
+    // Every member starts at its default, which is also what an absent or unusable member reads as.
+    record = TActiveFlightRecord{};
     for (const TMember& m : kMembers) {
-        std::visit(TOverload{
-                       [&](std::monostate) {
-                           if (std::string_view(m.Name) == "key")
-                               return; // the key member is never read back
-                           // Only a non-empty text that parses sets the time.
-                           const std::string text = ReadStringMember(document, m.Name);
-                           TLocalDateTime t;
-                           if (!text.empty() && ParseIso8601Local(text, t))
-                               (std::string_view(m.Name) == "saved_local" ? record.FSavedTime : record.FTakeoffTime) =
-                                   t;
-                       },
-                       [&](bool R::*p) { record.*p = ReadBoolMember(document, m.Name, defaults.*p); },
-                       [&](double R::*p) { record.*p = ReadNumberMember(document, m.Name, defaults.*p); },
-                       [&](int32_t R::*p) { record.*p = ReadInt32Member(document, m.Name, defaults.*p); },
-                       [&](int64_t R::*p) { record.*p = ReadInt64Member(document, m.Name, defaults.*p); },
-                       [&](std::string R::*p) { record.*p = ReadStringMember(document, m.Name, defaults.*p); },
-                   },
-                   m.Ref);
+        VisitMember(record, m.Ref,
+                    TOverload{
+                        [&](std::monostate) {
+                            if (std::string_view(m.Name) == "key")
+                                return; // the key member is never read back
+                            // Only a non-empty text that parses sets the time.
+                            const std::string text = ReadStringMember(document, m.Name);
+                            TLocalDateTime t;
+                            if (!text.empty() && ParseIso8601Local(text, t))
+                                (std::string_view(m.Name) == "saved_local" ? record.FSavedTime : record.FTakeoffTime) =
+                                    t;
+                        },
+                        [&](bool& v) { v = ReadBoolMember(document, m.Name, v); },
+                        [&](double& v) { v = ReadNumberMember(document, m.Name, v); },
+                        [&](int32_t& v) { v = ReadInt32Member(document, m.Name, v); },
+                        [&](int64_t& v) { v = ReadInt64Member(document, m.Name, v); },
+                        [&](std::string& v) { v = ReadStringMember(document, m.Name, v); },
+                    });
     }
 }
 

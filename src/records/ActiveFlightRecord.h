@@ -1,12 +1,16 @@
 #pragma once
 // The recovery record of a flight in progress, <key>.active.json: every measure the flight tracking has
 // accumulated, so that a flight survives a restart of the program, a lost simulator connection or a
-// crash. The struct holds the members in file order under the names of the flight state fields, so the
-// flight state maps to and from it member by member. Defaults are the values read back when a member
-// is absent, null or of another type.
+// crash. The struct holds the members under the names of the flight state fields and the figure groups
+// whole, so the flight state maps to and from it in a few assignments; the file order is the table's in
+// the writer. Defaults are the values read back when a member is absent, null or of another type.
 
+#include "records/ApproachFigures.h"
+#include "records/LandingFigures.h"
 #include "records/RouteCache.h"
+#include "records/TakeoffFigures.h"
 #include "records/TelemetryLines.h"
+#include "records/TransportFigures.h"
 #include "util/DateTime.h"
 #include "util/JsonWriter.h"
 
@@ -26,56 +30,23 @@ struct TActiveFlightRecord {
     double FFlightLastLat = 0;                  // last_lat
     double FFlightLastLon = 0;                  // last_lon
     bool FHasFlightDistancePoint = false;       // has_last_point
-    double FLastLandingFpm = 0;                 // last_landing_fpm
-    int32_t FLastLandingScore = 0;              // last_landing_score
     double FTakeoffFuelLbs = 0;                 // takeoff_fuel_lbs
-    double FTaxiDistanceNm = 0;                 // taxi_distance_nm
-    double FTaxiMaxSpeedKt = 0;                 // taxi_max_speed_kt
-    int32_t FTaxiDurationSec = 0;               // taxi_duration_sec
-    double FTakeoffRollDistanceNm = 0;          // takeoff_roll_distance_nm
-    int32_t FTakeoffRollDurationSec = 0;        // takeoff_roll_duration_sec
-    double FRotationIasKt = 0;                  // rotation_ias_kt
-    double FRotationGsKt = 0;                   // rotation_gs_kt
-    double FRotationPitchDeg = 0;               // rotation_pitch_deg
-    double FRotationBankDeg = 0;                // rotation_bank_deg
-    double FRotationFlaps = 0;                  // rotation_flaps
-    double FTakeoffCrosswindKt = 0;             // takeoff_crosswind_kt
-    double FInitialClimbMaxVs = 0;              // initial_climb_max_vs
-    double FInitialClimbMaxPitch = 0;           // initial_climb_max_pitch
-    double FInitialClimbMaxBank = 0;            // initial_climb_max_bank
     bool FTakeoffAnalysisShown = false;         // takeoff_analysis_shown
-    int32_t FTransportPassengers = 0;           // passengers
-    double FTransportFreightKg = 0;             // freight_kg
-    double FTransportPayloadKg = 0;             // payload_kg
-    double FTransportPassengerWeightKg = 0;     // passenger_weight_kg
-    double FTransportCrewWeightKg = 0;          // crew_weight_kg
-    double FTransportUnclassifiedKg = 0;        // unclassified_payload_kg
-    bool FTransportPaxEstimated = false;        // passengers_estimated
     int64_t FRemoteFlightId = 0;                // remote_flight_id
     double FTakeoffWeightLbs = 0;               // takeoff_weight_lbs
     std::string FLastEfbRouteJson;              // efb_route_json
     std::string FLastFlightPlanPath;            // flight_plan_path
     std::string FCurrentEfbDeparture;           // efb_departure
     std::string FCurrentEfbDestination;         // efb_destination
-    bool FApproachStable1000 = true;            // approach_stable_1000
-    bool FApproachStable500 = true;             // approach_stable_500
     bool FApproachChecked1000 = false;          // approach_checked_1000
     bool FApproachChecked500 = false;           // approach_checked_500
-    int32_t FApproachScore1000 = 0;             // approach_score_1000
-    int32_t FApproachScore500 = 0;              // approach_score_500
-    int32_t FApproachFinalScore = 0;            // approach_score_final
-    double FApproachVS1000 = 0;                 // approach_vs_1000
-    double FApproachIAS1000 = 0;                // approach_ias_1000
-    double FApproachBank1000 = 0;               // approach_bank_1000
-    double FApproachGear1000 = 0;               // approach_gear_1000
-    double FApproachFlaps1000 = 0;              // approach_flaps_1000
-    double FApproachVS500 = 0;                  // approach_vs_500
-    double FApproachIAS500 = 0;                 // approach_ias_500
-    double FApproachBank500 = 0;                // approach_bank_500
-    double FApproachGear500 = 0;                // approach_gear_500
-    double FApproachFlaps500 = 0;               // approach_flaps_500
     double FMaxGForce = 1.0;                    // max_g
     double FMinGForce = 1.0;                    // min_g
+    // The figure groups, whole; the file carries the members the writer's table names.
+    TTakeoffFigures FTakeoff;     // taxi_*, takeoff_roll_*, rotation_*, takeoff_crosswind_kt, initial_climb_*
+    TTransportFigures FTransport; // passengers*, freight_kg, payload_kg, *_weight_kg, unclassified_payload_kg
+    TApproachFigures FApproach;   // approach_stable_*, approach_score_*, approach_vs_* ... approach_flaps_*
+    TLandingFigures FLanding;     // last_landing_fpm, last_landing_score (not the global score nor the contacts)
     // Members added later; older files lack them and read as the defaults.
     bool FApproachArmed = false;              // approach_armed
     std::optional<TLocalDateTime> FSavedTime; // saved_local ("" when unset): when the record was written

@@ -12,11 +12,31 @@ namespace vantrel {
 namespace {
 
 using R = TFlightSummaryRecord;
-using TMemberRef = std::variant<std::string R::*, double R::*, int64_t R::*, bool R::*>;
+using TMemberRef =
+    std::variant<std::string R::*, double R::*, int64_t R::*, bool R::*, TFigureIn<R, TTakeoffFigures>,
+                 TFigureIn<R, TApproachFigures>, TFigureIn<R, TTransportFigures>, TFigureIn<R, TLandingFigures>>;
 struct TMember {
     const char* Name;
     TMemberRef Ref;
 };
+
+// A figure of a group is named by its file name alone: the group's table knows which member it is.
+consteval TMember Takeoff(const char* name)
+{
+    return {name, FigureIn(&R::FTakeoff, name)};
+}
+consteval TMember Approach(const char* name)
+{
+    return {name, FigureIn(&R::FApproach, name)};
+}
+consteval TMember Transport(const char* name)
+{
+    return {name, FigureIn(&R::FTransport, name)};
+}
+consteval TMember Landing(const char* name)
+{
+    return {name, FigureIn(&R::FLanding, name)};
+}
 
 // One table drives writing and reading, so the names and the order cannot drift apart.
 const TMember kMembers[] = {
@@ -29,27 +49,27 @@ const TMember kMembers[] = {
     {"arrival_country", &R::FArrivalCountry},
     {"takeoff_local", &R::FTakeoffLocal},
     {"landing_local", &R::FLandingLocal},
-    {"taxi_duration_sec", &R::FTaxiDurationSec},
-    {"taxi_distance_nm", &R::FTaxiDistanceNm},
-    {"taxi_max_speed_kt", &R::FTaxiMaxSpeedKt},
-    {"takeoff_roll_duration_sec", &R::FTakeoffRollDurationSec},
-    {"takeoff_roll_distance_nm", &R::FTakeoffRollDistanceNm},
-    {"rotation_ias_kt", &R::FRotationIasKt},
-    {"rotation_gs_kt", &R::FRotationGsKt},
-    {"rotation_pitch_deg", &R::FRotationPitchDeg},
-    {"rotation_bank_deg", &R::FRotationBankDeg},
-    {"rotation_flaps", &R::FRotationFlaps},
-    {"takeoff_crosswind_kt", &R::FTakeoffCrosswindKt},
-    {"initial_climb_max_vs", &R::FInitialClimbMaxVs},
-    {"initial_climb_max_pitch", &R::FInitialClimbMaxPitch},
-    {"initial_climb_max_bank", &R::FInitialClimbMaxBank},
+    Takeoff("taxi_duration_sec"),
+    Takeoff("taxi_distance_nm"),
+    Takeoff("taxi_max_speed_kt"),
+    Takeoff("takeoff_roll_duration_sec"),
+    Takeoff("takeoff_roll_distance_nm"),
+    Takeoff("rotation_ias_kt"),
+    Takeoff("rotation_gs_kt"),
+    Takeoff("rotation_pitch_deg"),
+    Takeoff("rotation_bank_deg"),
+    Takeoff("rotation_flaps"),
+    Takeoff("takeoff_crosswind_kt"),
+    Takeoff("initial_climb_max_vs"),
+    Takeoff("initial_climb_max_pitch"),
+    Takeoff("initial_climb_max_bank"),
     {"flight_time", &R::FFlightTime},
     {"flight_seconds", &R::FFlightSeconds},
     {"distance_nm", &R::FDistanceNm},
     {"runway", &R::FRunway},
-    {"landing_fpm", &R::FLandingFpm},
-    {"landing_score", &R::FLandingScore},
-    {"global_score", &R::FGlobalScore},
+    Landing("landing_fpm"),
+    Landing("landing_score"),
+    Landing("global_score"),
     {"touchdown_ground_speed", &R::FTouchdownGroundSpeed},
     {"touchdown_g", &R::FTouchdownG},
     {"touchdown_pitch", &R::FTouchdownPitch},
@@ -64,25 +84,25 @@ const TMember kMembers[] = {
     {"landing_alignment_score", &R::FLandingAlignmentScore},
     {"landing_tdz_score", &R::FLandingTdzScore},
     {"landing_approach_score", &R::FLandingApproachScore},
-    {"approach_stable_1000", &R::FApproachStable1000},
-    {"approach_stable_500", &R::FApproachStable500},
-    {"approach_score_1000", &R::FApproachScore1000},
-    {"approach_vs_1000", &R::FApproachVs1000},
-    {"approach_ias_1000", &R::FApproachIas1000},
-    {"approach_bank_1000", &R::FApproachBank1000},
-    {"approach_gear_1000", &R::FApproachGear1000},
-    {"approach_flaps_1000", &R::FApproachFlaps1000},
-    {"approach_score_500", &R::FApproachScore500},
-    {"approach_vs_500", &R::FApproachVs500},
-    {"approach_ias_500", &R::FApproachIas500},
-    {"approach_bank_500", &R::FApproachBank500},
-    {"approach_gear_500", &R::FApproachGear500},
-    {"approach_flaps_500", &R::FApproachFlaps500},
-    {"approach_score_final", &R::FApproachScoreFinal},
-    {"passengers", &R::FPassengers},
-    {"freight_kg", &R::FFreightKg},
-    {"payload_kg", &R::FPayloadKg},
-    {"passengers_estimated", &R::FPassengersEstimated},
+    Approach("approach_stable_1000"),
+    Approach("approach_stable_500"),
+    Approach("approach_score_1000"),
+    Approach("approach_vs_1000"),
+    Approach("approach_ias_1000"),
+    Approach("approach_bank_1000"),
+    Approach("approach_gear_1000"),
+    Approach("approach_flaps_1000"),
+    Approach("approach_score_500"),
+    Approach("approach_vs_500"),
+    Approach("approach_ias_500"),
+    Approach("approach_bank_500"),
+    Approach("approach_gear_500"),
+    Approach("approach_flaps_500"),
+    Approach("approach_score_final"),
+    Transport("passengers"),
+    Transport("freight_kg"),
+    Transport("payload_kg"),
+    Transport("passengers_estimated"),
     {"fuel_used_lbs", &R::FFuelUsedLbs},
     {"fuel_used_kg", &R::FFuelUsedKg},
     {"fuel_remaining_kg", &R::FFuelRemainingKg},
@@ -90,7 +110,7 @@ const TMember kMembers[] = {
     {"fuel_cost_eur", &R::FFuelCostEur},
     {"fuel_price_eur_per_ton", &R::FFuelPriceEurPerTon},
     {"telemetry_file", &R::FTelemetryFile},
-    {"touchdown_count", &R::FTouchdownCount},
+    Landing("touchdown_count"),
 };
 
 template <class... F>
@@ -112,10 +132,10 @@ std::string FlightSummaryFileName(const TLocalDateTime& landing, std::string_vie
 
 TJson BuildFlightSummaryDocument(const TFlightSummaryRecord& record)
 {
-    // Numbers go in as double and integers as int64_t, so the writer gives each its form.
+    // Numbers go in as double and integers as integers, so the writer gives each its form.
     TJson j = TJson::object();
     for (const TMember& m : kMembers)
-        std::visit([&](auto ptr) { j[m.Name] = record.*ptr; }, m.Ref);
+        VisitMember(record, m.Ref, [&](const auto& value) { j[m.Name] = value; });
     return j;
 }
 
@@ -133,28 +153,34 @@ std::optional<TFlightSummaryRecord> ReadFlightSummaryRecord(std::string_view tex
         return std::nullopt;
     TFlightSummaryRecord record;
     for (const TMember& m : kMembers) {
+        // A member absent, null or of another type keeps its empty value, the figures' defaults aside.
+        VisitMember(record, m.Ref, [](auto& value) { value = {}; });
         const auto it = doc.find(m.Name);
         if (it == doc.end())
             continue;
-        std::visit(TOverload{
-                       [&](std::string R::*p) {
-                           if (it->is_string())
-                               record.*p = it->get<std::string>();
-                       },
-                       [&](double R::*p) {
-                           if (it->is_number())
-                               record.*p = it->get<double>();
-                       },
-                       [&](int64_t R::*p) {
-                           if (it->is_number_integer())
-                               record.*p = it->get<int64_t>();
-                       },
-                       [&](bool R::*p) {
-                           if (it->is_boolean())
-                               record.*p = it->get<bool>();
-                       },
-                   },
-                   m.Ref);
+        VisitMember(record, m.Ref,
+                    TOverload{
+                        [&](std::string& v) {
+                            if (it->is_string())
+                                v = it->get<std::string>();
+                        },
+                        [&](double& v) {
+                            if (it->is_number())
+                                v = it->get<double>();
+                        },
+                        [&](int64_t& v) {
+                            if (it->is_number_integer())
+                                v = it->get<int64_t>();
+                        },
+                        [&](int& v) {
+                            if (it->is_number_integer())
+                                v = static_cast<int>(it->get<int64_t>());
+                        },
+                        [&](bool& v) {
+                            if (it->is_boolean())
+                                v = it->get<bool>();
+                        },
+                    });
     }
     return record;
 }

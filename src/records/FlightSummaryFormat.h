@@ -2,6 +2,10 @@
 // The summary document of a finished flight, "<stamp><key>.json", its one owner: the members (names,
 // order, number forms), the writer and the reader. Compact JSON after a UTF-8 byte-order mark.
 
+#include "records/ApproachFigures.h"
+#include "records/LandingFigures.h"
+#include "records/TakeoffFigures.h"
+#include "records/TransportFigures.h"
 #include "util/DateTime.h"
 #include "util/JsonWriter.h"
 
@@ -12,7 +16,8 @@
 
 namespace vantrel {
 
-// One member per field, in file order; numbers are written in the general form, integers as integers.
+// One member per field and the figure groups whole (the file carries only some transport figures);
+// the writer's table gives the file order. Numbers are written in the general form, integers as integers.
 struct TFlightSummaryRecord {
     std::string FFlightKey;
     std::string FFlightNumber;
@@ -23,27 +28,10 @@ struct TFlightSummaryRecord {
     std::string FArrivalCountry;
     std::string FTakeoffLocal;
     std::string FLandingLocal;
-    int64_t FTaxiDurationSec = 0;
-    double FTaxiDistanceNm = 0;
-    double FTaxiMaxSpeedKt = 0;
-    int64_t FTakeoffRollDurationSec = 0;
-    double FTakeoffRollDistanceNm = 0;
-    double FRotationIasKt = 0;
-    double FRotationGsKt = 0;
-    double FRotationPitchDeg = 0;
-    double FRotationBankDeg = 0;
-    double FRotationFlaps = 0;
-    double FTakeoffCrosswindKt = 0;
-    double FInitialClimbMaxVs = 0;
-    double FInitialClimbMaxPitch = 0;
-    double FInitialClimbMaxBank = 0;
     std::string FFlightTime;
     int64_t FFlightSeconds = 0;
     double FDistanceNm = 0;
     std::string FRunway;
-    double FLandingFpm = 0;
-    int64_t FLandingScore = 0;
-    int64_t FGlobalScore = 0;
     double FTouchdownGroundSpeed = 0;
     double FTouchdownG = 0;
     double FTouchdownPitch = 0;
@@ -58,25 +46,6 @@ struct TFlightSummaryRecord {
     int64_t FLandingAlignmentScore = 0;
     int64_t FLandingTdzScore = 0;
     int64_t FLandingApproachScore = 0;
-    bool FApproachStable1000 = false;
-    bool FApproachStable500 = false;
-    int64_t FApproachScore1000 = 0;
-    double FApproachVs1000 = 0;
-    double FApproachIas1000 = 0;
-    double FApproachBank1000 = 0;
-    double FApproachGear1000 = 0;
-    double FApproachFlaps1000 = 0;
-    int64_t FApproachScore500 = 0;
-    double FApproachVs500 = 0;
-    double FApproachIas500 = 0;
-    double FApproachBank500 = 0;
-    double FApproachGear500 = 0;
-    double FApproachFlaps500 = 0;
-    int64_t FApproachScoreFinal = 0;
-    int64_t FPassengers = 0;
-    double FFreightKg = 0;
-    double FPayloadKg = 0;
-    bool FPassengersEstimated = false;
     double FFuelUsedLbs = 0;
     double FFuelUsedKg = 0;
     double FFuelRemainingKg = 0;
@@ -84,9 +53,12 @@ struct TFlightSummaryRecord {
     double FFuelCostEur = 0;
     double FFuelPriceEurPerTon = 0;
     std::string FTelemetryFile;
-    // Wheel contacts of the landing, bounces included. Last, and 0 in summaries written before it
+    TTakeoffFigures FTakeoff;
+    TApproachFigures FApproach;
+    TTransportFigures FTransport;
+    // The wheel contacts (touchdown_count) are last in the file, and 0 in summaries written before it
     // existed, as in those of flights whose touchdown was not seen.
-    int64_t FTouchdownCount = 0;
+    TLandingFigures FLanding;
 };
 
 // "<yyyymmdd_hhnnss_><key>.json"

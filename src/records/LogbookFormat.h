@@ -3,6 +3,8 @@
 // record reader. One line per finished flight under a 48-column header, fields separated by ";", texts
 // quoted, UTF-8 with a byte-order mark, CR LF line ends.
 
+#include "records/FigureMembers.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -164,6 +166,32 @@ constexpr std::array<char, HeaderSize()> HeaderChars()
 
 inline constexpr std::array<char, HeaderSize()> kHeaderChars = HeaderChars();
 
+// For each figure of group G, the column of the same name (kLogbookColumnCount when the logbook has
+// none). A column whose kind does not fit the figure's type stops the build.
+template <class G>
+constexpr auto FigureColumns()
+{
+    constexpr auto& members = TFigureNames<G>::Members;
+    std::array<std::size_t, std::size(members)> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = kLogbookColumnCount;
+        for (const TLogbookColumn& c : kLogbookColumns) {
+            if (c.Name != members[i].Name)
+                continue;
+            const ELogbookKind kind = std::holds_alternative<bool G::*>(members[i].Ref)  ? ELogbookKind::Flag
+                                      : std::holds_alternative<int G::*>(members[i].Ref) ? ELogbookKind::Integer
+                                                                                         : ELogbookKind::Number;
+            if (c.Kind != kind)
+                throw "a logbook column does not fit the figure of its name";
+            out[i] = std::size_t(c.Column);
+        }
+    }
+    return out;
+}
+
+template <class G>
+inline constexpr auto kFigureColumns = FigureColumns<G>();
+
 } // namespace logbook_detail
 
 // The column names joined by ";" (no line end).
@@ -179,12 +207,37 @@ public:
     TLogbookRecordWriter& Number(ELogbookColumn column, double value);
     TLogbookRecordWriter& Integer(ELogbookColumn column, int64_t value);
     TLogbookRecordWriter& Flag(ELogbookColumn column, bool value);
+    // Every column named like a figure of the group, from the group: a figure the logbook carries is
+    // written once its column is in the table.
+    template <class G>
+    TLogbookRecordWriter& Figures(const G& figures);
     // The 48 fields joined by ";", no line end.
     std::string Line() const;
 
 private:
     std::array<std::string, kLogbookColumnCount> FCells;
 };
+
+template <class G>
+TLogbookRecordWriter& TLogbookRecordWriter::Figures(const G& figures)
+{
+    const auto& columns = logbook_detail::kFigureColumns<G>;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] == kLogbookColumnCount)
+            continue;
+        const ELogbookColumn column = ELogbookColumn(columns[i]);
+        VisitFigure(figures, TFigureNames<G>::Members[i], [&](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>)
+                Flag(column, value);
+            else if constexpr (std::is_same_v<T, int>)
+                Integer(column, value);
+            else
+                Number(column, value);
+        });
+    }
+    return *this;
+}
 
 // One record line read back. Older logbooks have shorter lines: a missing field reads as empty text
 // or NaN.

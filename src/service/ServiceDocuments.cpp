@@ -45,6 +45,50 @@ void AddFlightIdentity(TJson& d, const TAircraftSample& sample, const TRouteCach
     d["app_version"] = kDocumentAppVersion;
 }
 
+// The figures the documents carry, in document order.
+constexpr TFigureMember<TIntegrityFigures> kIntegrityFigures[] = {
+    Figure<TIntegrityFigures>("flight_certified"),
+    Figure<TIntegrityFigures>("sim_rate_violations"),
+    Figure<TIntegrityFigures>("position_change_violations"),
+};
+constexpr TFigureMember<TTransportFigures> kTransportFigures[] = {
+    Figure<TTransportFigures>("passengers"),
+    Figure<TTransportFigures>("passengers_estimated"),
+    Figure<TTransportFigures>("freight_kg"),
+    Figure<TTransportFigures>("payload_kg"),
+};
+constexpr TFigureMember<TTakeoffFigures> kFinishTakeoffFigures[] = {
+    Figure<TTakeoffFigures>("taxi_duration_sec"),        Figure<TTakeoffFigures>("taxi_distance_nm"),
+    Figure<TTakeoffFigures>("taxi_max_speed_kt"),        Figure<TTakeoffFigures>("takeoff_roll_duration_sec"),
+    Figure<TTakeoffFigures>("takeoff_roll_distance_nm"), Figure<TTakeoffFigures>("rotation_ias_kt"),
+    Figure<TTakeoffFigures>("rotation_gs_kt"),           Figure<TTakeoffFigures>("rotation_pitch_deg"),
+    Figure<TTakeoffFigures>("rotation_bank_deg"),        Figure<TTakeoffFigures>("rotation_flaps"),
+    Figure<TTakeoffFigures>("takeoff_crosswind_kt"),     Figure<TTakeoffFigures>("initial_climb_max_vs"),
+};
+constexpr TFigureMember<TApproachFigures> kFinishApproachFigures[] = {
+    Figure<TApproachFigures>("approach_stable_1000"), Figure<TApproachFigures>("approach_stable_500"),
+    Figure<TApproachFigures>("approach_score_1000"),  Figure<TApproachFigures>("approach_vs_1000"),
+    Figure<TApproachFigures>("approach_ias_1000"),    Figure<TApproachFigures>("approach_bank_1000"),
+    Figure<TApproachFigures>("approach_gear_1000"),   Figure<TApproachFigures>("approach_flaps_1000"),
+    Figure<TApproachFigures>("approach_score_500"),   Figure<TApproachFigures>("approach_vs_500"),
+    Figure<TApproachFigures>("approach_ias_500"),     Figure<TApproachFigures>("approach_bank_500"),
+    Figure<TApproachFigures>("approach_gear_500"),    Figure<TApproachFigures>("approach_flaps_500"),
+    Figure<TApproachFigures>("approach_score_final"),
+};
+
+constexpr TFigureMember<TLandingFigures> kFinishLandingFigures[] = {
+    Figure<TLandingFigures>("landing_fpm"),
+    Figure<TLandingFigures>("landing_score"),
+    Figure<TLandingFigures>("global_score"),
+};
+
+template <class G, std::size_t N>
+void PutFigures(TJson& d, const G& figures, const TFigureMember<G> (&members)[N])
+{
+    for (const TFigureMember<G>& m : members)
+        VisitFigure(figures, m, [&](const auto& value) { d[m.Name] = value; });
+}
+
 } // namespace
 
 std::string RouteDeparture(const TRouteCacheState& route, const TAircraftSample& sample)
@@ -101,9 +145,7 @@ TJson BuildLivePositionDocument(const TAircraftSample& sample, const TFlightStat
     d["username"] = UserName();
     d["computername"] = ComputerName();
     d["app_version"] = kDocumentAppVersion;
-    d["flight_certified"] = state.Integrity.FFlightCertified;
-    d["sim_rate_violations"] = state.Integrity.FSimRateViolationCount;
-    d["position_change_violations"] = state.Integrity.FPositionChangeCount;
+    PutFigures(d, state.Integrity.FFigures, kIntegrityFigures);
     return d;
 }
 
@@ -117,18 +159,13 @@ TJson BuildFlightStartDocument(const TAircraftSample& sample, const TFlightDocum
     d["takeoff_estimated"] = st.Activity.FTakeoffEstimated;
     d["flight_validated"] = st.Activity.FAircraftReady && st.Activity.FFlightActive &&
                             (st.Takeoff.FTakeoffSequenceConfirmed || st.Activity.FTakeoffEstimated);
-    d["flight_certified"] = st.Integrity.FFlightCertified;
-    d["sim_rate_violations"] = st.Integrity.FSimRateViolationCount;
-    d["position_change_violations"] = st.Integrity.FPositionChangeCount;
+    PutFigures(d, st.Integrity.FFigures, kIntegrityFigures);
     d["latitude"] = sample.Latitude;
     d["longitude"] = sample.Longitude;
     d["takeoff_weight_kg"] = Max0(st.Activity.FTakeoffWeightLbs) * kKgPerLb;
     d["takeoff_fuel_kg"] = Max0(st.Activity.FTakeoffFuelLbs) * kKgPerLb;
     d["takeoff_fuel_lbs"] = Max0(st.Activity.FTakeoffFuelLbs);
-    d["passengers"] = st.Transport.FTransportPassengers;
-    d["passengers_estimated"] = st.Transport.FTransportPaxEstimated;
-    d["freight_kg"] = st.Transport.FTransportFreightKg;
-    d["payload_kg"] = st.Transport.FTransportPayloadKg;
+    PutFigures(d, st.Transport.FFigures, kTransportFigures);
     d["plan_json"] = source.Route.FLastEfbRouteJson;
     return d;
 }
@@ -137,8 +174,6 @@ TJson BuildFlightFinishDocument(const TAircraftSample& sample, const TFlightDocu
                                 const TRemoteFinishArgs& args)
 {
     const TFlightState& st = source.State;
-    const auto& tk = st.Takeoff;
-    const auto& ap = st.Approach;
     TJson d = TJson::object();
     if (source.RemoteFlightId > 0)
         d["flight_id"] = source.RemoteFlightId;
@@ -150,16 +185,11 @@ TJson BuildFlightFinishDocument(const TAircraftSample& sample, const TFlightDocu
     d["takeoff_weight_kg"] = Max0(st.Activity.FTakeoffWeightLbs) * kKgPerLb;
     d["takeoff_fuel_kg"] = Max0(st.Activity.FTakeoffFuelLbs) * kKgPerLb;
     d["takeoff_fuel_lbs"] = Max0(st.Activity.FTakeoffFuelLbs);
-    d["passengers"] = st.Transport.FTransportPassengers;
-    d["passengers_estimated"] = st.Transport.FTransportPaxEstimated;
-    d["freight_kg"] = st.Transport.FTransportFreightKg;
-    d["payload_kg"] = st.Transport.FTransportPayloadKg;
+    PutFigures(d, st.Transport.FFigures, kTransportFigures);
     d["plan_json"] = source.Route.FLastEfbRouteJson;
     d["simconnect_crash"] = args.Crash;
     d["simconnect_crash_flags"] = args.CrashFlags;
-    d["flight_certified"] = st.Integrity.FFlightCertified;
-    d["sim_rate_violations"] = st.Integrity.FSimRateViolationCount;
-    d["position_change_violations"] = st.Integrity.FPositionChangeCount;
+    PutFigures(d, st.Integrity.FFigures, kIntegrityFigures);
     d["landed_at"] = FormatLocalDateTime(args.LandedAt);
     d["landing_latitude"] = sample.Latitude;
     d["landing_longitude"] = sample.Longitude;
@@ -174,37 +204,10 @@ TJson BuildFlightFinishDocument(const TAircraftSample& sample, const TFlightDocu
     else
         d["fuel_kg_per_nm"] = 0;
     d["fuel_cost_eur"] = fuelKg / 1000 * 1315.66;
-    d["taxi_duration_sec"] = tk.FTaxiDurationSec;
-    d["taxi_distance_nm"] = tk.FTaxiDistanceNm;
-    d["taxi_max_speed_kt"] = tk.FTaxiMaxSpeedKt;
-    d["takeoff_roll_duration_sec"] = tk.FTakeoffRollDurationSec;
-    d["takeoff_roll_distance_nm"] = tk.FTakeoffRollDistanceNm;
-    d["rotation_ias_kt"] = tk.FRotationIasKt;
-    d["rotation_gs_kt"] = tk.FRotationGsKt;
-    d["rotation_pitch_deg"] = tk.FRotationPitchDeg;
-    d["rotation_bank_deg"] = tk.FRotationBankDeg;
-    d["rotation_flaps"] = tk.FRotationFlaps;
-    d["takeoff_crosswind_kt"] = tk.FTakeoffCrosswindKt;
-    d["initial_climb_max_vs"] = tk.FInitialClimbMaxVs;
-    d["approach_stable_1000"] = ap.FApproachStable1000;
-    d["approach_stable_500"] = ap.FApproachStable500;
-    d["approach_score_1000"] = ap.FApproachScore1000;
-    d["approach_vs_1000"] = ap.FApproachVS1000;
-    d["approach_ias_1000"] = ap.FApproachIAS1000;
-    d["approach_bank_1000"] = ap.FApproachBank1000;
-    d["approach_gear_1000"] = ap.FApproachGear1000;
-    d["approach_flaps_1000"] = ap.FApproachFlaps1000;
-    d["approach_score_500"] = ap.FApproachScore500;
-    d["approach_vs_500"] = ap.FApproachVS500;
-    d["approach_ias_500"] = ap.FApproachIAS500;
-    d["approach_bank_500"] = ap.FApproachBank500;
-    d["approach_gear_500"] = ap.FApproachGear500;
-    d["approach_flaps_500"] = ap.FApproachFlaps500;
-    d["approach_score_final"] = ap.FApproachFinalScore;
+    PutFigures(d, st.Takeoff.FFigures, kFinishTakeoffFigures);
+    PutFigures(d, st.Approach.FFigures, kFinishApproachFigures);
     d["runway"] = args.Runway;
-    d["landing_fpm"] = st.Touchdown.FLastLandingFpm;
-    d["landing_score"] = st.Touchdown.FLastLandingScore;
-    d["global_score"] = st.Touchdown.FLastGlobalScore;
+    PutFigures(d, st.Touchdown.FFigures, kFinishLandingFigures);
     d["touchdown_ground_speed_kt"] = sample.GroundSpeed;
     d["touchdown_g"] = sample.GForce;
     d["touchdown_pitch_deg"] = sample.PitchDegrees;

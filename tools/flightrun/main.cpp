@@ -260,9 +260,10 @@ int Run(const TRunnerOptions& options)
                 static_cast<unsigned long long>(counts.Samples), static_cast<unsigned long long>(counts.TrafficEntries),
                 static_cast<unsigned long long>(counts.Events), static_cast<unsigned long long>(counts.Errors),
                 double(elapsed) / 1000.0, wallSeconds, flights.FlightsStarted, flights.FlightsFinished, flights.Crashes,
-                flights.Cancellations, FormatGeneral(touchdown.FLastLandingFpm).c_str(), touchdown.FLastLandingScore,
-                integrity.FFlightCertified ? 1 : 0, integrity.FSimRateViolationCount, integrity.FPositionChangeCount,
-                longestTickGapMs, trafficRowsPeak, trafficRowsHeldPeak, companion.Traffic().Panel().ListedCount(),
+                flights.Cancellations, FormatGeneral(touchdown.FFigures.FLastLandingFpm).c_str(),
+                touchdown.FFigures.FLastLandingScore, integrity.FFigures.FFlightCertified ? 1 : 0,
+                integrity.FFigures.FSimRateViolationCount, integrity.FFigures.FPositionChangeCount, longestTickGapMs,
+                trafficRowsPeak, trafficRowsHeldPeak, companion.Traffic().Panel().ListedCount(),
                 companion.Traffic().Panel().Rows().size() - 1);
     if (!counts.EverConnected) {
         std::fprintf(stderr, "flightrun: le simulateur ne s'est jamais connecté\n");

@@ -85,7 +85,7 @@ TEST(TelemetryBanner, HugeValuesStayInsideTheBuffer)
     TAircraftSample d{};
     d.Altitude = d.GroundSpeed = d.Airspeed = d.Heading = 1e300;
     d.OnGround = true;
-    TLandingFigures landing{-1e300, 10, 100};
+    TLandingFigures landing{-1e300, 10, 100, 0};
     char buf[kBannerTextSize];
     const std::string_view text = FormatTelemetryBanner(buf, d, landing);
     EXPECT_LT(text.size(), kBannerTextSize);

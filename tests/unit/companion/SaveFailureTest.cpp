@@ -351,7 +351,7 @@ int LandOnAFullDisk(const std::string& folder, bool backgroundWrites)
         check(run.StatusesStartingWith(kLandingFinalizeErrorPrefix) == 1, "failure not shown exactly once");
         check(run.C().Counters().FlightsFinished == 0, "flight counted as finished on the full disk");
         check(logbookLines().empty(), "logbook line on the full disk");
-        check(run.C().FlightState().Touchdown.FTouchdownCount == 3, "bounces not counted");
+        check(run.C().FlightState().Touchdown.FFigures.FTouchdownCount == 3, "bounces not counted");
 
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 2;
@@ -372,7 +372,7 @@ int LandOnAFullDisk(const std::string& folder, bool backgroundWrites)
                 std::string text;
                 const auto summary =
                     ReadUtf8Text(e.path().string(), text) ? ReadFlightSummaryRecord(text) : std::nullopt;
-                check(summary && summary->FTouchdownCount == 3, "summary without the three touchdowns");
+                check(summary && summary->FLanding.FTouchdownCount == 3, "summary without the three touchdowns");
                 ++summaries;
             }
             telemetry += endsWith("_telemetry.csv");

@@ -51,17 +51,17 @@ TEST(ApproachCheckpoints, StabilityAndFinalScore)
     TApproachState s;
     EvaluateApproachCheckpoint(s, Approach(480, -1200, 10, 0, 140), TApproachHeight::Ft500); // 60, gear up
     EXPECT_TRUE(s.FApproachChecked500);
-    EXPECT_FALSE(s.FApproachStable500);
-    EXPECT_EQ(s.FApproachFinalScore, 60); // only the 500 ft checkpoint: its own score
-    EXPECT_TRUE(s.FApproachStable1000);   // not taken yet
+    EXPECT_FALSE(s.FFigures.FApproachStable500);
+    EXPECT_EQ(s.FFigures.FApproachFinalScore, 60); // only the 500 ft checkpoint: its own score
+    EXPECT_TRUE(s.FFigures.FApproachStable1000);   // not taken yet
 
     TApproachState both;
     EvaluateApproachCheckpoint(both, Approach(950, -1200, 10, 1, 140), TApproachHeight::Ft1000); // 85
-    EXPECT_TRUE(both.FApproachStable1000);
-    EXPECT_EQ(both.FApproachFinalScore, 85);
+    EXPECT_TRUE(both.FFigures.FApproachStable1000);
+    EXPECT_EQ(both.FFigures.FApproachFinalScore, 85);
     EvaluateApproachCheckpoint(both, Approach(450, -1000, 0, 1, 40), TApproachHeight::Ft500); // 70
-    EXPECT_FALSE(both.FApproachStable500);
-    EXPECT_EQ(both.FApproachFinalScore, 78); // 77.5 rounds to even
+    EXPECT_FALSE(both.FFigures.FApproachStable500);
+    EXPECT_EQ(both.FFigures.FApproachFinalScore, 78); // 77.5 rounds to even
 }
 
 TEST(ApproachCheckpoints, ArmingAndCaptureOnADescent)
@@ -89,49 +89,49 @@ TEST(ApproachCheckpoints, ArmingAndCaptureOnADescent)
 
     EXPECT_TRUE(UpdateApproachCheckpoints(s, Approach(1000, -750, -4.5, 1, 152, 2), "APPROACH"));
     EXPECT_TRUE(s.FApproachChecked1000);
-    EXPECT_EQ(s.FApproachScore1000, 100);
-    EXPECT_TRUE(s.FApproachStable1000);
-    EXPECT_DOUBLE_EQ(s.FApproachVS1000, -750);
-    EXPECT_DOUBLE_EQ(s.FApproachIAS1000, 152);
-    EXPECT_DOUBLE_EQ(s.FApproachBank1000, -4.5);
-    EXPECT_DOUBLE_EQ(s.FApproachGear1000, 1);
-    EXPECT_DOUBLE_EQ(s.FApproachFlaps1000, 2);
+    EXPECT_EQ(s.FFigures.FApproachScore1000, 100);
+    EXPECT_TRUE(s.FFigures.FApproachStable1000);
+    EXPECT_DOUBLE_EQ(s.FFigures.FApproachVS1000, -750);
+    EXPECT_DOUBLE_EQ(s.FFigures.FApproachIAS1000, 152);
+    EXPECT_DOUBLE_EQ(s.FFigures.FApproachBank1000, -4.5);
+    EXPECT_DOUBLE_EQ(s.FFigures.FApproachGear1000, 1);
+    EXPECT_DOUBLE_EQ(s.FFigures.FApproachFlaps1000, 2);
     EXPECT_FALSE(UpdateApproachCheckpoints(s, Approach(900, -1500, 30, 0, 150, 2), "APPROACH")); // taken once
-    EXPECT_EQ(s.FApproachScore1000, 100);
+    EXPECT_EQ(s.FFigures.FApproachScore1000, 100);
 
     EXPECT_FALSE(UpdateApproachCheckpoints(s, Approach(350, -700, 0, 1, 140, 3), "APPROACH")); // 350 is below
     EXPECT_FALSE(s.FApproachChecked500);
     TApproachState late = s;
     EXPECT_TRUE(UpdateApproachCheckpoints(late, Approach(350.5, -1000, 16, 1, 138, 3), "APPROACH"));
-    EXPECT_EQ(late.FApproachScore500, 72);
-    EXPECT_FALSE(late.FApproachStable500);
-    EXPECT_DOUBLE_EQ(late.FApproachVS500, -1000);
-    EXPECT_DOUBLE_EQ(late.FApproachIAS500, 138);
-    EXPECT_DOUBLE_EQ(late.FApproachBank500, 16);
-    EXPECT_DOUBLE_EQ(late.FApproachFlaps500, 3);
-    EXPECT_EQ(late.FApproachFinalScore, 86);
+    EXPECT_EQ(late.FFigures.FApproachScore500, 72);
+    EXPECT_FALSE(late.FFigures.FApproachStable500);
+    EXPECT_DOUBLE_EQ(late.FFigures.FApproachVS500, -1000);
+    EXPECT_DOUBLE_EQ(late.FFigures.FApproachIAS500, 138);
+    EXPECT_DOUBLE_EQ(late.FFigures.FApproachBank500, 16);
+    EXPECT_DOUBLE_EQ(late.FFigures.FApproachFlaps500, 3);
+    EXPECT_EQ(late.FFigures.FApproachFinalScore, 86);
 }
 
 TEST(ApproachState, Resets)
 {
     TApproachState s;
     s.FApproachArmed = s.FApproachChecked1000 = s.FApproachChecked500 = true;
-    s.FApproachStable1000 = s.FApproachStable500 = false;
-    s.FApproachScore1000 = 85;
-    s.FApproachFinalScore = 78;
-    s.FApproachVS500 = -700;
+    s.FFigures.FApproachStable1000 = s.FFigures.FApproachStable500 = false;
+    s.FFigures.FApproachScore1000 = 85;
+    s.FFigures.FApproachFinalScore = 78;
+    s.FFigures.FApproachVS500 = -700;
 
     TApproachState flags = s;
     ResetApproachFlags(flags);
     EXPECT_FALSE(flags.FApproachArmed || flags.FApproachChecked1000 || flags.FApproachChecked500);
-    EXPECT_TRUE(flags.FApproachStable1000 && flags.FApproachStable500);
-    EXPECT_EQ(flags.FApproachScore1000, 85); // values kept on an airborne start
-    EXPECT_EQ(flags.FApproachFinalScore, 78);
-    EXPECT_DOUBLE_EQ(flags.FApproachVS500, -700);
+    EXPECT_TRUE(flags.FFigures.FApproachStable1000 && flags.FFigures.FApproachStable500);
+    EXPECT_EQ(flags.FFigures.FApproachScore1000, 85); // values kept on an airborne start
+    EXPECT_EQ(flags.FFigures.FApproachFinalScore, 78);
+    EXPECT_DOUBLE_EQ(flags.FFigures.FApproachVS500, -700);
 
     ResetApproachState(s);
-    EXPECT_TRUE(s.FApproachStable1000 && s.FApproachStable500);
-    EXPECT_EQ(s.FApproachScore1000, 0);
-    EXPECT_EQ(s.FApproachFinalScore, 0);
-    EXPECT_DOUBLE_EQ(s.FApproachVS500, 0);
+    EXPECT_TRUE(s.FFigures.FApproachStable1000 && s.FFigures.FApproachStable500);
+    EXPECT_EQ(s.FFigures.FApproachScore1000, 0);
+    EXPECT_EQ(s.FFigures.FApproachFinalScore, 0);
+    EXPECT_DOUBLE_EQ(s.FFigures.FApproachVS500, 0);
 }

@@ -46,8 +46,8 @@ protected:
 
 TEST_F(FlightActivityTest, GroundTakeoffStartsACertifiedFlight)
 {
-    State.Touchdown.FLastLandingFpm = -300;
-    State.Approach.FApproachScore1000 = 77;
+    State.Touchdown.FFigures.FLastLandingFpm = -300;
+    State.Approach.FFigures.FApproachScore1000 = 77;
     State.Telemetry.FFlightTelemetry = {"old", "lines"};
     TakeOffFromGround();
     const TFlightActivityState& a = State.Activity;
@@ -55,11 +55,11 @@ TEST_F(FlightActivityTest, GroundTakeoffStartsACertifiedFlight)
     EXPECT_FALSE(a.FTakeoffEstimated);
     ASSERT_TRUE(a.FTakeoffTime);
     EXPECT_EQ(FormatLocalDateTime(*a.FTakeoffTime), "2024-05-01 10:00:00");
-    EXPECT_TRUE(State.Integrity.FFlightCertified);
+    EXPECT_TRUE(State.Integrity.FFigures.FFlightCertified);
     EXPECT_EQ(a.FTakeoffFuelLbs, 10000);
     EXPECT_EQ(a.FTakeoffWeightLbs, 150000);
-    EXPECT_EQ(State.Touchdown.FLastLandingFpm, 0);
-    EXPECT_EQ(State.Approach.FApproachScore1000, 0);
+    EXPECT_EQ(State.Touchdown.FFigures.FLastLandingFpm, 0);
+    EXPECT_EQ(State.Approach.FFigures.FApproachScore1000, 0);
     EXPECT_EQ(Host.RemoteStarts, 1);
     EXPECT_GE(Host.Saves, 1);
     EXPECT_EQ(Host.Deleted, std::vector<std::string>{"AF12_LFML_LFMN.live"});
@@ -121,18 +121,18 @@ TEST_F(FlightActivityTest, BouncesOfTheLandingAreCountedUntilTheRollOutSlows)
     Once(wheels);
     ASSERT_EQ(Host.FinalizeRates.size(), 1u);
     EXPECT_DOUBLE_EQ(Host.FinalizeRates[0], 240);
-    EXPECT_EQ(State.Touchdown.FTouchdownCount, 1);
+    EXPECT_EQ(State.Touchdown.FFigures.FTouchdownCount, 1);
     for (int bounce = 0; bounce < 2; ++bounce) {
         Fly(up, 2000);
         Once(wheels);
     }
-    EXPECT_EQ(State.Touchdown.FTouchdownCount, 3);
+    EXPECT_EQ(State.Touchdown.FFigures.FTouchdownCount, 3);
     EXPECT_EQ(Host.FinalizeRates.size(), 1u);
     EXPECT_FALSE(State.Activity.FFlightActive);
     Fly(MakeSample(true, 0, 35, 35, 0), 1000); // slower than any lift: the landing is over
     Fly(up, 2000);
     Once(wheels);
-    EXPECT_EQ(State.Touchdown.FTouchdownCount, 3);
+    EXPECT_EQ(State.Touchdown.FFigures.FTouchdownCount, 3);
 }
 
 TEST_F(FlightActivityTest, AGoAroundAfterATouchIsNoBounce)
@@ -143,7 +143,7 @@ TEST_F(FlightActivityTest, AGoAroundAfterATouchIsNoBounce)
     Once(wheels);
     Fly(MakeSample(false, 400, 140, 140, 800), 21000); // up for longer than a bounce
     Once(wheels);
-    EXPECT_EQ(State.Touchdown.FTouchdownCount, 1);
+    EXPECT_EQ(State.Touchdown.FFigures.FTouchdownCount, 1);
     EXPECT_EQ(Host.FinalizeRates.size(), 1u);
 }
 
@@ -192,7 +192,7 @@ TEST_F(FlightActivityTest, AirborneStartIsConfirmedAfterThirtySeconds)
     // 300 steps of 0.0005° of longitude at 43.5° N, all in the flight distance.
     EXPECT_NEAR(a.FFlightDistanceNm, 300 * 0.0005 * 60 * std::cos(43.5 * 3.14159265358979 / 180), 0.01);
     EXPECT_TRUE(State.Takeoff.FTakeoffSequenceConfirmed);
-    EXPECT_TRUE(State.Integrity.FFlightCertified);
+    EXPECT_TRUE(State.Integrity.FFigures.FFlightCertified);
     EXPECT_EQ(Host.RemoteStarts, 1);
 }
 
@@ -253,7 +253,7 @@ TEST_F(FlightActivityTest, RestoredAirborneFlightResumesWithItsValues)
         s.Activity.FFlightActive = true;
         s.Activity.FTakeoffTime = takeoff;
         s.Activity.FFlightDistanceNm = 120;
-        s.Takeoff.FRotationIasKt = 145;
+        s.Takeoff.FFigures.FRotationIasKt = 145;
     };
     TAircraftSample d = MakeSample(false, 20000, 300, 280, 0);
     Once(d);
@@ -268,8 +268,8 @@ TEST_F(FlightActivityTest, RestoredAirborneFlightResumesWithItsValues)
     EXPECT_FALSE(a.FTakeoffEstimated);
     EXPECT_EQ(FormatLocalDateTime(*a.FTakeoffTime), "2024-05-01 09:30:00");
     EXPECT_DOUBLE_EQ(a.FFlightDistanceNm, 120); // the watch distance is not added on a resume
-    EXPECT_EQ(State.Takeoff.FRotationIasKt, 145);
-    EXPECT_FALSE(State.Integrity.FFlightCertified); // only a flight start certifies
+    EXPECT_EQ(State.Takeoff.FFigures.FRotationIasKt, 145);
+    EXPECT_FALSE(State.Integrity.FFigures.FFlightCertified); // only a flight start certifies
     EXPECT_EQ(Host.RemoteStarts, 1);
 }
 
@@ -478,14 +478,14 @@ TEST(FlightStateTest, ResetKeepsCertificationFinishAndIgnoreFlags)
     s.Activity.FFlightPhase = "CRUISE";
     s.Activity.FFlightFinishInProgress = true;
     s.Activity.FIgnoreFlightUntilGround = true;
-    s.Integrity.FFlightCertified = true;
-    s.Integrity.FSimRateViolationCount = 2;
+    s.Integrity.FFigures.FFlightCertified = true;
+    s.Integrity.FFigures.FSimRateViolationCount = 2;
     s.Integrity.FSimulatorPaused = true;
     s.Integrity.FPauseAbortTriggered = true;
     s.Remote.FRemoteFlightId = 9;
     s.Remote.FLastRemotePlanJson = "{}";
     s.Touchdown.FMaxGForce = 1.8;
-    s.Approach.FApproachStable1000 = false;
+    s.Approach.FFigures.FApproachStable1000 = false;
     s.Takeoff.FTakeoffSequenceConfirmed = true;
     ResetFlightState(s);
     EXPECT_FALSE(s.Activity.FFlightActive);
@@ -494,14 +494,14 @@ TEST(FlightStateTest, ResetKeepsCertificationFinishAndIgnoreFlags)
     EXPECT_EQ(s.Activity.FFlightPhase, "PARKING");
     EXPECT_TRUE(s.Activity.FFlightFinishInProgress);
     EXPECT_TRUE(s.Activity.FIgnoreFlightUntilGround);
-    EXPECT_TRUE(s.Integrity.FFlightCertified);
-    EXPECT_EQ(s.Integrity.FSimRateViolationCount, 2);
+    EXPECT_TRUE(s.Integrity.FFigures.FFlightCertified);
+    EXPECT_EQ(s.Integrity.FFigures.FSimRateViolationCount, 2);
     EXPECT_FALSE(s.Integrity.FSimulatorPaused);
     EXPECT_FALSE(s.Integrity.FPauseAbortTriggered);
     EXPECT_EQ(s.Remote.FRemoteFlightId, 0);
     EXPECT_TRUE(s.Remote.FLastRemotePlanJson.empty());
     EXPECT_EQ(s.Touchdown.FMaxGForce, 1);
-    EXPECT_TRUE(s.Approach.FApproachStable1000);
+    EXPECT_TRUE(s.Approach.FFigures.FApproachStable1000);
     EXPECT_FALSE(s.Takeoff.FTakeoffSequenceConfirmed);
 }
 

@@ -215,7 +215,7 @@ TEST(FlightFinish, StoppedSequenceTakenUpLaterDoesEveryStepOnce)
     EXPECT_EQ(LogbookLines(paths.FlightsFolder), 1u);
 
     // A bounce counted later: only the summary is written again, with the new count.
-    landed.Flight.FTouchdownCount = 3;
+    landed.Flight.FLanding.FTouchdownCount = 3;
     progress.SummaryWritten = false;
     RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths), progress);
     EXPECT_EQ(rec.FEvents.size(), 6u);
@@ -223,7 +223,7 @@ TEST(FlightFinish, StoppedSequenceTakenUpLaterDoesEveryStepOnce)
     ASSERT_TRUE(ReadUtf8Text(paths.FlightsFolder + stamp + ".json", bytes));
     const std::optional<TFlightSummaryRecord> summary = ReadFlightSummaryRecord(bytes);
     ASSERT_TRUE(summary);
-    EXPECT_EQ(summary->FTouchdownCount, 3);
+    EXPECT_EQ(summary->FLanding.FTouchdownCount, 3);
 }
 
 // The end of a flight already in the logbook (written before the program was stopped, the recovery record

@@ -100,8 +100,8 @@ TEST(FlightAssistantTest, CheckpointLineAndColour)
         TApproachState a;
         a.FApproachChecked1000 = c.C1000;
         a.FApproachChecked500 = c.C500;
-        a.FApproachScore1000 = c.S1000;
-        a.FApproachScore500 = c.S500;
+        a.FFigures.FApproachScore1000 = c.S1000;
+        a.FFigures.FApproachScore500 = c.S500;
         const TAssistantOutputs out = Assist(Airborne(3000, 2000, 0), "", a);
         EXPECT_EQ(out.Card.Approach, c.Text);
         EXPECT_EQ(out.Card.ApproachColour, c.Colour) << c.Text;
@@ -229,7 +229,7 @@ TEST(DashboardTest, FiguresByPhase)
     f.Transport.FLastValidTotalWeightLbs = 150000;
     f.Transport.FLastValidZeroFuelWeightLbs = 130000;
     f.Transport.FLastValidFuelWeightLbs = 20000;
-    f.Transport.FTransportFreightKg = 1234.5;
+    f.Transport.FFigures.FTransportFreightKg = 1234.5;
     TAircraftSample park{};
     park.OnGround = true;
     park.Heading = 45.2;
@@ -251,9 +251,9 @@ TEST(DashboardTest, FiguresByPhase)
     f.Activity.FFlightActive = true;
     f.Activity.FTakeoffFuelLbs = 26000;
     cruise.FuelWeightLbs = 20000;
-    f.Integrity.FFlightCertified = false;
-    f.Integrity.FSimRateViolationCount = 2;
-    f.Integrity.FPositionChangeCount = 1;
+    f.Integrity.FFigures.FFlightCertified = false;
+    f.Integrity.FFigures.FSimRateViolationCount = 2;
+    f.Integrity.FFigures.FPositionChangeCount = 1;
     const std::string c = Dashboard(cruise, f, in);
     EXPECT_NE(c.find("left:\"ALT 35000 ft\",center:\"GS 450 kt\",right:\"412 NM\","
                      "footer:\"DEST LFPG  ·  ETE 00H55  ·  VENT 300° / 40 kt  ·  FUEL USED 6000 lb  ·  "
@@ -268,7 +268,7 @@ TEST(DashboardTest, FiguresByPhase)
     app.FlapsHandleIndex = 3;
     in.Runway = "09L";
     in.CentrelineErrorDeg = 2.4;
-    f.Integrity.FFlightCertified = true;
+    f.Integrity.FFigures.FFlightCertified = true;
     EXPECT_NE(Dashboard(app, f, in)
                   .find("left:\"AGL 800 ft\",center:\"IAS 140 kt\",right:\"VS -700\","
                         "footer:\"✓ STABILISÉE  ·  RWY 09L  ·  AXE 2°  ·  TRAIN DOWN  ·  FLAPS 3  ·  "

@@ -37,19 +37,19 @@ TEST(FlightSummary, FileNameAndExactDocument)
 TEST(FlightSummary, TouchdownCountWrittenLastAndMissingInOlderSummaries)
 {
     TFinishedFlight f = test::SampleFinishedFlight();
-    f.FTouchdownCount = 3;
+    f.FLanding.FTouchdownCount = 3;
     CompleteFinishedFlight(f);
     const std::string text = WriteCompactJson(BuildFlightSummary(f));
     const std::string member = ",\"touchdown_count\":3}";
     ASSERT_EQ(text.size() - text.rfind(member), member.size()) << text;
     const std::optional<TFlightSummaryRecord> now = ReadFlightSummaryRecord(text);
     ASSERT_TRUE(now);
-    EXPECT_EQ(now->FTouchdownCount, 3);
+    EXPECT_EQ(now->FLanding.FTouchdownCount, 3);
 
     const std::string older = text.substr(0, text.rfind(member)) + "}";
     const std::optional<TFlightSummaryRecord> before = ReadFlightSummaryRecord(older);
     ASSERT_TRUE(before);
-    EXPECT_EQ(before->FTouchdownCount, 0);
+    EXPECT_EQ(before->FLanding.FTouchdownCount, 0);
     EXPECT_EQ(before->FTelemetryFile, "20240305_140709_AF12_LFPG_DIAP_telemetry.csv");
     EXPECT_EQ(before->FFlightSeconds, 3725);
 }

@@ -27,7 +27,7 @@ protected:
         State.Activity.FTakeoffTime = TLocalDateTime{2024, 5, 1, 9, 0, 0, 0, 120};
         State.Activity.FTakeoffFuelLbs = 12000;
         State.Takeoff.FTakeoffSequenceConfirmed = true;
-        State.Integrity.FFlightCertified = true;
+        State.Integrity.FFigures.FFlightCertified = true;
         State.Remote.FRemoteFlightId = 55;
     }
     TLastSample Last() { return {true, &Sample}; }
@@ -74,7 +74,7 @@ TEST_F(IntegrityTest, ResumeBeforeTwentyMinutesKeepsTheFlight)
     EXPECT_EQ(State.Integrity.FPauseRiskSinceTick, 0u);
     Pump(10000);
     EXPECT_TRUE(State.Activity.FFlightActive);
-    EXPECT_TRUE(State.Integrity.FFlightCertified);
+    EXPECT_TRUE(State.Integrity.FFigures.FFlightCertified);
 }
 
 TEST_F(IntegrityTest, PauseOnTheGroundNeverCounts)
@@ -90,16 +90,16 @@ TEST_F(IntegrityTest, IntegrityViolationsOnlyCountAirborne)
 {
     Sample = MakeSample(true, 0, 20, 20, 0);
     Host.Apply(HandleFlightIntegrity(State, "SIM_RATE", 4.0f, Last()));
-    EXPECT_TRUE(State.Integrity.FFlightCertified);
-    EXPECT_EQ(State.Integrity.FSimRateViolationCount, 0);
+    EXPECT_TRUE(State.Integrity.FFigures.FFlightCertified);
+    EXPECT_EQ(State.Integrity.FFigures.FSimRateViolationCount, 0);
 
     Sample = MakeSample(false, 30000, 450, 280, 0);
     Host.Apply(HandleFlightIntegrity(State, "sim_rate", 2.0f, Last()));
-    EXPECT_FALSE(State.Integrity.FFlightCertified);
-    EXPECT_EQ(State.Integrity.FSimRateViolationCount, 1);
+    EXPECT_FALSE(State.Integrity.FFigures.FFlightCertified);
+    EXPECT_EQ(State.Integrity.FFigures.FSimRateViolationCount, 1);
     EXPECT_EQ(Host.Status(), "VOL NON CERTIFIÉ · SIM RATE 2.00x BLOQUÉ");
     Host.Apply(HandleFlightIntegrity(State, "POSITION_CHANGED", 0, Last()));
-    EXPECT_EQ(State.Integrity.FPositionChangeCount, 1);
+    EXPECT_EQ(State.Integrity.FFigures.FPositionChangeCount, 1);
     EXPECT_EQ(Host.Status(), "VOL NON CERTIFIÉ · REPOSITIONNEMENT DÉTECTÉ");
 }
 
@@ -115,7 +115,7 @@ TEST_F(IntegrityTest, OnlyTheFirstCrashEndsTheFlight)
     EXPECT_EQ(Host.Finishes[0].CrashFlags, 1u);
     EXPECT_EQ(Host.Finishes[0].FuelUsedLbs, 1000);
     EXPECT_EQ(Host.Finishes[0].FlightSeconds, 3600);
-    EXPECT_EQ(State.Touchdown.FLastLandingFpm, -720);
+    EXPECT_EQ(State.Touchdown.FFigures.FLastLandingFpm, -720);
     EXPECT_EQ(Host.Status(), "CRASH DÉTECTÉ PAR MSFS / SIMCONNECT");
     EXPECT_EQ(Host.Deleted, (std::vector<std::string>{"AF12_LFML_LFMN.active.json", "AF12_LFML_LFMN.live"}));
     EXPECT_TRUE(Host.FinalizeRates.empty());

@@ -15,9 +15,9 @@ struct TLanded {
     TAircraftSample D = MakeSample();
     TLanded()
     {
-        S.FLastLandingFpm = -180;
-        S.FLastLandingScore = 9;
-        S.FLastGlobalScore = 86;
+        S.FFigures.FLastLandingFpm = -180;
+        S.FFigures.FLastLandingScore = 9;
+        S.FFigures.FLastGlobalScore = 86;
         S.FLastTouchdownLat = 45.0;
         S.FLastTouchdownLon = 5.0329289;
         S.FLastTouchdownRunway = "27";

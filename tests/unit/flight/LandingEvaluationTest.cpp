@@ -49,9 +49,9 @@ TEST_F(LandingEvaluation, FindsTheRunwayLandedOn)
     EXPECT_DOUBLE_EQ(e.CenterlineErrorDeg, 2);
     EXPECT_NEAR(e.CrosswindKt, 10, 1e-9);
 
-    EXPECT_DOUBLE_EQ(s.FLastLandingFpm, -180);
-    EXPECT_EQ(s.FLastLandingScore, 9);
-    EXPECT_EQ(s.FLastGlobalScore, 86); // 45 + 12.8 + 13.5 + 15
+    EXPECT_DOUBLE_EQ(s.FFigures.FLastLandingFpm, -180);
+    EXPECT_EQ(s.FFigures.FLastLandingScore, 9);
+    EXPECT_EQ(s.FFigures.FLastGlobalScore, 86); // 45 + 12.8 + 13.5 + 15
     EXPECT_EQ(s.FLastTouchdownRunway, "27");
     EXPECT_DOUBLE_EQ(s.FLastTouchdownLat, 45.0);
     EXPECT_DOUBLE_EQ(s.FLastTouchdownLon, 5.0329289);
@@ -82,7 +82,7 @@ TEST_F(LandingEvaluation, NoRunwayFound)
     EXPECT_DOUBLE_EQ(a.RunwayHeading, 272);
     EXPECT_DOUBLE_EQ(a.DistanceToThresholdNm, 0);
     EXPECT_DOUBLE_EQ(a.CenterlineErrorDeg, 0);
-    EXPECT_EQ(none.FLastGlobalScore, 81); // 45 + 12.8 + 15 + 7.8
+    EXPECT_EQ(none.FFigures.FLastGlobalScore, 81); // 45 + 12.8 + 15 + 7.8
 
     // A database without the airport answers its own defaults: heading 0, error 180.
     TTouchdownState unknown;
@@ -90,7 +90,7 @@ TEST_F(LandingEvaluation, NoRunwayFound)
     EXPECT_EQ(b.RunwayIdent, "");
     EXPECT_DOUBLE_EQ(b.RunwayHeading, 0);
     EXPECT_DOUBLE_EQ(b.CenterlineErrorDeg, 180);
-    EXPECT_EQ(unknown.FLastGlobalScore, 66); // 45 + 12.8 + 0 + 7.8
+    EXPECT_EQ(unknown.FFigures.FLastGlobalScore, 66); // 45 + 12.8 + 0 + 7.8
     EXPECT_EQ(unknown.FLastTouchdownRunway, "");
     EXPECT_NEAR(b.CrosswindKt, 17.320508075688775, 1e-9);
 }
@@ -98,9 +98,9 @@ TEST_F(LandingEvaluation, NoRunwayFound)
 TEST(LandingState, Resets)
 {
     TTouchdownState s;
-    s.FLastLandingFpm = -180;
-    s.FLastLandingScore = 9;
-    s.FLastGlobalScore = 86;
+    s.FFigures.FLastLandingFpm = -180;
+    s.FFigures.FLastLandingScore = 9;
+    s.FFigures.FLastGlobalScore = 86;
     s.FLastTouchdownLat = 45;
     s.FLastTouchdownRunway = "27";
     s.FMaxGForce = 1.8;
@@ -109,14 +109,14 @@ TEST(LandingState, Resets)
 
     TTouchdownState takeoff = s;
     ResetTouchdownAtTakeoff(takeoff);
-    EXPECT_DOUBLE_EQ(takeoff.FLastLandingFpm, 0);
-    EXPECT_EQ(takeoff.FLastLandingScore, 0);
-    EXPECT_EQ(takeoff.FLastGlobalScore, 86);
+    EXPECT_DOUBLE_EQ(takeoff.FFigures.FLastLandingFpm, 0);
+    EXPECT_EQ(takeoff.FFigures.FLastLandingScore, 0);
+    EXPECT_EQ(takeoff.FFigures.FLastGlobalScore, 86);
     EXPECT_EQ(takeoff.FLastTouchdownRunway, "27");
 
     ResetTouchdownState(s);
-    EXPECT_DOUBLE_EQ(s.FLastLandingFpm, 0);
-    EXPECT_EQ(s.FLastGlobalScore, 0);
+    EXPECT_DOUBLE_EQ(s.FFigures.FLastLandingFpm, 0);
+    EXPECT_EQ(s.FFigures.FLastGlobalScore, 0);
     EXPECT_DOUBLE_EQ(s.FLastTouchdownLat, 0);
     EXPECT_EQ(s.FLastTouchdownRunway, "");
     EXPECT_DOUBLE_EQ(s.FMaxGForce, 1);
@@ -156,7 +156,7 @@ TEST_F(LandingEvaluation, RunwayCountsOnlyUnderTheTouchdown)
         if (*c.Runway == 0) {
             EXPECT_DOUBLE_EQ(e.RunwayHeading, 272);
             EXPECT_DOUBLE_EQ(e.CenterlineErrorDeg, 0);
-            EXPECT_EQ(s.FLastGlobalScore, 81);
+            EXPECT_EQ(s.FFigures.FLastGlobalScore, 81);
         }
     }
 }

@@ -12,10 +12,10 @@ namespace {
 TTakeoffState StateWith(double taxiMax, double pitch, double bank, double climbVs)
 {
     TTakeoffState s;
-    s.FTaxiMaxSpeedKt = taxiMax;
-    s.FRotationPitchDeg = pitch;
-    s.FRotationBankDeg = bank;
-    s.FInitialClimbMaxVs = climbVs;
+    s.FFigures.FTaxiMaxSpeedKt = taxiMax;
+    s.FFigures.FRotationPitchDeg = pitch;
+    s.FFigures.FRotationBankDeg = bank;
+    s.FFigures.FInitialClimbMaxVs = climbVs;
     return s;
 }
 
@@ -56,16 +56,16 @@ TEST(TakeoffAnalysis, ScoresAndWords)
 TEST(TakeoffAnalysis, CallTextAndMapReadiness)
 {
     TTakeoffState s = StateWith(22.5, -3.25, -1.5, 2450.75);
-    s.FTaxiDurationSec = 312;
-    s.FTaxiDistanceNm = 1.25;
-    s.FTakeoffRollDurationSec = 31;
-    s.FTakeoffRollDistanceNm = 0.875;
-    s.FRotationIasKt = 148.5;
-    s.FRotationGsKt = 151;
-    s.FRotationFlaps = 2;
-    s.FTakeoffCrosswindKt = 7.5;
-    s.FInitialClimbMaxPitch = 14;
-    s.FInitialClimbMaxBank = 6;
+    s.FFigures.FTaxiDurationSec = 312;
+    s.FFigures.FTaxiDistanceNm = 1.25;
+    s.FFigures.FTakeoffRollDurationSec = 31;
+    s.FFigures.FTakeoffRollDistanceNm = 0.875;
+    s.FFigures.FRotationIasKt = 148.5;
+    s.FFigures.FRotationGsKt = 151;
+    s.FFigures.FRotationFlaps = 2;
+    s.FFigures.FTakeoffCrosswindKt = 7.5;
+    s.FFigures.FInitialClimbMaxPitch = 14;
+    s.FFigures.FInitialClimbMaxBank = 6;
     const std::string expected =
         "showTakeoffAnalysis({score:97,taxiScore:100,rotationScore:100,bankScore:88,climbScore:100,"
         "taxiQuality:\"MAÎTRISÉ\",rotationQuality:\"STABLE\",climbQuality:\"ÉTABLIE\",taxiTime:312,"

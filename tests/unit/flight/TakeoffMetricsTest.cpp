@@ -95,10 +95,10 @@ TEST(TakeoffMetrics, MeasuredTakeoffGivesOneAnalysisAfterEightSeconds)
     EXPECT_TRUE(t.S.FTakeoffAnalysisPending);
     EXPECT_FALSE(t.S.FTaxiTracking);
     EXPECT_EQ(t.S.FTakeoffAnalysisStartTick, liftoffTick);
-    EXPECT_EQ(t.S.FTaxiDurationSec, 3);
-    EXPECT_EQ(t.S.FTakeoffRollDurationSec, 4);
-    EXPECT_DOUBLE_EQ(t.S.FTaxiMaxSpeedKt, 25);
-    EXPECT_NEAR(t.S.FTakeoffCrosswindKt, 10, 1e-9);
+    EXPECT_EQ(t.S.FFigures.FTaxiDurationSec, 3);
+    EXPECT_EQ(t.S.FFigures.FTakeoffRollDurationSec, 4);
+    EXPECT_DOUBLE_EQ(t.S.FFigures.FTaxiMaxSpeedKt, 25);
+    EXPECT_NEAR(t.S.FFigures.FTakeoffCrosswindKt, 10, 1e-9);
 
     const double climb[][3] = {{1200, 12, -4}, {1800, -13, 1}, {1500, 9, 0}, {900, 7, 0},
                                {800, 7, 0},    {800, 7, 0},    {800, 7, 0}};
@@ -139,11 +139,11 @@ TEST(TakeoffMetrics, InitialClimbKeepsTheHighestValuesOfTheWindow)
     const double climb[][3] = {{1200, 12, -4}, {1800, -13, 1}, {1500, 9, 0}, {-200, 2, 0}};
     for (const auto& c : climb)
         t.Step(1000, Air(c[0], c[1], c[2], 45.02));
-    EXPECT_DOUBLE_EQ(t.S.FInitialClimbMaxVs, 1800);
-    EXPECT_DOUBLE_EQ(t.S.FInitialClimbMaxPitch, 13);
-    EXPECT_DOUBLE_EQ(t.S.FInitialClimbMaxBank, 4);
-    EXPECT_DOUBLE_EQ(t.S.FRotationPitchDeg, 8);
-    EXPECT_DOUBLE_EQ(t.S.FRotationBankDeg, 2);
+    EXPECT_DOUBLE_EQ(t.S.FFigures.FInitialClimbMaxVs, 1800);
+    EXPECT_DOUBLE_EQ(t.S.FFigures.FInitialClimbMaxPitch, 13);
+    EXPECT_DOUBLE_EQ(t.S.FFigures.FInitialClimbMaxBank, 4);
+    EXPECT_DOUBLE_EQ(t.S.FFigures.FRotationPitchDeg, 8);
+    EXPECT_DOUBLE_EQ(t.S.FFigures.FRotationBankDeg, 2);
     t.Step(5000, Air(1000, 5, 0, 45.03));
     ASSERT_EQ(t.Map.Calls.size(), 1u);
     EXPECT_NE(t.Map.Calls[0].find("score:96,taxiScore:100,rotationScore:100,bankScore:84,climbScore:100,"),
@@ -190,15 +190,15 @@ TEST(TakeoffMetrics, TaxiJumpsAndSpeedLimits)
     t.Step(1000, Ground(12, 45.0002));
     t.Step(1000, Ground(12, 45.0102)); // 0.6 NM jump: not counted
     t.Step(1000, Ground(39.9, 45.0104));
-    EXPECT_NEAR(t.S.FTaxiDistanceNm, 0.024, 1e-4);
-    EXPECT_DOUBLE_EQ(t.S.FTaxiMaxSpeedKt, 39.9);
+    EXPECT_NEAR(t.S.FFigures.FTaxiDistanceNm, 0.024, 1e-4);
+    EXPECT_DOUBLE_EQ(t.S.FFigures.FTaxiMaxSpeedKt, 39.9);
     EXPECT_FALSE(t.S.FTakeoffRollTracking);
     t.Step(1000, Ground(40, 45.0110)); // 40 kt starts the roll and stops the taxi measure
     EXPECT_TRUE(t.S.FTakeoffRollTracking);
-    EXPECT_EQ(t.S.FTaxiDurationSec, 4);
+    EXPECT_EQ(t.S.FFigures.FTaxiDurationSec, 4);
     t.Step(1000, Ground(30, 45.0115)); // slower again on the runway: still the roll, no taxi
-    EXPECT_DOUBLE_EQ(t.S.FTaxiMaxSpeedKt, 39.9);
-    EXPECT_NEAR(t.S.FTakeoffRollDistanceNm, 0.03, 1e-4);
+    EXPECT_DOUBLE_EQ(t.S.FFigures.FTaxiMaxSpeedKt, 39.9);
+    EXPECT_NEAR(t.S.FFigures.FTakeoffRollDistanceNm, 0.03, 1e-4);
 }
 
 TEST(TakeoffMetrics, RejectedRollEndsOnTheGroundAndTheNextRunStartsAfresh)
@@ -212,12 +212,12 @@ TEST(TakeoffMetrics, RejectedRollEndsOnTheGroundAndTheNextRunStartsAfresh)
     t.Step(60000, Ground(12, 45.0006)); // taxi back
     t.Step(1000, Ground(45, 45.0007));  // the real departure
     EXPECT_TRUE(t.S.FTakeoffRollTracking);
-    EXPECT_DOUBLE_EQ(t.S.FTakeoffRollDistanceNm, 0);
+    EXPECT_DOUBLE_EQ(t.S.FFigures.FTakeoffRollDistanceNm, 0);
     t.Step(1000, Ground(80, 45.0027));
     t.Step(1000, Air(600, 8, 0, 45.0057));
     EXPECT_TRUE(t.S.FTakeoffSequenceConfirmed);
-    EXPECT_EQ(t.S.FTakeoffRollDurationSec, 2);
-    EXPECT_NEAR(t.S.FTakeoffRollDistanceNm, 0.12, 1e-3);
+    EXPECT_EQ(t.S.FFigures.FTakeoffRollDurationSec, 2);
+    EXPECT_NEAR(t.S.FFigures.FTakeoffRollDistanceNm, 0.12, 1e-3);
 }
 
 // A landing roll-out above the roll speed, bounces included, is no takeoff roll: the next departure's

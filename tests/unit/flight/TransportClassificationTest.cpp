@@ -88,13 +88,13 @@ TEST(TransportClassification, StationAndWeightTable)
         SCOPED_TRACE(c.Label);
         TTransportState s;
         ClassifyTransport(s, c.Sample);
-        EXPECT_EQ(s.FTransportPassengers, c.Passengers);
-        EXPECT_EQ(s.FTransportPaxEstimated, c.Estimated);
-        EXPECT_NEAR(s.FTransportFreightKg, c.FreightKg, 1e-6);
-        EXPECT_NEAR(s.FTransportPayloadKg, c.PayloadKg, 1e-6);
-        EXPECT_NEAR(s.FTransportPassengerWeightKg, c.PassengerKg, 1e-6);
-        EXPECT_NEAR(s.FTransportCrewWeightKg, c.CrewKg, 1e-6);
-        EXPECT_NEAR(s.FTransportUnclassifiedKg, c.UnclassifiedKg, 1e-6);
+        EXPECT_EQ(s.FFigures.FTransportPassengers, c.Passengers);
+        EXPECT_EQ(s.FFigures.FTransportPaxEstimated, c.Estimated);
+        EXPECT_NEAR(s.FFigures.FTransportFreightKg, c.FreightKg, 1e-6);
+        EXPECT_NEAR(s.FFigures.FTransportPayloadKg, c.PayloadKg, 1e-6);
+        EXPECT_NEAR(s.FFigures.FTransportPassengerWeightKg, c.PassengerKg, 1e-6);
+        EXPECT_NEAR(s.FFigures.FTransportCrewWeightKg, c.CrewKg, 1e-6);
+        EXPECT_NEAR(s.FFigures.FTransportUnclassifiedKg, c.UnclassifiedKg, 1e-6);
     }
 }
 
@@ -104,10 +104,10 @@ TEST(TransportClassification, FiguresForTheNamedStations)
     ClassifyTransport(
         s, Aircraft("Airbus A320",
                     {{"PILOT", 180, 1}, {"COPILOT", 180, 1}, {"PASSENGERS", 17636, 100}, {"FORWARD CARGO", 4409, 0}}));
-    EXPECT_NEAR(s.FTransportCrewWeightKg, 163.3, 0.05);
-    EXPECT_NEAR(s.FTransportPassengerWeightKg, 7999.6, 0.05);
-    EXPECT_NEAR(s.FTransportFreightKg, 1999.9, 0.05);
-    EXPECT_NEAR(s.FTransportPayloadKg, 10162.7, 0.05);
+    EXPECT_NEAR(s.FFigures.FTransportCrewWeightKg, 163.3, 0.05);
+    EXPECT_NEAR(s.FFigures.FTransportPassengerWeightKg, 7999.6, 0.05);
+    EXPECT_NEAR(s.FFigures.FTransportFreightKg, 1999.9, 0.05);
+    EXPECT_NEAR(s.FFigures.FTransportPayloadKg, 10162.7, 0.05);
 }
 
 TEST(TransportClassification, LastValidWeightsIgnoreImplausibleValues)
@@ -128,12 +128,12 @@ TEST(TransportClassification, PayloadSurvivesSamplesWithEmptyStations)
 {
     TTransportState s;
     ClassifyTransport(s, Aircraft("Boeing 737-800BCF Freighter", {{"CARGO", 22046.2262, 0}, {"PILOT", 400, 0}}));
-    EXPECT_NEAR(s.FTransportFreightKg, 10000, 1e-3);
+    EXPECT_NEAR(s.FFigures.FTransportFreightKg, 10000, 1e-3);
     // The simulator reports empty stations for a while: the payload found before stays, minus the crew.
     ClassifyTransport(s, Aircraft("Boeing 737-800BCF Freighter", {}));
-    EXPECT_NEAR(s.FTransportPayloadKg, 10000 + 400 * kLb, 1e-3);
-    EXPECT_NEAR(s.FTransportFreightKg, 10000 + 400 * kLb, 1e-3); // crew of this sample is 0
-    EXPECT_EQ(s.FTransportPassengers, 0);
+    EXPECT_NEAR(s.FFigures.FTransportPayloadKg, 10000 + 400 * kLb, 1e-3);
+    EXPECT_NEAR(s.FFigures.FTransportFreightKg, 10000 + 400 * kLb, 1e-3); // crew of this sample is 0
+    EXPECT_EQ(s.FFigures.FTransportPassengers, 0);
 }
 
 struct TWarningCase {
@@ -174,7 +174,7 @@ TEST(TransportClassification, NoFreightWarningTable)
         d.EngineCombustion[0] = SimBool(c.Engine1); // the simulator's figures, read as the session reads them
         d.EngineCombustion[3] = SimBool(c.Engine4);
         TTransportState s;
-        s.FTransportFreightKg = c.FreightKg;
+        s.FFigures.FTransportFreightKg = c.FreightKg;
         bool occurred = c.TakeoffOccurred;
         UpdateNoFreightWarning(map, d, s, TNoFreightWarningInputs{c.Ready, c.FlightActive}, occurred);
         if (c.ExpectedCall) {
@@ -201,7 +201,7 @@ TEST(TransportClassification, NoFreightWarningSentOnlyWhenItChanges)
     std::optional<bool> sent;
     for (int i = 0; i < 3; ++i)
         UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
-    s.FTransportFreightKg = 500; // freight loaded: the warning goes
+    s.FFigures.FTransportFreightKg = 500; // freight loaded: the warning goes
     for (int i = 0; i < 3; ++i)
         UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
     sent.reset(); // the page was reloaded

@@ -36,54 +36,54 @@ TActiveFlightRecord FullRecord()
     r.FFlightLastLat = 49.0097;
     r.FFlightLastLon = 2.5479;
     r.FHasFlightDistancePoint = true;
-    r.FLastLandingFpm = 142.5;
-    r.FLastLandingScore = 87;
+    r.FLanding.FLastLandingFpm = 142.5;
+    r.FLanding.FLastLandingScore = 87;
     r.FTakeoffFuelLbs = 20456.25;
-    r.FTaxiDistanceNm = 1.75;
-    r.FTaxiMaxSpeedKt = 24.5;
-    r.FTaxiDurationSec = 512;
-    r.FTakeoffRollDistanceNm = 0.82;
-    r.FTakeoffRollDurationSec = 34;
-    r.FRotationIasKt = 151.5;
-    r.FRotationGsKt = 149.25;
-    r.FRotationPitchDeg = 8.5;
-    r.FRotationBankDeg = -1.25;
-    r.FRotationFlaps = 2;
-    r.FTakeoffCrosswindKt = 7.5;
-    r.FInitialClimbMaxVs = 2890;
-    r.FInitialClimbMaxPitch = 17.5;
-    r.FInitialClimbMaxBank = 12.25;
+    r.FTakeoff.FTaxiDistanceNm = 1.75;
+    r.FTakeoff.FTaxiMaxSpeedKt = 24.5;
+    r.FTakeoff.FTaxiDurationSec = 512;
+    r.FTakeoff.FTakeoffRollDistanceNm = 0.82;
+    r.FTakeoff.FTakeoffRollDurationSec = 34;
+    r.FTakeoff.FRotationIasKt = 151.5;
+    r.FTakeoff.FRotationGsKt = 149.25;
+    r.FTakeoff.FRotationPitchDeg = 8.5;
+    r.FTakeoff.FRotationBankDeg = -1.25;
+    r.FTakeoff.FRotationFlaps = 2;
+    r.FTakeoff.FTakeoffCrosswindKt = 7.5;
+    r.FTakeoff.FInitialClimbMaxVs = 2890;
+    r.FTakeoff.FInitialClimbMaxPitch = 17.5;
+    r.FTakeoff.FInitialClimbMaxBank = 12.25;
     r.FTakeoffAnalysisShown = true;
-    r.FTransportPassengers = 174;
-    r.FTransportFreightKg = 2310.5;
-    r.FTransportPayloadKg = 17000.75;
-    r.FTransportPassengerWeightKg = 14616;
-    r.FTransportCrewWeightKg = 450;
-    r.FTransportUnclassifiedKg = 12.5;
-    r.FTransportPaxEstimated = true;
+    r.FTransport.FTransportPassengers = 174;
+    r.FTransport.FTransportFreightKg = 2310.5;
+    r.FTransport.FTransportPayloadKg = 17000.75;
+    r.FTransport.FTransportPassengerWeightKg = 14616;
+    r.FTransport.FTransportCrewWeightKg = 450;
+    r.FTransport.FTransportUnclassifiedKg = 12.5;
+    r.FTransport.FTransportPaxEstimated = true;
     r.FRemoteFlightId = 9876543210123LL;
     r.FTakeoffWeightLbs = 151234.5;
     r.FLastEfbRouteJson = "{\"departure\":\"LFPG\",\"note\":\"é\\n\"}";
     r.FLastFlightPlanPath = "/home/pilote/plans/LFPG-EGLL.pln";
     r.FCurrentEfbDeparture = "LFPG";
     r.FCurrentEfbDestination = "EGLL";
-    r.FApproachStable1000 = false;
-    r.FApproachStable500 = false;
+    r.FApproach.FApproachStable1000 = false;
+    r.FApproach.FApproachStable500 = false;
     r.FApproachChecked1000 = true;
     r.FApproachChecked500 = true;
-    r.FApproachScore1000 = 91;
-    r.FApproachScore500 = 78;
-    r.FApproachFinalScore = 84;
-    r.FApproachVS1000 = -812.5;
-    r.FApproachIAS1000 = 162.25;
-    r.FApproachBank1000 = 3.5;
-    r.FApproachGear1000 = 1;
-    r.FApproachFlaps1000 = 3;
-    r.FApproachVS500 = -702.5;
-    r.FApproachIAS500 = 141.75;
-    r.FApproachBank500 = -2.5;
-    r.FApproachGear500 = 0.5;
-    r.FApproachFlaps500 = 4;
+    r.FApproach.FApproachScore1000 = 91;
+    r.FApproach.FApproachScore500 = 78;
+    r.FApproach.FApproachFinalScore = 84;
+    r.FApproach.FApproachVS1000 = -812.5;
+    r.FApproach.FApproachIAS1000 = 162.25;
+    r.FApproach.FApproachBank1000 = 3.5;
+    r.FApproach.FApproachGear1000 = 1;
+    r.FApproach.FApproachFlaps1000 = 3;
+    r.FApproach.FApproachVS500 = -702.5;
+    r.FApproach.FApproachIAS500 = 141.75;
+    r.FApproach.FApproachBank500 = -2.5;
+    r.FApproach.FApproachGear500 = 0.5;
+    r.FApproach.FApproachFlaps500 = 4;
     r.FMaxGForce = 1.62;
     r.FMinGForce = 0.71;
     r.FApproachArmed = true;
@@ -219,26 +219,26 @@ TEST(ActiveFlightRecord, IllTypedMembersTakeTheirDefaults)
     TActiveFlightRecord r;
     ASSERT_EQ(ReadActiveFlightRecord(VANTREL_TEST_DATA_DIR "/records/illtyped.active.json", r),
               EActiveRecordRead::Loaded);
-    EXPECT_TRUE(r.FFlightActive);               // a real Boolean
-    EXPECT_FALSE(r.FTakeoffTime.has_value());   // "yesterday" does not parse
-    EXPECT_FALSE(r.FTakeoffEstimated);          // "true" as a string
-    EXPECT_EQ(r.FFlightDistanceNm, 0);          // "12.5" as a string
-    EXPECT_EQ(r.FFlightLastLat, 48.5);          // a number
-    EXPECT_EQ(r.FFlightLastLon, 0);             // null
-    EXPECT_FALSE(r.FHasFlightDistancePoint);    // 1 is no Boolean
-    EXPECT_EQ(r.FLastLandingScore, 0);          // 3000000000 beyond 32 bits
-    EXPECT_EQ(r.FTaxiDurationSec, 0);           // 12.7 is no integer
-    EXPECT_EQ(r.FTakeoffRollDurationSec, 40);   // 40.0 is
-    EXPECT_EQ(r.FTransportPassengers, -3);      // negative integers pass as they are
-    EXPECT_EQ(r.FRemoteFlightId, 5000000000LL); // 64 bits
-    EXPECT_EQ(r.FLastEfbRouteJson, "");         // an object instead of a string
-    EXPECT_EQ(r.FCurrentEfbDeparture, "lfpg");  // upper-cased only when applied
-    EXPECT_TRUE(r.FApproachStable1000);         // absent: true
-    EXPECT_TRUE(r.FApproachStable500);          // null: true
-    EXPECT_EQ(r.FApproachScore1000, 0);         // [] is no integer
-    EXPECT_EQ(r.FMaxGForce, 1.0);               // absent: 1.0
-    EXPECT_EQ(r.FMinGForce, 1.0);               // a string: 1.0
-    EXPECT_EQ(r.FFlightMetricKey, "");          // never read back
+    EXPECT_TRUE(r.FFlightActive);                      // a real Boolean
+    EXPECT_FALSE(r.FTakeoffTime.has_value());          // "yesterday" does not parse
+    EXPECT_FALSE(r.FTakeoffEstimated);                 // "true" as a string
+    EXPECT_EQ(r.FFlightDistanceNm, 0);                 // "12.5" as a string
+    EXPECT_EQ(r.FFlightLastLat, 48.5);                 // a number
+    EXPECT_EQ(r.FFlightLastLon, 0);                    // null
+    EXPECT_FALSE(r.FHasFlightDistancePoint);           // 1 is no Boolean
+    EXPECT_EQ(r.FLanding.FLastLandingScore, 0);        // 3000000000 beyond 32 bits
+    EXPECT_EQ(r.FTakeoff.FTaxiDurationSec, 0);         // 12.7 is no integer
+    EXPECT_EQ(r.FTakeoff.FTakeoffRollDurationSec, 40); // 40.0 is
+    EXPECT_EQ(r.FTransport.FTransportPassengers, -3);  // negative integers pass as they are
+    EXPECT_EQ(r.FRemoteFlightId, 5000000000LL);        // 64 bits
+    EXPECT_EQ(r.FLastEfbRouteJson, "");                // an object instead of a string
+    EXPECT_EQ(r.FCurrentEfbDeparture, "lfpg");         // upper-cased only when applied
+    EXPECT_TRUE(r.FApproach.FApproachStable1000);      // absent: true
+    EXPECT_TRUE(r.FApproach.FApproachStable500);       // null: true
+    EXPECT_EQ(r.FApproach.FApproachScore1000, 0);      // [] is no integer
+    EXPECT_EQ(r.FMaxGForce, 1.0);                      // absent: 1.0
+    EXPECT_EQ(r.FMinGForce, 1.0);                      // a string: 1.0
+    EXPECT_EQ(r.FFlightMetricKey, "");                 // never read back
 }
 
 TEST(ActiveFlightRecord, SavedOnlyForAnActiveFlightUnderAKey)
@@ -292,7 +292,7 @@ TEST(ActiveFlightRecord, LoadRestoresRouteIntoEmptyFieldsAndTelemetryOfActiveFli
     EXPECT_EQ(route.FCurrentEfbDeparture, "LFPG");
     EXPECT_EQ(route.FCurrentEfbDestination, "EGLL");
     EXPECT_EQ(telemetry, (std::vector<std::string>{"12:00:01;48;2", "12:00:02;48.1;2.1"}));
-    EXPECT_EQ(r.FTransportPassengers, 174);
+    EXPECT_EQ(r.FTransport.FTransportPassengers, 174);
 }
 
 TEST(ActiveFlightRecord, InactiveRecordLoadsNoTelemetry)
@@ -307,7 +307,7 @@ TEST(ActiveFlightRecord, InactiveRecordLoadsNoTelemetry)
     TActiveFlightRecord r;
     ASSERT_EQ(LoadActiveFlightRecord("K", r, route, telemetry), EActiveRecordRead::Loaded);
     EXPECT_TRUE(telemetry.empty());
-    EXPECT_EQ(r.FApproachScore1000, 91); // the measures come back all the same
+    EXPECT_EQ(r.FApproach.FApproachScore1000, 91); // the measures come back all the same
     EXPECT_EQ(route.FLastEfbRouteJson, saved.FLastEfbRouteJson);
 }
 
@@ -369,7 +369,7 @@ TEST(ActiveFlightRecord, KillDuringWriteKeepsThePreviousRecord)
     ASSERT_LT(goodBytes.size(), 4096u);
 
     TActiveFlightRecord big = FullRecord();
-    big.FTransportPassengers = 1;
+    big.FTransport.FTransportPassengers = 1;
     big.FLastEfbRouteJson = std::string(1 << 20, 'x');
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -398,11 +398,11 @@ TEST(ActiveFlightRecord, KillDuringWriteKeepsThePreviousRecord)
     EXPECT_EQ(test::ReadAll(path), goodBytes);
     TActiveFlightRecord r;
     ASSERT_EQ(ReadActiveFlightRecord(path, r), EActiveRecordRead::Loaded);
-    EXPECT_EQ(r.FTransportPassengers, 174);
+    EXPECT_EQ(r.FTransport.FTransportPassengers, 174);
 
     // The next write replaces it as usual.
     big.FLastEfbRouteJson = "{}";
     WriteActiveFlightRecord(path, big);
     ASSERT_EQ(ReadActiveFlightRecord(path, r), EActiveRecordRead::Loaded);
-    EXPECT_EQ(r.FTransportPassengers, 1);
+    EXPECT_EQ(r.FTransport.FTransportPassengers, 1);
 }
