@@ -585,13 +585,17 @@ void TFlightTracking::SendAircraftTrack()
 
 void TFlightTracking::SaveRouteCaches(const TAircraftSample* last)
 {
+    // At close a cache that cannot be written costs only the route's restoring at the next start; the
+    // window is going, so there is no one to tell, and the flight files are saved all the same.
     try {
         SaveActiveRouteCache(FRoute, FTrack.FTrackFlightKey, last, FClock.LocalNow());
     } catch (const std::exception&) {
+        // No route is restored at the next start; the procedures cache is still tried.
     }
     try {
         SaveRouteProceduresCache(FRoute, FTrack.FTrackFlightKey, FClock.LocalNow());
     } catch (const std::exception&) {
+        // The route restored at the next start comes without its procedures.
     }
 }
 
@@ -604,6 +608,8 @@ void TFlightTracking::SaveFlightFiles()
     try {
         SaveActiveFlightState();
     } catch (const std::exception&) {
+        // The record could not even be posted: the one written at its last period stays on disk for the
+        // next start, and the track is still saved below.
     }
     SaveTrack(FTrack, FClock.TickMs());
     FinishFileWrites();
