@@ -6,7 +6,6 @@
 #include "service/VantrelAccount.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QPalette>
 #include <QShowEvent>
 #include <QTimer>
@@ -73,43 +72,26 @@ QLineEdit* Edit(QWidget* panel, const char* name, int y, const QString& prompt, 
 
 } // namespace
 
-// Disables every button while a request runs and puts them back as they were afterwards; the handler
-// then applies its own changes.
-class TFrmAccount::TBusyScope {
-public:
-    explicit TBusyScope(TFrmAccount& form) : FForm(form)
-    {
-        FForm.FBusy = true;
-        for (QPushButton* b : FForm.findChildren<QPushButton*>()) {
-            FButtons.emplace_back(b, b->isEnabled());
-            b->setEnabled(false);
-        }
-        FForm.FCompanyCombo->setEnabled(false);
-    }
-    ~TBusyScope()
-    {
-        for (auto& [b, enabled] : FButtons)
-            b->setEnabled(enabled);
-        FForm.FCompanyCombo->setEnabled(true);
-        FForm.FBusy = false;
-    }
-    TBusyScope(const TBusyScope&) = delete;
-    TBusyScope& operator=(const TBusyScope&) = delete;
-
-private:
-    TFrmAccount& FForm;
-    std::vector<std::pair<QPushButton*, bool>> FButtons;
+// What the work of one click brought back: the answers of its requests in order, a text of its own (the
+// history upload's outcome), or the error that stopped it.
+struct TFrmAccount::TReply {
+    std::vector<THttpAnswer> Answers;
+    std::string Text;
+    std::string Error;
+    bool Failed = false;
 };
 
 std::unique_ptr<TFrmAccount> TFrmAccount::CreateAccount(QWidget* owner, TVantrelAccount* account,
-                                                        const std::string& historyDir, const TWindowServices& services)
+                                                        const std::string& historyDir, const TWindowServices& services,
+                                                        TResultQueue& results)
 {
-    return std::make_unique<TFrmAccount>(owner, account, historyDir, services);
+    return std::make_unique<TFrmAccount>(owner, account, historyDir, services, results);
 }
 
 TFrmAccount::TFrmAccount(QWidget* owner, TVantrelAccount* account, const std::string& historyDir,
-                         const TWindowServices& services)
-    : QDialog(owner), FAccount(account), FServices(services), FHistoryDir(historyDir)
+                         const TWindowServices& services, TResultQueue& results)
+    : QDialog(owner), FAccount(account), FServices(services), FHistoryDir(historyDir),
+      FRequests(EJobOrder::Serial, &results)
 {
     if (!FHistoryDir.empty() && FHistoryDir.back() != '/')
         FHistoryDir += '/';
@@ -234,10 +216,76 @@ void TFrmAccount::Show(const std::string& text)
     FStatus->setText(Q(text));
 }
 
-void TFrmAccount::ShowProgress(const std::string& text)
+void TFrmAccount::ShowMessageLater(const std::string& text)
 {
-    Show(text);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!FServices.Message)
+        return;
+    // A message box runs an event loop of its own: opened from the pump tick, it would hold the tick.
+    QTimer::singleShot(0, this, [this, text = Q(text)] { FServices.Message(this, text); });
+}
+
+void TFrmAccount::BeginBusy()
+{
+    FBusy = true;
+    FBusyButtons.clear();
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        FBusyButtons.emplace_back(b, b->isEnabled());
+        b->setEnabled(false);
+    }
+    FCompanyCombo->setEnabled(false);
+}
+
+void TFrmAccount::EndBusy()
+{
+    for (auto& [b, enabled] : FBusyButtons)
+        b->setEnabled(enabled);
+    FBusyButtons.clear();
+    FCompanyCombo->setEnabled(true);
+    FBusy = false;
+}
+
+void TFrmAccount::Ask(std::function<TReply()> work, std::function<void(TReply&)> apply)
+{
+    BeginBusy();
+    // `apply` only travels with the job: it is called on this thread, with the answer.
+    FRequests.Post([this, work = std::move(work), apply = std::move(apply)]() mutable -> TExecutor::TAnswer {
+        TReply reply;
+        try {
+            reply = work();
+        } catch (const std::exception& e) {
+            reply.Failed = true;
+            reply.Error = e.what();
+        }
+        return [this, apply = std::move(apply), reply = std::move(reply)]() mutable {
+            // The buttons come back as they were; the handler then makes its own changes.
+            EndBusy();
+            apply(reply);
+        };
+    });
+}
+
+std::function<TFrmAccount::TReply()> TFrmAccount::Sending(std::vector<TAccountRequest> requests) const
+{
+    return [transport = FAccount->Transport(), target = FAccount->Target(), requests = std::move(requests)] {
+        TReply reply;
+        for (const TAccountRequest& request : requests)
+            reply.Answers.push_back(SendAccountRequest(*transport, target, request));
+        return reply;
+    };
+}
+
+bool TFrmAccount::ReadReply(const TReply& reply, std::string& message, const std::function<bool()>& read)
+{
+    if (reply.Failed) {
+        message = reply.Error;
+        return false;
+    }
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        message = e.what();
+        return false;
+    }
 }
 
 void TFrmAccount::RefreshIdentityInfo()
@@ -265,88 +313,79 @@ void TFrmAccount::RefreshCompanyList()
         return;
     }
     FCompanySelectBtn->setEnabled(true);
-    std::vector<TCompanyItem> items;
-    std::string message;
-    bool ok = false;
-    try {
-        TBusyScope busy(*this);
-        ok = FAccount->RefreshCompanies(&items, message);
-    } catch (const std::exception& e) {
-        message = e.what();
-    }
-    FCompanyCombo->clear();
-    for (const TCompanyItem& item : items)
-        FCompanyCombo->addItem(QString::fromStdString(item.Label), QVariant::fromValue<qlonglong>(item.Id));
-    FCompanyCombo->setCurrentIndex(-1);
-    if (ok) {
-        for (int i = 0; i < FCompanyCombo->count(); ++i) {
-            if (FCompanyCombo->itemData(i).toLongLong() == FAccount->ActiveCompanyId()) {
-                FCompanyCombo->setCurrentIndex(i);
-                break;
+    Ask(Sending({FAccount->CompaniesRequest()}), [this](TReply& reply) {
+        std::vector<TCompanyItem> items;
+        std::string message;
+        const bool ok =
+            ReadReply(reply, message, [&] { return FAccount->CompaniesAnswer(reply.Answers[0], &items, message); });
+        FCompanyCombo->clear();
+        for (const TCompanyItem& item : items)
+            FCompanyCombo->addItem(QString::fromStdString(item.Label), QVariant::fromValue<qlonglong>(item.Id));
+        FCompanyCombo->setCurrentIndex(-1);
+        if (ok) {
+            for (int i = 0; i < FCompanyCombo->count(); ++i) {
+                if (FCompanyCombo->itemData(i).toLongLong() == FAccount->ActiveCompanyId()) {
+                    FCompanyCombo->setCurrentIndex(i);
+                    break;
+                }
             }
         }
-    }
-    Show(message);
-    RefreshIdentityInfo();
+        Show(message);
+        RefreshIdentityInfo();
+    });
 }
 
 void TFrmAccount::LoginClick()
 {
     if (!FAccount || FBusy)
         return;
-    ShowProgress("Connexion au serveur...");
-    std::string message;
-    bool ok = false;
-    try {
-        TBusyScope busy(*this);
-        ok = FAccount->Login(FEmail->text().toStdString(), FPassword->text().toStdString(), message);
-    } catch (const std::exception& e) {
-        message = e.what();
-    }
-    Show(message);
-    if (ok) {
-        FLogoutBtn->setEnabled(true);
-        FSyncHistoryBtn->setEnabled(true);
-        RefreshIdentityInfo();
-        RefreshCompanyList();
-    } else if (FServices.Message) {
-        FServices.Message(this, Q("Connexion Vantrel impossible :\r\n" + message));
-    }
+    Show("Connexion au serveur...");
+    const std::string email = FEmail->text().toStdString();
+    Ask(Sending({FAccount->LoginRequest(email, FPassword->text().toStdString())}), [this, email](TReply& reply) {
+        std::string message;
+        const bool ok =
+            ReadReply(reply, message, [&] { return FAccount->LoginAnswer(email, reply.Answers[0], message); });
+        Show(message);
+        if (ok) {
+            FLogoutBtn->setEnabled(true);
+            FSyncHistoryBtn->setEnabled(true);
+            RefreshIdentityInfo();
+            RefreshCompanyList();
+        } else {
+            ShowMessageLater("Connexion Vantrel impossible :\r\n" + message);
+        }
+    });
 }
 
 void TFrmAccount::RegisterClick()
 {
     if (!FAccount || FBusy)
         return;
-    ShowProgress("Création du compte...");
-    std::string message;
-    bool ok = false;
-    try {
-        TBusyScope busy(*this);
-        ok = FAccount->RegisterAccount(FEmail->text().toStdString(), FPassword->text().toStdString(),
-                                       FDisplayName->text().toStdString(), message);
-    } catch (const std::exception& e) {
-        message = e.what();
-    }
-    Show(message);
-    if (ok)
-        FPassword->clear();
+    Show("Création du compte...");
+    const std::string email = FEmail->text().toStdString();
+    const std::string name = FDisplayName->text().toStdString();
+    Ask(Sending({FAccount->RegisterRequest(email, FPassword->text().toStdString(), name)}),
+        [this, email, name](TReply& reply) {
+            std::string message;
+            const bool ok = ReadReply(reply, message,
+                                      [&] { return FAccount->RegisterAnswer(email, name, reply.Answers[0], message); });
+            Show(message);
+            if (ok)
+                FPassword->clear();
+        });
 }
 
 void TFrmAccount::TestClick()
 {
     if (!FAccount || FBusy)
         return;
-    ShowProgress("Test de " + FAccount->BaseUrl() + " ...");
-    std::string message;
-    bool ok = false;
-    try {
-        TBusyScope busy(*this);
-        ok = FAccount->TestServer(message);
-    } catch (const std::exception& e) {
-        message = e.what();
-    }
-    Show((ok ? "✓ " : "✗ ") + message);
+    Show("Test de " + FAccount->BaseUrl() + " ...");
+    Ask(Sending({FAccount->TestServerRequest()}), [this](TReply& reply) {
+        std::string message;
+        const bool ok =
+            ReadReply(reply, message, [&] { return TVantrelAccount::TestServerAnswer(reply.Answers[0], message); });
+        Show((ok ? "✓ " : "✗ ") + message);
+    });
 }
 
 void TFrmAccount::CompanySelectClick()
@@ -358,16 +397,33 @@ void TFrmAccount::CompanySelectClick()
         return;
     }
     const int64_t id = FCompanyCombo->currentData().toLongLong();
-    std::string message;
-    bool ok = false;
-    try {
-        TBusyScope busy(*this);
-        ok = FAccount->SelectCompany(id, message);
-    } catch (const std::exception& e) {
-        message = e.what();
+    const auto shown = [this](bool ok, const std::string& message) {
+        Show(ok ? message + " · Les vols déjà commencés ne changent pas de compagnie." : message);
+        RefreshCompanyList();
+    };
+    TAccountRequest select = FAccount->SelectCompanyRequest(id);
+    if (!select.Sendable()) {
+        shown(false, select.Refusal);
+        return;
     }
-    Show(ok ? message + " · Les vols déjà commencés ne changent pas de compagnie." : message);
-    RefreshCompanyList();
+    // A choice the service refuses for want of membership asks to join, in the same work.
+    Ask(
+        [transport = FAccount->Transport(), target = FAccount->Target(), select = std::move(select),
+         join = FAccount->RequestCompanyRequest(id)] {
+            TReply reply;
+            reply.Answers.push_back(SendAccountRequest(*transport, target, select));
+            if (TVantrelAccount::NeedsMembershipRequest(reply.Answers[0]))
+                reply.Answers.push_back(SendAccountRequest(*transport, target, join));
+            return reply;
+        },
+        [this, id, shown](TReply& reply) {
+            std::string message;
+            const bool ok = ReadReply(reply, message, [&] {
+                const THttpAnswer* join = reply.Answers.size() > 1 ? &reply.Answers[1] : nullptr;
+                return FAccount->SelectCompanyAnswer(id, reply.Answers[0], join, message);
+            });
+            shown(ok, message);
+        });
 }
 
 void TFrmAccount::SyncHistoryClick()
@@ -378,44 +434,57 @@ void TFrmAccount::SyncHistoryClick()
         Show("Identifiez-vous avant de synchroniser vos anciens vols.");
         return;
     }
-    ShowProgress("Synchronisation des anciens vols en cours...");
+    Show("Synchronisation des anciens vols en cours...");
     FSyncHistoryBtn->setEnabled(false);
     FSyncProgress->setRange(0, 1);
     FSyncProgress->setValue(0);
     FSyncProgress->show();
-    std::string message;
-    try {
-        TBusyScope busy(*this);
-        const THistoryUploadResult r =
-            SyncHistoricalFlights(*FAccount->Transport(), FAccount->Target(), FHistoryDir + "flight_history.csv",
-                                  [this](int done, int total) {
-                                      FSyncProgress->setRange(0, total);
-                                      FSyncProgress->setValue(done);
-                                  });
-        message = r.Message;
-    } catch (const std::exception& e) {
-        message = std::string("Erreur de synchronisation : ") + e.what();
-    }
-    Show(message);
-    FSyncProgress->hide();
-    FSyncHistoryBtn->setEnabled(FAccount->IsAuthenticated());
+    Ask(
+        [this, transport = FAccount->Transport(), target = FAccount->Target(),
+         path = FHistoryDir + "flight_history.csv"] {
+            TReply reply;
+            try {
+                // The progress goes through the results queue like the answer; only the group is used here.
+                reply.Text = SyncHistoricalFlights(*transport, target, path, [this](int done, int total) {
+                                 FRequests.PostAnswer([this, done, total] {
+                                     FSyncProgress->setRange(0, total);
+                                     FSyncProgress->setValue(done);
+                                 });
+                             }).Message;
+            } catch (const std::exception& e) {
+                reply.Text = std::string("Erreur de synchronisation : ") + e.what();
+            }
+            return reply;
+        },
+        [this](TReply& reply) {
+            Show(reply.Failed ? std::string("Erreur de synchronisation : ") + reply.Error : reply.Text);
+            FSyncProgress->hide();
+            FSyncHistoryBtn->setEnabled(FAccount->IsAuthenticated());
+        });
 }
 
 void TFrmAccount::LogoutClick()
 {
     if (!FAccount || FBusy)
         return;
-    {
-        TBusyScope busy(*this);
-        FAccount->Logout();
+    const auto loggedOut = [this](TReply&) {
+        FAccount->ClearIdentity();
+        FCompanyCombo->clear();
+        FCompanyCombo->setCurrentIndex(-1);
+        FCompanySelectBtn->setEnabled(false);
+        FSyncHistoryBtn->setEnabled(false);
+        FLogoutBtn->setEnabled(false);
+        Show("Déconnecté. Mode anonyme.");
+        RefreshIdentityInfo();
+    };
+    TAccountRequest request = FAccount->LogoutRequest();
+    if (!request.Sendable()) {
+        TReply none;
+        loggedOut(none);
+        return;
     }
-    FCompanyCombo->clear();
-    FCompanyCombo->setCurrentIndex(-1);
-    FCompanySelectBtn->setEnabled(false);
-    FSyncHistoryBtn->setEnabled(false);
-    FLogoutBtn->setEnabled(false);
-    Show("Déconnecté. Mode anonyme.");
-    RefreshIdentityInfo();
+    // The service's answer changes nothing: the session ends here whatever it says.
+    Ask(Sending({std::move(request)}), loggedOut);
 }
 
 } // namespace vantrel

@@ -1,11 +1,15 @@
 #pragma once
 // The account window "Compte utilisateur": log in, create an account, test the service, choose or ask to
 // join a company, send the old flights of the logbook and log out. Modal; it works on the program's one
-// account object and on nothing else. While a request waits for the service the window keeps painting
-// (the account's transport lets the UI thread run) but its buttons stay disabled, so no second request
-// starts and the window cannot be closed under a running one.
+// account object and on nothing else. A click sends its request on the executor with copies of what it
+// needs and returns at once; the answer is applied when the results queue is drained (the main window's
+// pump tick). Until then the buttons stay disabled, so a second click starts nothing and the window cannot
+// be closed under a running request; a window destroyed all the same waits for the request and drops its
+// answer.
 
 #include "WindowServices.h"
+#include "util/Executor.h"
+#include "util/ResultQueue.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -14,21 +18,27 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vantrel {
 
 class TVantrelAccount;
+struct TAccountRequest;
 
 class TFrmAccount : public QDialog {
     Q_OBJECT
 public:
-    // historyDir: the folder holding flight_history.csv (a trailing separator is added).
+    // historyDir: the folder holding flight_history.csv (a trailing separator is added). results: where
+    // the answers of the window's requests wait until they are applied; it outlives the window.
     static std::unique_ptr<TFrmAccount> CreateAccount(QWidget* owner, TVantrelAccount* account,
-                                                      const std::string& historyDir, const TWindowServices& services);
+                                                      const std::string& historyDir, const TWindowServices& services,
+                                                      TResultQueue& results);
     TFrmAccount(QWidget* owner, TVantrelAccount* account, const std::string& historyDir,
-                const TWindowServices& services);
+                const TWindowServices& services, TResultQueue& results);
 
     void RefreshIdentityInfo();
     void RefreshCompanyList();
@@ -41,7 +51,7 @@ public:
     void SyncHistoryClick();
     void LogoutClick();
 
-    // True while a request of the window is waiting for the service.
+    // True from a click until its answer has been applied.
     bool Busy() const { return FBusy; }
 
 public slots:
@@ -52,11 +62,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class TBusyScope;
+    struct TReply;
     void BuildLayout();
     void Show(const std::string& text);
-    // Paints the progress text before a request starts.
-    void ShowProgress(const std::string& text);
+    // Shows the message box once the current event is over, not from within the pump tick.
+    void ShowMessageLater(const std::string& text);
+    // Runs `work` on the executor (copies only) and `apply` with its reply on this thread, the buttons off
+    // in between.
+    void Ask(std::function<TReply()> work, std::function<void(TReply&)> apply);
+    // Work that sends the requests one after the other.
+    std::function<TReply()> Sending(std::vector<TAccountRequest> requests) const;
+    // The reply read by `read` on this thread; an error on the way or in `read` becomes the message.
+    static bool ReadReply(const TReply& reply, std::string& message, const std::function<bool()>& read);
+    void BeginBusy();
+    void EndBusy();
 
     TVantrelAccount* FAccount;
     TWindowServices FServices;
@@ -79,6 +98,10 @@ private:
     std::string FHistoryDir;
     bool FBusy = false;
     bool FListLoaded = false;
+    // The buttons' states before the request, given back once it is answered.
+    std::vector<std::pair<QPushButton*, bool>> FBusyButtons;
+    // Last: it ends first, while the widgets its answers use are still there.
+    TJobGroup FRequests;
 };
 
 } // namespace vantrel

@@ -414,18 +414,11 @@ void TFrmMain::OpenPilotWorldMap()
 void TFrmMain::OpenAccountWindow()
 {
     HideSidebarToolTip();
-    // One account window at a time, also while another request lets the events run.
-    if (FInAccountWindow)
-        return;
-    FInAccountWindow = true;
-    struct TLeave {
-        bool& Flag;
-        ~TLeave() { Flag = false; }
-    } leave{FInAccountWindow};
     if (FAccountWindowOpener) {
         FAccountWindowOpener();
     } else if (FAccount) {
-        auto window = TFrmAccount::CreateAccount(this, FAccount, FlightsFolder(), FServices);
+        // Its answers come back through the pump tick's results, which go on while it is open.
+        auto window = TFrmAccount::CreateAccount(this, FAccount, FlightsFolder(), FServices, FCompanion->Results());
         FServices.RunModal(*window);
     }
     if (FAccount == nullptr) {

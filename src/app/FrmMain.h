@@ -117,7 +117,6 @@ private:
     std::function<void()> FAccountWindowOpener;
     TVantrelAccount* FAccount = nullptr;
     bool FAccountValidated = false;
-    bool FInAccountWindow = false;
     QLabel* FWasmStatus = nullptr;
     QLabel* FStatus = nullptr;
     QLabel* FTelemetryBanner = nullptr;

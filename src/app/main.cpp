@@ -3,7 +3,6 @@
 #include "FrmMain.h"
 #include "HeapTuning.h"
 #include "MapBrowserEngine.h"
-#include "UiResponsiveTransport.h"
 #include "companion/Settings.h"
 #include "records/FlightFiles.h"
 #include "service/CurlTransport.h"
@@ -40,10 +39,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 
     // The web service account: the program owns it, the window and its account window borrow it.
-    vantrel::TVantrelAccount account(
-        vantrel::SettingsFileName(),
-        std::make_shared<vantrel::TUiResponsiveTransport>(std::make_shared<vantrel::TCurlTransport>()),
-        vantrel::DataFolder());
+    vantrel::TVantrelAccount account(vantrel::SettingsFileName(), std::make_shared<vantrel::TCurlTransport>(),
+                                     vantrel::DataFolder());
     const bool accountValidated = StartAccountSession(account);
 
     vantrel::TFrmMain window;

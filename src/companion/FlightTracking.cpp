@@ -1,7 +1,6 @@
 #include "companion/FlightTracking.h"
 
 #include "companion/ActiveFlightMapping.h"
-#include "companion/Elapsed.h"
 #include "flight/FlightActivity.h"
 #include "flight/FlightFinish.h"
 #include "flight/FlightPhase.h"
@@ -16,6 +15,7 @@
 #include "platform/TextFile.h"
 #include "records/FlightFiles.h"
 #include "reports/FlightReportGenerator.h"
+#include "util/Elapsed.h"
 #include "util/Errors.h"
 #include "util/Strings.h"
 
@@ -170,7 +170,9 @@ void TFlightTracking::ApplyFileWrites(uint64_t now)
 
 void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t now)
 {
-    if (FFinishJob.Pending() && Elapsed(now, FFinishJob.LastTryTick, kFlightFinishRetryMs))
+    // A try at tick 0 counts as none: the next one is due at once.
+    if (FFinishJob.Pending() &&
+        (FFinishJob.LastTryTick == 0 || Elapsed(now, FFinishJob.LastTryTick, kFlightFinishRetryMs)))
         ContinueEndOfFlight(now, false);
     if (!FState.Activity.FAircraftReady) {
         const TFlightActivityInputs early{now, FClock.LocalNow(), FTrack.FTrackFlightKey, FFlightMetricKey,
@@ -249,7 +251,7 @@ void TFlightTracking::RunPauseCountdown(TLastSample last, bool connected)
 void TFlightTracking::RefreshEfbRouteOnMap(TLastSample last, uint64_t now)
 {
     if (FMap.Ready() && last.HasData && !last.Data->OnGround && !IsBlankText(FRoute.FLastEfbRouteJson) &&
-        Elapsed(now, FLastEfbWebRefreshTick, kEfbWebRefreshIntervalMs)) {
+        (FLastEfbWebRefreshTick == 0 || Elapsed(now, FLastEfbWebRefreshTick, kEfbWebRefreshIntervalMs))) {
         FLastEfbWebRefreshTick = now;
         SendEfbRoute(FRoute.FLastEfbRouteJson);
     }
@@ -584,13 +586,17 @@ void TFlightTracking::SendAircraftTrack()
 
 void TFlightTracking::SaveRouteCaches(const TAircraftSample* last)
 {
+    // At close a cache that cannot be written costs only the route's restoring at the next start; the
+    // window is going, so there is no one to tell, and the flight files are saved all the same.
     try {
         SaveActiveRouteCache(FRoute, FTrack.FTrackFlightKey, last, FClock.LocalNow());
     } catch (const std::exception&) {
+        // No route is restored at the next start; the procedures cache is still tried.
     }
     try {
         SaveRouteProceduresCache(FRoute, FTrack.FTrackFlightKey, FClock.LocalNow());
     } catch (const std::exception&) {
+        // The route restored at the next start comes without its procedures.
     }
 }
 
@@ -603,6 +609,8 @@ void TFlightTracking::SaveFlightFiles()
     try {
         SaveActiveFlightState();
     } catch (const std::exception&) {
+        // The record could not even be posted: the one written at its last period stays on disk for the
+        // next start, and the track is still saved below.
     }
     SaveTrack(FTrack, FClock.TickMs());
     FinishFileWrites();

@@ -1,6 +1,6 @@
 #include "companion/Preferences.h"
 
-#include "companion/Elapsed.h"
+#include "util/Elapsed.h"
 #include "util/NumberFormat.h"
 
 namespace vantrel {
@@ -23,7 +23,8 @@ void TPreferences::ApplyAccent()
 
 void TPreferences::RefreshAccent(uint64_t now)
 {
-    if (Elapsed(now, FLastAccentRefreshTick, kAccentIntervalMs)) {
+    // 0: never refreshed yet, so due at once.
+    if (FLastAccentRefreshTick == 0 || Elapsed(now, FLastAccentRefreshTick, kAccentIntervalMs)) {
         FLastAccentRefreshTick = now;
         ApplyAccent();
     }

@@ -42,15 +42,9 @@ bool TRemoteFlightLifecycle::TFlightIdentity::operator==(const TFlightIdentity& 
 
 TRemoteFlightLifecycle::TRemoteFlightLifecycle(TVantrelAccount& account, TFlightTracking& tracking, IShellView& view,
                                                TResultQueue& results, IClock& clock)
-    : FAccount(account), FTracking(tracking), FView(view), FResults(results), FClock(clock),
-      FStandalone(account.Transport())
+    : FAccount(account), FTracking(tracking), FView(view), FClock(clock), FStandalone(account.Transport()),
+      FRequests(EJobOrder::Serial, &results)
 {}
-
-TRemoteFlightLifecycle::~TRemoteFlightLifecycle()
-{
-    if (FWorker.joinable())
-        FWorker.join();
-}
 
 bool TRemoteFlightLifecycle::ReportingPossible() const
 {
@@ -311,13 +305,11 @@ void TRemoteFlightLifecycle::SendNextWaiting()
     }
 }
 
-void TRemoteFlightLifecycle::RunOnWorker(std::function<std::function<void()>()> request)
+void TRemoteFlightLifecycle::RunOnWorker(TExecutor::TJob request)
 {
-    // The previous request has posted its answer already (one is on its way at a time).
-    if (FWorker.joinable())
-        FWorker.join();
+    // One is on its way at a time: the previous one has answered already.
     FOnItsWay = true;
-    FWorker = std::thread([this, request = std::move(request)] { FResults.Post(request()); });
+    FRequests.Post(std::move(request));
 }
 
 void TRemoteFlightLifecycle::ApplyCaptionRule()

@@ -4,7 +4,7 @@
 // analysis or the crash, and aborted when the flight is given up. Also the start-of-session reports and
 // the live position.
 //
-// The start and the finish run on a worker thread, so the window never waits on the service; their
+// The start and the finish run on the executor, so the window never waits on the service; their
 // answers come back through the results queue and are applied on this thread in the order the requests
 // were made. One of them is on its way at a time: a finish that comes while the start is on its way waits
 // for the start's answer (it carries the flight id that answer gives), and a start that comes while a
@@ -19,6 +19,7 @@
 #include "service/StandaloneReport.h"
 #include "service/VantrelAccount.h"
 #include "util/DateTime.h"
+#include "util/Executor.h"
 #include "util/JsonWriter.h"
 #include "util/ResultQueue.h"
 
@@ -27,7 +28,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace vantrel {
 
@@ -46,7 +46,7 @@ public:
     TRemoteFlightLifecycle(TVantrelAccount& account, TFlightTracking& tracking, IShellView& view, TResultQueue& results,
                            IClock& clock);
     // Waits for the request still on its way (its answer is no longer applied).
-    ~TRemoteFlightLifecycle() override;
+    ~TRemoteFlightLifecycle() override = default;
     TRemoteFlightLifecycle(const TRemoteFlightLifecycle&) = delete;
     TRemoteFlightLifecycle& operator=(const TRemoteFlightLifecycle&) = delete;
 
@@ -93,15 +93,14 @@ private:
     void ApplyStartAnswer(const TFlightIdentity& flight, const std::string& planCopy, TFlightStartResult result);
     void ApplyFinishAnswer(const TFlightIdentity& flight, int64_t flightId, TFlightFinishResult result);
     void SendNextWaiting();
-    // Runs the request on the worker; the answer is applied on this thread through the results queue.
-    void RunOnWorker(std::function<std::function<void()>()> request);
+    // Runs the request on the executor; the answer is applied on this thread through the results queue.
+    void RunOnWorker(TExecutor::TJob request);
     void LogFinishError(int64_t flightId, const std::string& message);
     void ApplyCaptionRule();
 
     TVantrelAccount& FAccount;
     TFlightTracking& FTracking;
     IShellView& FView;
-    TResultQueue& FResults;
     IClock& FClock;
     bool FAccountValidated = false;
 
@@ -110,8 +109,9 @@ private:
     // The last start answered: a finish asked while it was on its way closes this id.
     TFlightIdentity FLastStartFlight;
     int64_t FLastStartId = 0;
-    std::thread FWorker;
     TStandaloneReporter FStandalone;
+    // Last: it ends first, waiting for the request on its way, and its answer then goes nowhere.
+    TJobGroup FRequests;
 };
 
 } // namespace vantrel

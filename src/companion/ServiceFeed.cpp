@@ -1,6 +1,6 @@
 #include "companion/ServiceFeed.h"
 
-#include "companion/Elapsed.h"
+#include "util/Elapsed.h"
 
 #include <cstddef>
 
@@ -45,7 +45,8 @@ void TServiceFeed::SendLivePosition(IFlightService& service, bool connected, con
 {
     if (!connected || !last || !service.ReportingPossible() || !HasNonBlank(last->Title().data(), last->Title().size()))
         return;
-    if (Elapsed(now, FLastLivePositionTick, kLivePositionIntervalMs)) {
+    // 0: none sent yet, so due at once.
+    if (FLastLivePositionTick == 0 || Elapsed(now, FLastLivePositionTick, kLivePositionIntervalMs)) {
         FLastLivePositionTick = now;
         service.SendLivePosition(*last);
     }

@@ -1,6 +1,6 @@
 #include "companion/SimulatorLink.h"
 
-#include "companion/Elapsed.h"
+#include "util/Elapsed.h"
 #include "util/Strings.h"
 
 #include <exception>
@@ -66,7 +66,9 @@ void TSimulatorLink::Pump()
     // An error raised by a handler leaves the rest of this tick undone.
     FSim->Pump();
     const uint64_t now = FClock.TickMs();
-    if (FSim->Connected() && Elapsed(now, FLastFlightPlanRequestTick, kFlightPlanIntervalMs)) {
+    // 0: never asked yet, so due at once.
+    if (FSim->Connected() &&
+        (FLastFlightPlanRequestTick == 0 || Elapsed(now, FLastFlightPlanRequestTick, kFlightPlanIntervalMs))) {
         FLastFlightPlanRequestTick = now;
         FSim->RequestFlightPlan();
     }
@@ -77,7 +79,7 @@ void TSimulatorLink::RequestTraffic()
     if (!Connected())
         return;
     const uint64_t now = FClock.TickMs();
-    if (Elapsed(now, FLastTrafficRequestTick, kTrafficIntervalMs)) {
+    if (FLastTrafficRequestTick == 0 || Elapsed(now, FLastTrafficRequestTick, kTrafficIntervalMs)) {
         FLastTrafficRequestTick = now;
         FSim->RequestNearbyTraffic(kTrafficRadiusMeters);
     }

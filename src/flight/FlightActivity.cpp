@@ -4,6 +4,7 @@
 #include "flight/FlightPhase.h"
 #include "flight/Readiness.h"
 #include "records/FlightKey.h"
+#include "util/Elapsed.h"
 #include "util/Geo.h"
 #include "util/Strings.h"
 
@@ -15,16 +16,9 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* kResetTransientPanels = "resetTransientFlightPanels();";
-
 bool OnGround(const TAircraftSample& s)
 {
     return s.OnGround;
-}
-
-bool Elapsed(uint64_t now, uint64_t since, uint64_t ms)
-{
-    return now >= since && now - since >= ms;
 }
 
 void AddStep(double& total, double lat1, double lon1, double lat2, double lon2)

@@ -38,13 +38,12 @@ std::string BuildEfbRouteDiagnosticText(const TEfbRouteDiagnostic& d)
 
 void WriteEfbRouteDiagnostic(const TEfbRouteDiagnostic& d)
 {
-    try {
-        const std::string folder = DocumentsFolder();
-        if (folder.empty())
-            return;
-        WriteUtf8BomText(PathJoin(folder, "MSFSVantrel_EfbRouteDebug.txt"), BuildEfbRouteDiagnosticText(d));
-    } catch (const std::exception&) {
-    }
+    const std::string folder = DocumentsFolder();
+    if (folder.empty())
+        return;
+    // The platform's writer reports a failure by its result, which is dropped: a diagnostic that cannot
+    // be written is not worth telling, and the route is shown all the same.
+    WriteUtf8BomText(PathJoin(folder, "MSFSVantrel_EfbRouteDebug.txt"), BuildEfbRouteDiagnosticText(d));
 }
 
 } // namespace vantrel

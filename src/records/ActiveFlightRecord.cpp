@@ -238,21 +238,18 @@ void DeleteLiveFiles(const std::string& key)
 {
     if (key.empty())
         return;
-    try {
+    CleanUpFlightFiles([&] {
         DeleteFileIfPresent(ActiveTelemetryPath(key));
         DeleteFileIfPresent(LiveReportPath(key));
-    } catch (const EVantrelError&) {
-    }
+    });
 }
 
 void DeleteActiveFiles(const std::string& key)
 {
     if (key.empty())
         return;
-    try {
-        DeleteFileIfPresent(ActiveStatePath(key));
-    } catch (const EVantrelError&) {
-    }
+    // A folder that cannot be reached holds no record to delete.
+    CleanUpFlightFiles([&] { DeleteFileIfPresent(ActiveStatePath(key)); });
     DeleteLiveFiles(key);
 }
 

@@ -1,15 +1,13 @@
 #include "records/FileWriteQueue.h"
 
 #include <exception>
+#include <utility>
 
 namespace vantrel {
 
 TFileWriteQueue::TFileWriteQueue(bool background, std::chrono::milliseconds idleGap)
     : FBackground(background), FIdleGap(idleGap)
-{
-    if (FBackground)
-        FThread = std::thread([this] { Run(); });
-}
+{}
 
 TFileWriteQueue::~TFileWriteQueue()
 {
@@ -19,28 +17,32 @@ TFileWriteQueue::~TFileWriteQueue()
         std::lock_guard<std::mutex> lock(FLock);
         FStop = true;
     }
-    FWake.notify_one();
-    FThread.join();
+    FWake.notify_all();
+    // Every write posted runs, the idle one at once.
+    FWrites.WaitIdle();
 }
 
-TFileWriteQueue::TDone TFileWriteQueue::Execute(TJob& job)
+std::function<void()> TFileWriteQueue::Execute(TJob& job)
 {
-    TDone done;
-    done.Failed = std::move(job.Failed);
     try {
-        done.Then = job.Write();
+        std::function<void()> then = job.Write();
+        // Counted by ApplyDone even when there is nothing left to do.
+        if (!then)
+            return [] {};
+        return then;
     } catch (const std::exception& e) {
-        done.Ok = false;
-        done.Message = e.what();
+        return [failed = std::move(job.Failed), message = std::string(e.what())] {
+            if (failed)
+                failed(message);
+        };
     }
-    return done;
 }
 
 void TFileWriteQueue::Post(uint64_t tick, TWrite write, TFailed failed)
 {
     TJob job{0, tick, std::move(write), std::move(failed)};
     if (!FBackground) {
-        FDone.push_back(Execute(job));
+        FDone.Post(Execute(job));
         return;
     }
     {
@@ -49,21 +51,32 @@ void TFileWriteQueue::Post(uint64_t tick, TWrite write, TFailed failed)
         FJobs.push_back(std::move(job));
     }
     FWake.notify_one();
+    FWrites.Post([this]() -> TExecutor::TAnswer {
+        RunNext();
+        return {};
+    });
 }
 
 void TFileWriteQueue::PostIdle(TWrite write, TFailed failed)
 {
     TJob job{0, 0, std::move(write), std::move(failed)};
     if (!FBackground) {
-        FDone.push_back(Execute(job));
+        FDone.Post(Execute(job));
         return;
     }
+    bool replaced = false;
     {
         std::lock_guard<std::mutex> lock(FLock);
         FIdle = std::move(job);
+        replaced = FHasIdle;
         FHasIdle = true;
     }
-    FWake.notify_one();
+    // A waiting idle write has its run posted already: the new one takes its place.
+    if (!replaced)
+        FWrites.Post([this]() -> TExecutor::TAnswer {
+            RunNext();
+            return {};
+        });
 }
 
 void TFileWriteQueue::WaitForPostedBefore(uint64_t tick)
@@ -98,62 +111,44 @@ void TFileWriteQueue::Flush()
 
 std::size_t TFileWriteQueue::ApplyDone()
 {
-    {
-        std::lock_guard<std::mutex> lock(FLock);
-        if (FDone.empty())
-            return 0;
-        FApplying.swap(FDone);
-    }
-    const std::size_t n = FApplying.size();
-    for (TDone& d : FApplying) {
-        if (!d.Ok) {
-            if (d.Failed)
-                d.Failed(d.Message);
-        } else if (d.Then) {
-            d.Then();
-        }
-    }
-    FApplying.clear();
-    return n;
+    return FDone.Drain();
 }
 
-void TFileWriteQueue::Run()
+void TFileWriteQueue::RunNext()
 {
     std::unique_lock<std::mutex> lock(FLock);
-    for (;;) {
-        FWake.wait(lock, [&] { return FStop || !FJobs.empty() || FHasIdle; });
-        if (FJobs.empty() && !FHasIdle)
-            return; // stopping, nothing left
-        if (FJobs.empty() && !FStop && FFlushing == 0 && std::chrono::steady_clock::now() < FIdleNotBefore) {
-            // The idle write waits for its gap, unless a write, a flush or the end comes first.
-            FWake.wait_until(lock, FIdleNotBefore, [&] { return FStop || !FJobs.empty() || FFlushing > 0; });
-            continue;
-        }
-        const bool idle = FJobs.empty();
-        TJob job;
-        if (!FJobs.empty()) {
-            job = std::move(FJobs.front());
-            FJobs.pop_front();
-            FRunningSeq = job.Seq;
-            FRunningTick = job.Tick;
-        } else {
-            job = std::move(FIdle);
-            FHasIdle = false;
-        }
-        FBusy = true;
-        lock.unlock();
-        TDone done = Execute(job);
-        job = TJob{};
-        lock.lock();
-        if (idle)
-            FIdleNotBefore = std::chrono::steady_clock::now() + FIdleGap;
-        FBusy = false;
-        if (FRunningSeq != 0)
-            FDoneSeq = FRunningSeq;
-        FRunningSeq = 0;
-        FDone.push_back(std::move(done));
-        FProgress.notify_all();
+    // Each run posted stands for one write: there is always one waiting, ordinary or idle.
+    while (FJobs.empty() && FHasIdle && !FStop && FFlushing == 0 && std::chrono::steady_clock::now() < FIdleNotBefore) {
+        // The idle write waits for its gap, unless a write, a flush or the end comes first.
+        FWake.wait_until(lock, FIdleNotBefore, [&] { return FStop || !FJobs.empty() || FFlushing > 0; });
     }
+    const bool idle = FJobs.empty();
+    if (idle && !FHasIdle)
+        return;
+    TJob job;
+    if (!idle) {
+        job = std::move(FJobs.front());
+        FJobs.pop_front();
+        FRunningSeq = job.Seq;
+        FRunningTick = job.Tick;
+    } else {
+        job = std::move(FIdle);
+        FHasIdle = false;
+    }
+    FBusy = true;
+    lock.unlock();
+    std::function<void()> done = Execute(job);
+    job = TJob{};
+    // Posted before the write counts as done: whoever waited for it finds its outcome.
+    FDone.Post(std::move(done));
+    lock.lock();
+    if (idle)
+        FIdleNotBefore = std::chrono::steady_clock::now() + FIdleGap;
+    FBusy = false;
+    if (FRunningSeq != 0)
+        FDoneSeq = FRunningSeq;
+    FRunningSeq = 0;
+    FProgress.notify_all();
 }
 
 } // namespace vantrel

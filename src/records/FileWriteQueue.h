@@ -1,9 +1,9 @@
 #pragma once
-// The flight files' writer: the recovery record, the track and the live files are written on a thread of
-// their own, so that waiting for the disk never holds up a sample. Writes run one at a time in the order
-// they were posted, so a deletion posted after a write always comes after it and nothing deleted comes
-// back. What a write leaves to do on the calling thread (its failure to show, its bookkeeping) waits there
-// until that thread takes it with ApplyDone.
+// The flight files' writer: the recovery record, the track and the live files are written on the
+// executor, in a serial group of their own, so that waiting for the disk never holds up a sample. Writes run one at a
+// time in the order they were posted, so a deletion posted after a write always comes after it and nothing deleted
+// comes back. What a write leaves to do on the calling thread (its failure to show, its bookkeeping) waits in the
+// writer's result queue until that thread drains it with ApplyDone.
 //
 // A write is on disk within its save period of the program's clock: the calling thread waits, in
 // WaitForPostedBefore, for every write posted longer ago than that. With a real clock this never waits;
@@ -15,6 +15,9 @@
 // written more often, and a clock that runs faster than real time then costs the same page writes per
 // real second however long the flight. Flush and the writer's end run it at once.
 
+#include "util/Executor.h"
+#include "util/ResultQueue.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -22,13 +25,12 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace vantrel {
 
 class TFileWriteQueue {
 public:
-    // Runs on the writer thread and throws (a std::exception) when it fails. Returns what is left to do on
+    // Runs on a worker and throws (a std::exception) when it fails. Returns what is left to do on
     // the calling thread once it went through (may be empty).
     using TWrite = std::function<std::function<void()>()>;
     // Runs on the calling thread with the message of a write that threw.
@@ -36,7 +38,7 @@ public:
 
     static constexpr std::chrono::milliseconds kIdleGap{1000};
 
-    // background: a writer thread; otherwise every write runs at once on the calling thread (the
+    // background: on the executor; otherwise every write runs at once on the calling thread (the
     // program's tests, which read the files right after each step). idleGap: the least real time
     // between the end of an idle write and the start of the next.
     explicit TFileWriteQueue(bool background, std::chrono::milliseconds idleGap = kIdleGap);
@@ -65,19 +67,15 @@ private:
         TWrite Write;
         TFailed Failed;
     };
-    struct TDone {
-        std::function<void()> Then;
-        TFailed Failed;
-        std::string Message;
-        bool Ok = true;
-    };
-    void Run();
-    static TDone Execute(TJob& job);
+    // Runs the next write, or the idle one once its gap is over: one call per write posted.
+    void RunNext();
+    // The write's outcome, as it is applied on the calling thread.
+    static std::function<void()> Execute(TJob& job);
 
     const bool FBackground;
     const std::chrono::milliseconds FIdleGap;
     std::mutex FLock;
-    std::condition_variable FWake;     // the writer: work came, or stop
+    std::condition_variable FWake;     // the idle write's wait: work came, a flush, or stop
     std::condition_variable FProgress; // the callers: a write finished
     std::deque<TJob> FJobs;
     TJob FIdle;
@@ -85,14 +83,13 @@ private:
     bool FBusy = false;       // the writer is running a write
     uint64_t FRunningSeq = 0; // the ordinary write running (0: none, or the idle one)
     uint64_t FRunningTick = 0;
-    uint64_t FPostedSeq = 0;     // sequence of the last write posted
-    uint64_t FDoneSeq = 0;       // every write up to this one is finished
-    std::deque<TDone> FDone;     // finished, waiting for ApplyDone
-    std::deque<TDone> FApplying; // kept between calls to reuse its storage
+    uint64_t FPostedSeq = 0; // sequence of the last write posted
+    uint64_t FDoneSeq = 0;   // every write up to this one is finished
+    TResultQueue FDone;      // finished, waiting for ApplyDone
     bool FStop = false;
     int FFlushing = 0; // callers in Flush: the idle write runs without waiting for its gap
     std::chrono::steady_clock::time_point FIdleNotBefore{};
-    std::thread FThread;
+    TJobGroup FWrites{EJobOrder::Serial, nullptr}; // last: its writes use the members above
 };
 
 } // namespace vantrel

@@ -80,6 +80,17 @@ std::string TrackFilePath(const std::string& key)
     return TracksFolder() + CheckedKey(key) + ".track.csv";
 }
 
+bool CleanUpFlightFiles(const std::function<void()>& cleanUp)
+{
+    try {
+        cleanUp();
+        return true;
+    } catch (const EVantrelError&) {
+        // Raised by a path that cannot be formed (see the header): no file of ours is there to delete.
+        return false;
+    }
+}
+
 int RemoveLeftoverTemporaryFiles()
 {
     const std::string data = PathJoin(BaseFolder(), kDataFolderName);

@@ -4,6 +4,7 @@
 // executable's folder, keeping the MSFSVantrelFMX level. Every request creates the missing folders and
 // raises EVantrelError when a folder cannot be created.
 
+#include <functional>
 #include <string>
 
 namespace vantrel {
@@ -32,6 +33,12 @@ std::string RouteProceduresCachePath();    // Flights/active_route_procedures.js
 std::string FlightHistoryPath();           // Flights/flight_history.csv
 std::string FlightFinishErrorLogPath();    // Flights/flight_finish_errors.log
 std::string LandingFinalizeErrorLogPath(); // Flights/landing_finalize_errors.log
+
+// Runs a clean-up of flight files (deletions through the paths above). A path that cannot be formed (its
+// folder cannot be created, the key is refused) names no file the program could have written there, so
+// there is nothing to clean: the clean-up stops at that point and false is returned, and the caller goes
+// on. A file that is there but cannot be deleted is the clean-up's own business (its return values).
+bool CleanUpFlightFiles(const std::function<void()>& cleanUp);
 
 // Removes the temporary files a killed run left in the data, flights and tracks folders (those older
 // than a minute: a younger one may be another instance's rewrite in progress). Creates nothing and

@@ -10,13 +10,15 @@
 #include <cassert>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 
 namespace vantrel {
 
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// The append reads the logbook through to see how it ends, one buffer of this size at a time.
+constexpr std::size_t kLogbookReadBlockBytes = std::size_t(64) << 10;
 // Present in every header that already has the transport columns.
 constexpr std::string_view kCurrentHeaderMark = ";passengers;freight_kg;";
 
@@ -205,23 +207,21 @@ void AppendLogbookLine(const std::string& logbookPath, const std::string& line)
     bytes.reserve(line.size() + 8);
     // Look at how the file ends: empty (or missing) files start with the byte-order mark, and a last line
     // without its line end is closed first so that the record does not join it.
-    std::streamoff size = 0;
-    std::string tail;
-    {
-        std::ifstream in(logbookPath, std::ios::binary | std::ios::ate);
-        if (in) {
-            size = in.tellg();
-            const std::streamoff keep = size < 3 ? size : 3;
-            if (keep > 0) {
-                tail.resize(std::size_t(keep));
-                in.seekg(size - keep);
-                in.read(tail.data(), keep);
-                if (!in)
-                    tail.clear();
-            }
-        }
-    }
-    if (size <= 0)
+    uint64_t size = 0;
+    std::string tail; // the last three bytes at most
+    const bool read = ReadFileInLinePieces(
+        logbookPath,
+        [&](std::string_view piece) {
+            size += piece.size();
+            tail.append(piece.substr(piece.size() > 3 ? piece.size() - 3 : 0));
+            if (tail.size() > 3)
+                tail.erase(0, tail.size() - 3);
+        },
+        kLogbookReadBlockBytes, std::numeric_limits<std::size_t>::max());
+    // A file that cannot be read through counts by what was read of it: nothing when it would not open.
+    if (!read)
+        tail.clear();
+    if (size == 0)
         bytes.append(kBom);
     else if (!(size == 3 && tail == kBom) && !tail.empty() && tail.back() != '\n' && tail.back() != '\r')
         bytes.append("\r\n");

@@ -324,11 +324,11 @@ bool MergeCachedRouteProcedures(std::string& route)
 
 void DeleteRouteCaches()
 {
-    try {
+    // A folder that cannot be reached holds no cache to delete.
+    CleanUpFlightFiles([] {
         DeleteFileIfPresent(ActiveRouteCachePath());
         DeleteFileIfPresent(RouteProceduresCachePath());
-    } catch (const EVantrelError&) {
-    }
+    });
 }
 
 } // namespace vantrel

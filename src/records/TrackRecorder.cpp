@@ -361,12 +361,9 @@ void DeleteTrack(TTrackState& track, uint64_t now)
 
 void DiscardTrackForPauseAbort(TTrackState& track)
 {
-    if (!track.FTrackFlightKey.empty()) {
-        try {
-            DeleteFileIfPresent(TrackFilePath(track.FTrackFlightKey));
-        } catch (const EVantrelError&) {
-        }
-    }
+    // A folder that cannot be reached holds no track to delete.
+    if (!track.FTrackFlightKey.empty())
+        CleanUpFlightFiles([&] { DeleteFileIfPresent(TrackFilePath(track.FTrackFlightKey)); });
     track.FTrackPoints.clear();
 }
 

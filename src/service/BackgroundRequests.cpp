@@ -1,45 +1,30 @@
 #include "service/BackgroundRequests.h"
 
 #include <chrono>
-#include <thread>
+#include <utility>
 
 namespace vantrel {
 
-TBackgroundRequests::TBackgroundRequests(std::shared_ptr<IHttpTransport> transport)
-    : FTransport(std::move(transport)), FShared(std::make_shared<TShared>())
+TBackgroundRequests::TBackgroundRequests(std::shared_ptr<IHttpTransport> transport) : FTransport(std::move(transport))
 {}
-
-TBackgroundRequests::~TBackgroundRequests()
-{
-    std::unique_lock lock(FShared->Lock);
-    FShared->Idle.wait(lock, [&] { return FShared->Running == 0; });
-}
 
 void TBackgroundRequests::Post(std::string url, THttpForm fields, THttpOptions options)
 {
-    {
-        std::lock_guard lock(FShared->Lock);
-        ++FShared->Running;
-    }
-    std::thread([transport = FTransport, shared = FShared, url = std::move(url), fields = std::move(fields),
-                 options = std::move(options)] {
+    FRequests.Post([transport = FTransport, url = std::move(url), fields = std::move(fields),
+                    options = std::move(options)]() -> TExecutor::TAnswer {
         transport->PostForm(url, fields, options);
-        std::lock_guard lock(shared->Lock);
-        --shared->Running;
-        shared->Idle.notify_all();
-    }).detach();
+        return {};
+    });
 }
 
 bool TBackgroundRequests::WaitIdle(long timeoutMs)
 {
-    std::unique_lock lock(FShared->Lock);
-    return FShared->Idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FShared->Running == 0; });
+    return FRequests.WaitIdleFor(std::chrono::milliseconds(timeoutMs));
 }
 
 std::size_t TBackgroundRequests::Running() const
 {
-    std::lock_guard lock(FShared->Lock);
-    return FShared->Running;
+    return FRequests.Pending();
 }
 
 } // namespace vantrel

@@ -38,8 +38,7 @@ TStandaloneReporter::~TStandaloneReporter()
         FStopping = true;
     }
     FWake.notify_all();
-    for (std::thread& t : FThreads)
-        t.join();
+    FReports.WaitIdle();
 }
 
 bool TStandaloneReporter::SendConnectionAsync(const std::string& url, const TStandaloneReport& report)
@@ -50,8 +49,11 @@ bool TStandaloneReporter::SendConnectionAsync(const std::string& url, const TSta
     std::lock_guard lock(FLock);
     if (FStopping)
         return false;
-    FThreads.emplace_back(&TStandaloneReporter::Run, this, target, StandaloneReportFields(report),
-                          "MSFSVantrel/" + report.Version);
+    FReports.Post([this, target, fields = StandaloneReportFields(report),
+                   userAgent = "MSFSVantrel/" + report.Version]() mutable -> TExecutor::TAnswer {
+        Run(std::move(target), std::move(fields), std::move(userAgent));
+        return {};
+    });
     return true;
 }
 

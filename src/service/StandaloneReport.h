@@ -5,12 +5,12 @@
 // outcome is never reported.
 
 #include "service/HttpTransport.h"
+#include "util/Executor.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vantrel {
@@ -51,7 +51,7 @@ private:
     std::mutex FLock;
     std::condition_variable FWake;
     bool FStopping = false;
-    std::vector<std::thread> FThreads;
+    TJobGroup FReports{EJobOrder::Concurrent, nullptr}; // last: its reports use the members above
 };
 
 } // namespace vantrel

@@ -240,15 +240,21 @@ void ReadCompany(const TJson& company, int64_t defaultId, int64_t& id, std::stri
 
 } // namespace
 
-bool TVantrelAccount::Login(const std::string& email, const std::string& password, std::string& message)
+TAccountRequest TVantrelAccount::LoginRequest(const std::string& email, const std::string& password) const
+{
+    return {"login.php",
+            {{"email", Trim(email)},
+             {"password", password},
+             {"username", ServiceUserName()},
+             {"computername", ServiceComputerName()},
+             {"app_version", kLoginAppVersion}},
+            {}};
+}
+
+bool TVantrelAccount::LoginAnswer(const std::string& email, const THttpAnswer& a, std::string& message)
 {
     message = "Connexion impossible.";
     std::string mail = Trim(email);
-    THttpAnswer a = PostForm("login.php", {{"email", mail},
-                                           {"password", password},
-                                           {"username", ServiceUserName()},
-                                           {"computername", ServiceComputerName()},
-                                           {"app_version", kLoginAppVersion}});
     if (!a.Ok) {
         message = DescribeHttpFailure(a.Status, a.Body, message);
         return false;
@@ -280,23 +286,41 @@ bool TVantrelAccount::Login(const std::string& email, const std::string& passwor
     return true;
 }
 
-bool TVantrelAccount::RegisterAccount(const std::string& email, const std::string& password,
-                                      const std::string& displayName, std::string& message)
+bool TVantrelAccount::Login(const std::string& email, const std::string& password, std::string& message)
+{
+    return LoginAnswer(email, Send(LoginRequest(email, password)), message);
+}
+
+TAccountRequest TVantrelAccount::RegisterRequest(const std::string& email, const std::string& password,
+                                                 const std::string& displayName) const
+{
+    return {"register.php",
+            {{"email", Trim(email)},
+             {"password", password},
+             {"display_name", Trim(displayName)},
+             {"client_type", "desktop"}},
+            {}};
+}
+
+bool TVantrelAccount::RegisterAnswer(const std::string& email, const std::string& displayName, const THttpAnswer& a,
+                                     std::string& message)
 {
     message = "Création du compte impossible.";
-    std::string mail = Trim(email);
-    std::string name = Trim(displayName);
-    THttpAnswer a = PostForm(
-        "register.php", {{"email", mail}, {"password", password}, {"display_name", name}, {"client_type", "desktop"}});
     if (!a.Ok) {
         message = DescribeHttpFailure(a.Status, a.Body, message);
         return false;
     }
-    FEmail = mail;
-    FDisplayName = name;
+    FEmail = Trim(email);
+    FDisplayName = Trim(displayName);
     WriteAccountKeys();
     message = "Compte créé. Consultez votre email pour le valider.";
     return true;
+}
+
+bool TVantrelAccount::RegisterAccount(const std::string& email, const std::string& password,
+                                      const std::string& displayName, std::string& message)
+{
+    return RegisterAnswer(email, displayName, Send(RegisterRequest(email, password, displayName)), message);
 }
 
 bool TVantrelAccount::ValidateSession(std::string& message)
@@ -331,10 +355,14 @@ bool TVantrelAccount::ValidateSession(std::string& message)
     return true;
 }
 
-bool TVantrelAccount::TestServer(std::string& message)
+TAccountRequest TVantrelAccount::TestServerRequest() const
+{
+    return {"ping.php", {}, {}};
+}
+
+bool TVantrelAccount::TestServerAnswer(const THttpAnswer& a, std::string& message)
 {
     message = "Serveur Vantrel indisponible.";
-    THttpAnswer a = PostForm("ping.php", {});
     if (!a.Ok) {
         message = DescribeHttpFailure(a.Status, a.Body, message);
         return false;
@@ -352,16 +380,23 @@ bool TVantrelAccount::TestServer(std::string& message)
     return false;
 }
 
-bool TVantrelAccount::RefreshCompanies(std::vector<TCompanyItem>* items, std::string& message)
+bool TVantrelAccount::TestServer(std::string& message)
+{
+    return TestServerAnswer(Send(TestServerRequest()), message);
+}
+
+TAccountRequest TVantrelAccount::CompaniesRequest() const
+{
+    if (!IsAuthenticated())
+        return {{}, {}, "Identifiez-vous avant de choisir une compagnie."};
+    return {"companies.php", {{"auth_token", FToken}}, {}};
+}
+
+bool TVantrelAccount::CompaniesAnswer(const THttpAnswer& a, std::vector<TCompanyItem>* items, std::string& message)
 {
     message = "Impossible de charger les compagnies.";
-    if (!IsAuthenticated()) {
-        message = "Identifiez-vous avant de choisir une compagnie.";
-        return false;
-    }
     if (items)
         items->clear();
-    THttpAnswer a = PostForm("companies.php", {{"auth_token", FToken}});
     if (!a.Ok) {
         message = DescribeHttpFailure(a.Status, a.Body, message);
         return false;
@@ -421,15 +456,26 @@ bool TVantrelAccount::RefreshCompanies(std::vector<TCompanyItem>* items, std::st
     return true;
 }
 
-bool TVantrelAccount::RequestCompany(int64_t companyId, std::string& message)
+bool TVantrelAccount::RefreshCompanies(std::vector<TCompanyItem>* items, std::string& message)
 {
-    message = "Impossible d'envoyer la demande d'adhésion.";
-    if (!IsAuthenticated()) {
-        message = "Identifiez-vous avant de demander une compagnie.";
+    const TAccountRequest request = CompaniesRequest();
+    if (!request.Sendable()) {
+        message = request.Refusal;
         return false;
     }
-    THttpAnswer a =
-        PostForm("request_company.php", {{"auth_token", FToken}, {"company_id", std::to_string(companyId)}});
+    return CompaniesAnswer(Send(request), items, message);
+}
+
+TAccountRequest TVantrelAccount::RequestCompanyRequest(int64_t companyId) const
+{
+    if (!IsAuthenticated())
+        return {{}, {}, "Identifiez-vous avant de demander une compagnie."};
+    return {"request_company.php", {{"auth_token", FToken}, {"company_id", std::to_string(companyId)}}, {}};
+}
+
+bool TVantrelAccount::RequestCompanyAnswer(const THttpAnswer& a, std::string& message)
+{
+    message = "Impossible d'envoyer la demande d'adhésion.";
     if (!a.Ok) {
         message = DescribeHttpFailure(a.Status, a.Body, message);
         return false;
@@ -441,20 +487,39 @@ bool TVantrelAccount::RequestCompany(int64_t companyId, std::string& message)
     return JsonBool(*o, "ok", false);
 }
 
-bool TVantrelAccount::SelectCompany(int64_t companyId, std::string& message)
+bool TVantrelAccount::RequestCompany(int64_t companyId, std::string& message)
+{
+    const TAccountRequest request = RequestCompanyRequest(companyId);
+    if (!request.Sendable()) {
+        message = request.Refusal;
+        return false;
+    }
+    return RequestCompanyAnswer(Send(request), message);
+}
+
+TAccountRequest TVantrelAccount::SelectCompanyRequest(int64_t companyId) const
+{
+    if (!IsAuthenticated())
+        return {{}, {}, "Identifiez-vous avant de choisir une compagnie."};
+    if (companyId <= 0)
+        return {{}, {}, "Compagnie invalide."};
+    return {"select_company.php", {{"auth_token", FToken}, {"company_id", std::to_string(companyId)}}, {}};
+}
+
+bool TVantrelAccount::NeedsMembershipRequest(const THttpAnswer& select)
+{
+    if (select.Ok || select.Status != 403)
+        return false;
+    auto o = ParseJsonObject(select.Body);
+    return o && EqualsIgnoreCase(JsonText(*o, "error"), "membership_required");
+}
+
+bool TVantrelAccount::SelectCompanyAnswer(int64_t companyId, const THttpAnswer& select, const THttpAnswer* join,
+                                          std::string& message)
 {
     message = "Impossible de sélectionner la compagnie.";
-    if (!IsAuthenticated()) {
-        message = "Identifiez-vous avant de choisir une compagnie.";
-        return false;
-    }
-    if (companyId <= 0) {
-        message = "Compagnie invalide.";
-        return false;
-    }
-    THttpAnswer a = PostForm("select_company.php", {{"auth_token", FToken}, {"company_id", std::to_string(companyId)}});
-    auto o = ParseJsonObject(a.Body);
-    if (a.Ok) {
+    if (select.Ok) {
+        auto o = ParseJsonObject(select.Body);
         if (!o || !JsonBool(*o, "ok", false))
             return false;
         auto c = o->find("company");
@@ -465,19 +530,40 @@ bool TVantrelAccount::SelectCompany(int64_t companyId, std::string& message)
         message = "Compagnie active : " + FActiveCompanyCode + " · " + FActiveCompanyName;
         return true;
     }
-    if (a.Status == 403 && o && EqualsIgnoreCase(JsonText(*o, "error"), "membership_required")) {
-        message.clear();
-        RequestCompany(companyId, message);
+    if (NeedsMembershipRequest(select) && join) {
+        RequestCompanyAnswer(*join, message);
         return false;
     }
-    message = DescribeHttpFailure(a.Status, a.Body, message);
+    message = DescribeHttpFailure(select.Status, select.Body, message);
     return false;
+}
+
+bool TVantrelAccount::SelectCompany(int64_t companyId, std::string& message)
+{
+    const TAccountRequest request = SelectCompanyRequest(companyId);
+    if (!request.Sendable()) {
+        message = request.Refusal;
+        return false;
+    }
+    const THttpAnswer select = Send(request);
+    if (!NeedsMembershipRequest(select))
+        return SelectCompanyAnswer(companyId, select, nullptr, message);
+    const THttpAnswer join = Send(RequestCompanyRequest(companyId));
+    return SelectCompanyAnswer(companyId, select, &join, message);
+}
+
+TAccountRequest TVantrelAccount::LogoutRequest() const
+{
+    if (!IsAuthenticated())
+        return {};
+    return {"logout.php", {{"auth_token", FToken}}, {}};
 }
 
 void TVantrelAccount::Logout()
 {
-    if (IsAuthenticated())
-        PostForm("logout.php", {{"auth_token", FToken}});
+    const TAccountRequest request = LogoutRequest();
+    if (request.Sendable())
+        Send(request);
     ClearIdentity();
 }
 
@@ -514,7 +600,7 @@ void TVantrelAccount::AbortFlightAsync(int64_t flightId, const std::string& reas
 
 namespace {
 
-THttpAnswer PostTo(IHttpTransport& transport, const TServiceTarget& target, const char* endpoint,
+THttpAnswer PostTo(IHttpTransport& transport, const TServiceTarget& target, const std::string& endpoint,
                    const THttpForm& fields)
 {
     THttpOptions options;
@@ -525,6 +611,11 @@ THttpAnswer PostTo(IHttpTransport& transport, const TServiceTarget& target, cons
 }
 
 } // namespace
+
+THttpAnswer SendAccountRequest(IHttpTransport& transport, const TServiceTarget& target, const TAccountRequest& request)
+{
+    return PostTo(transport, target, request.Endpoint, request.Fields);
+}
 
 TFlightStartResult RunFlightStart(IHttpTransport& transport, const TServiceTarget& target,
                                   const std::string& payloadJson)

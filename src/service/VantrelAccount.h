@@ -3,6 +3,9 @@
 // between runs (the token protected for the current user in settings.ini, never in clear), and every
 // call the program makes to the service. Calls run on the calling thread and block it until the answer
 // (at most 10 s to connect and 15 s for the answer), except the background ones, whose outcome is dropped.
+// The account window's calls also come in two halves, so the window never waits: the request is built
+// here (TAccountRequest), sent from any thread with copies (SendAccountRequest), and its answer is read
+// back here by the matching ...Answer function, which keeps the account's state.
 
 #include "platform/DataProtection.h"
 #include "platform/IniFile.h"
@@ -47,6 +50,17 @@ struct TServiceTarget {
     long ResponseTimeoutMs = 15000;
 };
 
+// One call of the account's, built from its state: what to send, or why nothing is sent.
+struct TAccountRequest {
+    std::string Endpoint; // empty: nothing to send
+    THttpForm Fields;
+    std::string Refusal; // when nothing is sent: the message to show
+    bool Sendable() const { return !Endpoint.empty(); }
+};
+
+// Any thread: sends the request with the account's user agent and time-outs.
+THttpAnswer SendAccountRequest(IHttpTransport& transport, const TServiceTarget& target, const TAccountRequest& request);
+
 // The flight start and finish requests and how their answers read; any thread.
 TFlightStartResult RunFlightStart(IHttpTransport& transport, const TServiceTarget& target,
                                   const std::string& payloadJson);
@@ -87,6 +101,29 @@ public:
     bool RequestCompany(int64_t companyId, std::string& message);
     void Logout();
 
+    // The same calls in two halves (see above). Each ...Answer sets message as its blocking twin does and
+    // returns the same result.
+    TAccountRequest LoginRequest(const std::string& email, const std::string& password) const;
+    bool LoginAnswer(const std::string& email, const THttpAnswer& a, std::string& message);
+    TAccountRequest RegisterRequest(const std::string& email, const std::string& password,
+                                    const std::string& displayName) const;
+    bool RegisterAnswer(const std::string& email, const std::string& displayName, const THttpAnswer& a,
+                        std::string& message);
+    TAccountRequest TestServerRequest() const;
+    static bool TestServerAnswer(const THttpAnswer& a, std::string& message);
+    TAccountRequest CompaniesRequest() const;
+    bool CompaniesAnswer(const THttpAnswer& a, std::vector<TCompanyItem>* items, std::string& message);
+    TAccountRequest SelectCompanyRequest(int64_t companyId) const;
+    // A choice refused because the pilot is not a member: the membership request goes next.
+    static bool NeedsMembershipRequest(const THttpAnswer& select);
+    // join: the membership request's answer, when NeedsMembershipRequest held.
+    bool SelectCompanyAnswer(int64_t companyId, const THttpAnswer& select, const THttpAnswer* join,
+                             std::string& message);
+    TAccountRequest RequestCompanyRequest(int64_t companyId) const;
+    static bool RequestCompanyAnswer(const THttpAnswer& a, std::string& message);
+    // Not sendable when there is no session; the identity is cleared (ClearIdentity) whatever the answer.
+    TAccountRequest LogoutRequest() const;
+
     // Flight reporting. The four background calls return at once; start and finish block.
     void SendConnectionAsync(const std::string& payloadJson);
     void SendLivePositionAsync(const std::string& payloadJson);
@@ -106,6 +143,7 @@ public:
 
 private:
     THttpAnswer PostForm(const std::string& endpoint, const THttpForm& fields);
+    THttpAnswer Send(const TAccountRequest& request) { return SendAccountRequest(*FTransport, Target(), request); }
     void PostInBackground(const std::string& endpoint, THttpForm fields);
     void WriteAccountKeys();
     void SaveIdentity();

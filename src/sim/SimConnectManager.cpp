@@ -38,6 +38,8 @@ TSimConnectManager::~TSimConnectManager()
     try {
         Disconnect();
     } catch (...) {
+        // Only the connection handler can raise here, once the session is already closed: what it failed
+        // to show has no window left to go to.
     }
 }
 

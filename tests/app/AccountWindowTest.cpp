@@ -1,15 +1,14 @@
 // The account window offscreen against the stand-in service: the anonymous opening, account creation,
 // login, the company list with each of its marks, company choice and membership request, the upload of
 // the old flights with its progress bar, logout, and the main window's account card after the window
-// closes. Requests go through the same transport as in the program, so the window keeps running its
-// events while the service answers.
+// closes. Requests go through the same transport as in the program, on the executor, so the window keeps
+// running its events while the service answers; the tests apply the answers as the main window's pump does.
 
 #include "AppTestMain.h"
 #include "DarkButton.h"
 #include "FrmAccount.h"
 #include "FrmMain.h"
 #include "StandInServer.h"
-#include "UiResponsiveTransport.h"
 #include "platform/IniFile.h"
 #include "records/LogbookFormat.h"
 #include "service/CurlTransport.h"
@@ -65,9 +64,8 @@ protected:
         OpenCompanyId = Server->Database().AddCompany("VTL", "Vantrel Virtual", true);
         ClosedCompanyId = Server->Database().AddCompany("AFV", "Air France Virtuel", false);
         TIniFile(Folder.File("settings.ini")).WriteString("Server", "BaseUrl", Server->HttpBaseUrl());
-        Account = std::make_unique<TVantrelAccount>(
-            Folder.File("settings.ini"), std::make_shared<TUiResponsiveTransport>(std::make_shared<TCurlTransport>()),
-            Folder.Path());
+        Account = std::make_unique<TVantrelAccount>(Folder.File("settings.ini"), std::make_shared<TCurlTransport>(),
+                                                    Folder.Path());
         Account->SetTimeouts(2000, 3000);
     }
 
@@ -75,10 +73,25 @@ protected:
     {
         TWindowServices services;
         services.Message = [this](QWidget*, const QString& text) { Messages.push_back(text); };
-        auto form = TFrmAccount::CreateAccount(nullptr, Account.get(), Folder.Path(), services);
+        auto form = TFrmAccount::CreateAccount(nullptr, Account.get(), Folder.Path(), services, Results);
         form->show();
         Settle();
+        Answered(*form);
         return form;
+    }
+
+    // Runs the events and applies the answers that came back, as the main window's pump tick does, until
+    // the window has no request out any more (a login goes on with the company list).
+    void Answered(TFrmAccount& form)
+    {
+        QElapsedTimer t;
+        t.start();
+        do {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            Results.Drain();
+        } while (form.Busy() && t.elapsed() < 20000);
+        EXPECT_FALSE(form.Busy()) << "no answer within 20 s";
+        Settle(); // the message boxes shown once the answer is applied
     }
 
     template <typename T>
@@ -106,14 +119,16 @@ protected:
             if (combo->itemText(i).startsWith(prefix))
                 combo->setCurrentIndex(i);
     }
-    static void LogInThrough(TFrmAccount& form)
+    void LogInThrough(TFrmAccount& form)
     {
         Child<QLineEdit>(form, "FEmail")->setText(kEmail);
         Child<QLineEdit>(form, "FPassword")->setText(kPassword);
         form.LoginClick();
+        Answered(form);
     }
 
     test::TTempFolder Folder{"vantrel-account-window"};
+    TResultQueue Results;
     std::unique_ptr<standin::TStandInServer> Server;
     std::unique_ptr<TVantrelAccount> Account;
     int64_t OpenCompanyId = 0;
@@ -140,6 +155,7 @@ TEST_F(AccountWindowTest, AnonymousOpeningShowsNoCompanyAndSendsNothing)
         Server->Hits("select_company.php") + Server->Hits("companies.php") + Server->Hits("historical_flight.php"), 0);
 
     form->TestClick();
+    Answered(*form);
     EXPECT_EQ(Status(*form), U("✓ Serveur /vantrel OK · PHP OK · BDD vantrel_data OK"));
 }
 
@@ -156,6 +172,7 @@ TEST_F(AccountWindowTest, CreateLoginChooseAndRequestCompaniesThenLogOut)
     email->setText("neuf@vantrel.test");
     password->setText("mot-de-passe-long");
     form->RegisterClick();
+    Answered(*form);
     EXPECT_EQ(Status(*form), U("Compte créé. Consultez votre email pour le valider."));
     EXPECT_TRUE(password->text().isEmpty());
     EXPECT_EQ(name->text(), U("Nouveau Pilote"));
@@ -164,6 +181,7 @@ TEST_F(AccountWindowTest, CreateLoginChooseAndRequestCompaniesThenLogOut)
     // Not validated yet: the refusal is shown and also put in a message box.
     password->setText("mot-de-passe-long");
     form->LoginClick();
+    Answered(*form);
     EXPECT_EQ(Status(*form), U("HTTP 403 : Compte non validé."));
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], U("Connexion Vantrel impossible :\nHTTP 403 : Compte non validé."));
@@ -182,14 +200,17 @@ TEST_F(AccountWindowTest, CreateLoginChooseAndRequestCompaniesThenLogOut)
     // Choosing a company the pilot is not a member of asks to join it: accepted at once by VTL, pending at AFV.
     Choose(*form, "VTL");
     form->CompanySelectClick();
+    Answered(*form);
     Choose(*form, "AFV");
     form->CompanySelectClick();
+    Answered(*form);
     EXPECT_EQ(Companies(*form), (std::vector<QString>{U("VTL · Vantrel Virtual  [MEMBRE]"),
                                                       U("AFV · Air France Virtuel  [EN ATTENTE]")}));
     EXPECT_EQ(Server->Hits("request_company.php"), 2);
 
     Choose(*form, "VTL");
     form->CompanySelectClick();
+    Answered(*form);
     EXPECT_EQ(Status(*form), U("Compagnie active : VTL · Vantrel Virtual"));
     EXPECT_EQ(Companies(*form)[0], U("VTL · Vantrel Virtual  [ACTIVE]"));
     EXPECT_EQ(Child<QComboBox>(*form, "FCompanyCombo")->currentIndex(), 0) << "the active company is selected";
@@ -201,6 +222,7 @@ TEST_F(AccountWindowTest, CreateLoginChooseAndRequestCompaniesThenLogOut)
     again.reset();
 
     form->LogoutClick();
+    Answered(*form);
     EXPECT_EQ(Status(*form), U("Déconnecté. Mode anonyme."));
     EXPECT_TRUE(Companies(*form).empty());
     EXPECT_FALSE(Enabled(*form, "FCompanySelectBtn"));
@@ -230,6 +252,7 @@ TEST_F(AccountWindowTest, CompanyListShowsEachMembershipMark)
         {"id":6,"code":"NEW","name":"Nouvelle"}]})";
     Server->SetFailure("companies.php", answer);
     Child<QPushButton>(*form, "FCompanyRefreshBtn")->click();
+    Answered(*form);
     EXPECT_EQ(Companies(*form), (std::vector<QString>{U("ACT · Active  [ACTIVE]"), U("MEM · Membre  [MEMBRE]"),
                                                       U("PEN · Attente  [EN ATTENTE]"),
                                                       U("REF · Refus  [REFUSÉ - NOUVELLE DEMANDE POSSIBLE]"),
@@ -282,6 +305,7 @@ TEST_F(AccountWindowTest, HistoryUploadMovesItsProgressBarAndKeepsTheWindowRunni
     });
     ticker.start();
     form->SyncHistoryClick();
+    Answered(*form);
     ticker.stop();
 
     EXPECT_EQ(Status(*form), U("Synchronisation terminée : 40 ajouté(s), 0 déjà présent(s), 0 erreur(s)."));
@@ -296,6 +320,7 @@ TEST_F(AccountWindowTest, HistoryUploadMovesItsProgressBarAndKeepsTheWindowRunni
     EXPECT_TRUE(Enabled(*form, "FLogoutBtn"));
 
     form->SyncHistoryClick();
+    Answered(*form);
     EXPECT_EQ(Status(*form), U("Synchronisation terminée : 0 ajouté(s), 40 déjà présent(s), 0 erreur(s)."));
     EXPECT_EQ(Server->Database().Query("SELECT flight_key FROM history").size(), size_t(kFlights));
 }
@@ -315,6 +340,7 @@ TEST_F(AccountWindowTest, ASlowRequestKeepsTheWindowOpenAndItsButtonsOff)
         stillVisible = form->isVisible();
     });
     form->TestClick();
+    Answered(*form);
     EXPECT_TRUE(busySeen);
     EXPECT_TRUE(loginOff);
     EXPECT_TRUE(stillVisible) << "a window waiting for the service does not close";
@@ -322,6 +348,41 @@ TEST_F(AccountWindowTest, ASlowRequestKeepsTheWindowOpenAndItsButtonsOff)
     EXPECT_TRUE(Enabled(*form, "FLoginBtn"));
     form->reject();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AccountWindowTest, ClicksWhileAnAnswerIsOutSendNothing)
+{
+    auto form = Open();
+    standin::TFailure slow;
+    slow.DelayMs = 300;
+    Server->SetFailure("ping.php", slow);
+    form->TestClick();
+    ASSERT_TRUE(form->Busy());
+    form->TestClick();
+    LogInThrough(*form);
+    EXPECT_EQ(Server->Hits("ping.php"), 1);
+    EXPECT_EQ(Server->Hits("login.php"), 0);
+    EXPECT_EQ(Status(*form), U("✓ Serveur /vantrel OK · PHP OK · BDD vantrel_data OK"));
+    EXPECT_FALSE(Account->IsAuthenticated());
+}
+
+TEST_F(AccountWindowTest, AWindowGoneBeforeItsAnswerLeavesTheAccountAlone)
+{
+    auto form = Open();
+    standin::TFailure slow;
+    slow.DelayMs = 300;
+    Server->SetFailure("login.php", slow);
+    Child<QLineEdit>(*form, "FEmail")->setText(kEmail);
+    Child<QLineEdit>(*form, "FPassword")->setText(kPassword);
+    form->LoginClick();
+    ASSERT_TRUE(form->Busy());
+    // The request still runs to its end; its answer then reaches neither the window nor the account.
+    form.reset();
+    EXPECT_EQ(Server->Hits("login.php"), 1);
+    Results.Drain();
+    Settle();
+    EXPECT_FALSE(Account->IsAuthenticated());
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(AccountWindowTest, MainWindowCardFollowsTheAccountWindow)
@@ -365,7 +426,12 @@ TEST_F(AccountWindowTest, MainWindowCardFollowsTheAccountWindow)
     EXPECT_EQ(card->text(), U("NON IDENTIFIÉ"));
 
     // Logged out in the window: the card goes back to the anonymous form.
-    services.RunModal = [&](QDialog& dialog) { dynamic_cast<TFrmAccount&>(dialog).LogoutClick(); };
+    services.RunModal = [&](QDialog& dialog) {
+        auto& form = dynamic_cast<TFrmAccount&>(dialog);
+        form.LogoutClick();
+        // A modal window does not close before its answer: the test waits as the window would.
+        Answered(form);
+    };
     window.SetWindowServices(services);
     window.OpenAccountWindow();
     EXPECT_FALSE(window.AccountValidated());

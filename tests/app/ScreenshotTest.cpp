@@ -7,7 +7,6 @@
 #include "FrmFlightLog.h"
 #include "FrmMain.h"
 #include "StandInServer.h"
-#include "UiResponsiveTransport.h"
 #include "companion/ShellActions.h"
 #include "platform/IniFile.h"
 #include "records/FlightFiles.h"
@@ -126,8 +125,7 @@ TEST(Screenshots, EverySidebarButtonAndTheAccountWindow)
     server.Database().AddCompany("VTL", "Vantrel Virtual", true);
     server.Database().AddCompany("AFV", "Air France Virtuel", false);
     TIniFile(SettingsFileName()).WriteString("Server", "BaseUrl", server.HttpBaseUrl());
-    TVantrelAccount account(SettingsFileName(),
-                            std::make_shared<TUiResponsiveTransport>(std::make_shared<TCurlTransport>()), DataFolder());
+    TVantrelAccount account(SettingsFileName(), std::make_shared<TCurlTransport>(), DataFolder());
     account.LoadIdentity();
     WriteLogbook(FlightsFolder());
 
@@ -150,6 +148,9 @@ TEST(Screenshots, EverySidebarButtonAndTheAccountWindow)
             form->findChild<QLineEdit*>("FEmail")->setText("demo@vantrel.test");
             form->findChild<QLineEdit*>("FPassword")->setText("demo1234");
             form->LoginClick();
+            // The answers come back through the window's pump tick.
+            for (int i = 0; i < 500 && form->Busy(); ++i)
+                Wait(20);
             Wait(200);
         }
         ASSERT_TRUE(dialog.grab().save(Shot("dialog_" + std::to_string(dialogs.size()) + ".png")));
