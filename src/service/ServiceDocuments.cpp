@@ -115,7 +115,7 @@ TJson BuildFlightStartDocument(const TAircraftSample& sample, const TFlightDocum
     AddFlightIdentity(d, sample, source.Route);
     d["takeoff_at"] = DateText(st.Activity.FTakeoffTime);
     d["takeoff_estimated"] = st.Activity.FTakeoffEstimated;
-    d["flight_validated"] = st.Activity.FAircraftReady && st.Activity.FFlightActive &&
+    d["flight_validated"] = st.Activity.FAircraftReady && IsFlightActive(st.Activity) &&
                             (st.Takeoff.FTakeoffSequenceConfirmed || st.Activity.FTakeoffEstimated);
     d["flight_certified"] = st.Integrity.FFlightCertified;
     d["sim_rate_violations"] = st.Integrity.FSimRateViolationCount;
