@@ -74,7 +74,7 @@ void BM_CruiseSampleThroughTheChain(benchmark::State& state)
         DecodeAircraftSample(d, sample);
         companion.HandleAircraftData(sample);
     }
-    if (!companion.FlightState().Activity.FFlightActive) {
+    if (!IsFlightActive(companion.FlightState().Activity)) {
         state.SkipWithError("the flight did not become active");
         return;
     }

@@ -170,7 +170,7 @@ void RunLongFlightChain(const std::string& airportsFile)
         if (hours >= lastHours)
             break;
     }
-    if (!companion.FlightState().Activity.FFlightActive)
+    if (!IsFlightActive(companion.FlightState().Activity))
         std::printf("  (the flight did not become active)\n");
     owned.reset(); // its writer thread finishes before the folder goes
     std::filesystem::remove_all(data);

@@ -10,7 +10,6 @@ namespace {
 template <class State, class Record, class Copy>
 void ForEachMeasure(State& st, Record& r, Copy copy)
 {
-    copy(st.Activity.FFlightActive, r.FFlightActive);
     copy(st.Activity.FTakeoffTime, r.FTakeoffTime);
     copy(st.Activity.FTakeoffEstimated, r.FTakeoffEstimated);
     copy(st.Activity.FFlightDistanceNm, r.FFlightDistanceNm);
@@ -38,6 +37,7 @@ void FillActiveFlightRecord(TActiveFlightRecord& r, const TFlightState& st, cons
                             const std::string& flightMetricKey)
 {
     r.FFlightMetricKey = flightMetricKey;
+    r.FFlightActive = IsFlightActive(st.Activity);
     ForEachMeasure(st, r, [](const auto& state, auto& record) { record = state; });
     r.FLastEfbRouteJson = route.FLastEfbRouteJson;
     r.FLastFlightPlanPath = route.FLastFlightPlanPath;
@@ -47,6 +47,9 @@ void FillActiveFlightRecord(TActiveFlightRecord& r, const TFlightState& st, cons
 
 void ApplyActiveFlightRecord(TFlightState& st, const TActiveFlightRecord& r)
 {
+    // Applied to a state just reset: an active record brings its flight back.
+    if (r.FFlightActive)
+        MoveFlightActivity(st.Activity, EActivityEvent::RecordRestored);
     ForEachMeasure(st, r, [](auto& state, const auto& record) { state = record; });
     st.Activity.FRestoredSaveTime = r.FSavedTime;
 }

@@ -52,7 +52,7 @@ void TFlightCompanion::AccountChanged()
     // The service decides whether it can report; without an account both calls do nothing.
     IFlightService& service = FTracking.Service();
     service.SendConnectionPing(FLastData);
-    if (FTracking.State().Activity.FFlightActive && !IsBlankText(Route().FLastEfbRouteJson))
+    if (IsFlightActive(FTracking.State().Activity) && !IsBlankText(Route().FLastEfbRouteJson))
         service.StartRemoteFlight(FLastData);
 }
 

@@ -42,7 +42,6 @@ TFlightTracking::TFlightTracking(IShellView& view, IClock& clock, IMapPage& map,
     : FView(view), FClock(clock), FMap(map), FAirports(airports), FWriter(backgroundWrites)
 {
     ResetFlightState(FState);
-    FState.Activity.FFlightFinishInProgress = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,16 +187,16 @@ void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t 
     const TLocalDateTime localNow = FClock.LocalNow();
     TTakeoffInputs takeoff;
     takeoff.FWasOnGround = FState.Activity.FWasOnGround;
-    takeoff.FFlightActive = FState.Activity.FFlightActive;
+    takeoff.FFlightActive = IsFlightActive(FState.Activity);
     takeoff.NowTick = now;
     takeoff.LocalNow = localNow;
     if (UpdateTakeoffMetrics(FState.Takeoff, sample, takeoff, &FMap).SaveActiveFlightState)
         SaveActiveFlightState();
-    const bool wasActive = FState.Activity.FFlightActive;
+    const bool wasActive = IsFlightActive(FState.Activity);
     const TFlightActivityInputs in{now, localNow, FTrack.FTrackFlightKey, FFlightMetricKey,
                                    FService->ReportingPossible()};
     CarryOut(UpdateFlightActivity(FState, sample, in), sample);
-    if (!wasActive && FState.Activity.FFlightActive)
+    if (!wasActive && IsFlightActive(FState.Activity))
         ++FCounters.FlightsStarted;
     KeepFinishedFlightRecords(now);
     NoteFlightPhase(sample);
@@ -207,7 +206,7 @@ void TFlightTracking::NoteFlightPhase(const TAircraftSample& sample)
 {
     // Between flights too: the live position tells the aircraft's phase, not the last one of its flight.
     // A flight's own samples have it already.
-    if (!FState.Activity.FFlightActive)
+    if (!IsFlightActive(FState.Activity))
         FState.Activity.FFlightPhase = ComputeFlightPhase(sample); // short texts: no allocation
 }
 
@@ -226,7 +225,7 @@ void TFlightTracking::ClassifyTransport(const TAircraftSample& sample)
 {
     vantrel::ClassifyTransport(FState.Transport, sample);
     UpdateNoFreightWarning(FMap, sample, FState.Transport,
-                           TNoFreightWarningInputs{FState.Activity.FAircraftReady, FState.Activity.FFlightActive},
+                           TNoFreightWarningInputs{FState.Activity.FAircraftReady, IsFlightActive(FState.Activity)},
                            FState.Takeoff.FFreightWarningTakeoffOccurred, FNoFreightWarningSent);
 }
 
@@ -456,7 +455,7 @@ void TFlightTracking::LoadActiveFlightState(const std::string& key)
 
 void TFlightTracking::SaveActiveFlightState()
 {
-    if (!ShouldSaveActiveFlightState(FFlightMetricKey, FState.Activity.FFlightActive))
+    if (!ShouldSaveActiveFlightState(FFlightMetricKey, IsFlightActive(FState.Activity)))
         return;
     FillActiveFlightRecord(FRecordBuffer, FState, FRoute, FFlightMetricKey);
     FRecordBuffer.FSavedTime = FClock.LocalNow();
@@ -506,7 +505,7 @@ void TFlightTracking::DeleteTrack(uint64_t now)
 
 std::string TFlightTracking::RefreshLiveReportNow(TLastSample last)
 {
-    if (!FState.Activity.FFlightActive || !last.HasData || FFlightMetricKey.empty())
+    if (!IsFlightActive(FState.Activity) || !last.HasData || FFlightMetricKey.empty())
         return {};
     RefreshLiveReportFor(*last.Data);
     // The pilot opens the page now: it must be on disk.
@@ -523,7 +522,7 @@ void TFlightTracking::RecordTelemetryLine(const TAircraftSample& sample)
 
 void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
 {
-    if (!FState.Activity.FFlightActive || FFlightMetricKey.empty())
+    if (!IsFlightActive(FState.Activity) || FFlightMetricKey.empty())
         return;
     TTelemetryState& t = FState.Telemetry;
     // Only the lines added since the last refresh go to the writer, unless it has to write the whole text

@@ -87,7 +87,7 @@ void TRouteDisplay::HandleNoRoute(TLastSample last)
 {
     TRouteCacheState& route = FTracking.RouteState();
     const bool moving = last.HasData && (!last.Data->OnGround || last.Data->GroundSpeed >= 0.5);
-    if (!IsBlankText(route.FLastEfbRouteJson) && (FTracking.State().Activity.FFlightActive || moving)) {
+    if (!IsBlankText(route.FLastEfbRouteJson) && (IsFlightActive(FTracking.State().Activity) || moving)) {
         // A route is never dropped while taxiing or flying.
         if (FMap.Ready()) {
             FTracking.ShowEfbRoute();
@@ -161,7 +161,7 @@ void TRouteDisplay::StoreRoute(std::string text, TLastSample last)
     if (OnRouteChanged)
         OnRouteChanged();
     FTracking.SaveRouteCaches(last.HasData ? last.Data : nullptr);
-    if (FTracking.State().Activity.FFlightActive) {
+    if (IsFlightActive(FTracking.State().Activity)) {
         FTracking.SaveActiveFlightMetrics();
         if (last.HasData && OnRouteStoredInFlight)
             OnRouteStoredInFlight(*last.Data);
@@ -198,7 +198,7 @@ void TRouteDisplay::HandleFlightPlanPath(const std::string& fileName, TLastSampl
         return;
     route.FLastFlightPlanPath = fileName;
     FTracking.SaveRouteCaches(last.HasData ? last.Data : nullptr);
-    if (FTracking.State().Activity.FFlightActive)
+    if (IsFlightActive(FTracking.State().Activity))
         FTracking.SaveActiveFlightMetrics();
     ShowFlightPlanFile(fileName);
 }

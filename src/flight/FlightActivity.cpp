@@ -21,6 +21,13 @@ bool OnGround(const TAircraftSample& s)
     return s.OnGround;
 }
 
+// A flight flies whose touchdown has not yet handed it to the end-of-flight sequence.
+bool FliesNotFinishing(const TFlightActivityState& a)
+{
+    return a.FActivity == EFlightActivity::Active || a.FActivity == EFlightActivity::ActiveResumeWait ||
+           a.FActivity == EFlightActivity::ActiveResumeWatch;
+}
+
 void AddStep(double& total, double lat1, double lon1, double lat2, double lon2)
 {
     const double d = DistanceNm(lat1, lon1, lat2, lon2);
@@ -44,88 +51,83 @@ void ResumeRestoredFlight(TFlightState& st, const TAircraftSample& s, bool keepL
 {
     TFlightActivityState& a = st.Activity;
     st.Remote.FRemoteFlightClosedForCurrentFlight = false;
-    a.FFlightFinishInProgress = false;
-    a.FFlightActive = true;
+    MoveFlightActivity(a, EActivityEvent::Resumed);
     if (!keepLastPoint || !a.FHasFlightDistancePoint) {
         a.FFlightLastLat = s.Latitude;
         a.FFlightLastLon = s.Longitude;
     }
     a.FHasFlightDistancePoint = true;
     a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
-    a.FStartupResumeExisting = false;
-    a.FStartupAirborneCandidate = false;
     st.Takeoff.FTakeoffSequenceConfirmed = true;
     ev.Add(EFlightEffect::SaveRecord);
     if (st.Remote.FRemoteFlightId < 1)
         ev.Add(EFlightEffect::StartRemoteFlight);
 }
 
-// The first sample classified after readiness (or after a restore).
-void ClassifyFirstSample(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in, TFlightEvents& ev)
+// The watch starts on this sample. A restored flight's watch keeps the distance and the takeoff it has.
+void StartAirborneWatch(TFlightActivityState& a, const TAircraftSample& s, uint64_t nowTick)
+{
+    MoveFlightActivity(a, EActivityEvent::Candidate);
+    a.FStartupAirborneSinceTick = nowTick;
+    a.FStartupAirborneLastLat = s.Latitude;
+    a.FStartupAirborneLastLon = s.Longitude;
+    a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
+}
+
+// The first sample judged after readiness (or after a restore), with a flight restored from its
+// recovery record.
+void ClassifyRestoredFlight(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in,
+                            TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
     const bool onGround = OnGround(s);
-    a.FFlightStateKnown = true;
-    a.FWasOnGround = onGround;
-    if (a.FFlightActive) {
-        // A flight restored from its recovery record.
-        const bool here = RestoredFlightIsHere(a, s, in.LocalNow);
-        if (onGround && here && WholeSecondsBetween(a.FTakeoffTime, in.LocalNow) >= kMinFlightSecondsForTouchdown) {
-            // It landed while the program was away: it ends now from its record, its touchdown unmeasured.
-            a.FFlightFinishInProgress = true;
-            ev.FinishFlightLandedUnseen();
-            return;
-        }
-        if (onGround) {
-            // Nothing to resume (a stale record, or an aircraft somewhere else): its files go.
-            a.FFlightActive = false;
-            a.FHasFlightDistancePoint = false;
-            DropRemoteProgress(st.Remote);
-            if (!in.FlightMetricKey.empty())
-                ev.Add(EFlightEffect::DeleteFlightFiles);
-        } else if (here) {
-            // Where the record left it: the flight goes on at once.
-            ResumeRestoredFlight(st, s, true, ev);
-        } else if (IsAirborneCandidate(s)) {
-            // Somewhere else, or from a record that does not say when it was written: the watch decides.
-            a.FFlightActive = false;
-            a.FStartupResumeExisting = true;
-            a.FStartupAirborneCandidate = true;
-            a.FStartupAirborneSinceTick = in.NowTick;
-            a.FStartupAirborneStartTime = a.FTakeoffTime;
-            a.FStartupAirborneLastLat = s.Latitude;
-            a.FStartupAirborneLastLon = s.Longitude;
-            a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
-        } else {
-            a.FFlightActive = false;
-            a.FStartupResumeExisting = true;
-            a.FStartupAirborneCandidate = false;
-        }
+    const bool here = RestoredFlightIsHere(a, s, in.LocalNow);
+    if (onGround && here && WholeSecondsBetween(a.FTakeoffTime, in.LocalNow) >= kMinFlightSecondsForTouchdown) {
+        // It landed while the program was away: it ends now from its record, its touchdown unmeasured.
+        MoveFlightActivity(a, EActivityEvent::LandedUnseen);
+        ev.FinishFlightLandedUnseen();
+    } else if (onGround) {
+        // Nothing to resume (a stale record, or an aircraft somewhere else): its files go.
+        MoveFlightActivity(a, EActivityEvent::Dropped);
+        a.FHasFlightDistancePoint = false;
+        DropRemoteProgress(st.Remote);
+        if (!in.FlightMetricKey.empty())
+            ev.Add(EFlightEffect::DeleteFlightFiles);
+    } else if (here) {
+        // Where the record left it: the flight goes on at once.
+        ResumeRestoredFlight(st, s, true, ev);
+    } else if (IsAirborneCandidate(s)) {
+        // Somewhere else, or from a record that does not say when it was written: the watch decides.
+        StartAirborneWatch(a, s, in.NowTick);
+        a.FStartupAirborneStartTime = a.FTakeoffTime;
+    } else {
+        MoveFlightActivity(a, EActivityEvent::Classified);
+    }
+}
+
+// The first sample judged after readiness, without a flight.
+void ClassifyFirstSample(TFlightActivityState& a, const TAircraftSample& s, const TFlightActivityInputs& in,
+                         TFlightEvents& ev)
+{
+    if (OnGround(s))
+        ev.Add(EFlightEffect::ResetMapPanels);
+    if (!IsAirborneCandidate(s)) {
+        MoveFlightActivity(a, EActivityEvent::Classified);
         return;
     }
-    if (onGround)
-        ev.Add(EFlightEffect::ResetMapPanels);
-    if (IsAirborneCandidate(s)) {
-        a.FStartupResumeExisting = false;
-        a.FStartupAirborneCandidate = true;
-        a.FStartupAirborneSinceTick = in.NowTick;
-        a.FStartupAirborneStartTime = in.LocalNow;
-        a.FStartupAirborneDistanceNm = 0;
-        a.FStartupAirborneLastLat = s.Latitude;
-        a.FStartupAirborneLastLon = s.Longitude;
-        a.FStartupAirborneFuelLbs = s.FuelWeightLbs;
-        a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
-    }
+    StartAirborneWatch(a, s, in.NowTick);
+    a.FStartupAirborneStartTime = in.LocalNow;
+    a.FStartupAirborneDistanceNm = 0;
+    a.FStartupAirborneFuelLbs = s.FuelWeightLbs;
 }
 
 void StartFlightCommon(TFlightState& st)
 {
     st.Remote.FRemoteFlightClosedForCurrentFlight = false;
-    st.Activity.FFlightFinishInProgress = false;
     st.Integrity.FFigures.FFlightCertified = true;
     st.Integrity.FFigures.FSimRateViolationCount = 0;
     st.Integrity.FFigures.FPositionChangeCount = 0;
-    st.Activity.FFlightActive = true;
+    MoveFlightActivity(st.Activity, EActivityEvent::Started);
 }
 
 enum class TWatchResult { Stop, Continue };
@@ -136,12 +138,10 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftSample& s, const 
 {
     TFlightActivityState& a = st.Activity;
     if (!IsAirborneCandidate(s)) {
-        a.FStartupAirborneCandidate = false;
         a.FStartupAirborneSinceTick = 0;
         a.FStartupAirborneDistanceNm = 0;
         a.FWasOnGround = OnGround(s);
-        if (a.FWasOnGround)
-            a.FStartupResumeExisting = false;
+        MoveFlightActivity(a, a.FWasOnGround ? EActivityEvent::WatchLostOnGround : EActivityEvent::WatchLost);
         return TWatchResult::Stop;
     }
     AddStep(a.FStartupAirborneDistanceNm, a.FStartupAirborneLastLat, a.FStartupAirborneLastLon, s.Latitude,
@@ -153,7 +153,7 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftSample& s, const 
     if (!Elapsed(in.NowTick, a.FStartupAirborneSinceTick, kAirborneWatchMs))
         return TWatchResult::Stop;
 
-    if (a.FStartupResumeExisting) {
+    if (a.FActivity == EFlightActivity::ResumeWatch) {
         ResumeRestoredFlight(st, s, false, ev);
         return TWatchResult::Stop;
     }
@@ -172,7 +172,6 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftSample& s, const 
     if (!in.FlightMetricKey.empty())
         ev.Add(EFlightEffect::DeleteLiveFiles);
     st.Telemetry.FFlightTelemetry.clear();
-    a.FStartupAirborneCandidate = false;
     st.Takeoff.FTakeoffSequenceConfirmed = true;
     ev.Add(EFlightEffect::SaveRecord);
     ev.Add(EFlightEffect::StartRemoteFlight);
@@ -211,7 +210,7 @@ void HandleTouchdown(TFlightState& st, const TAircraftSample& s, const TFlightAc
     if (WholeSecondsBetween(a.FTakeoffTime, in.LocalNow) < kMinFlightSecondsForTouchdown)
         return; // a bounce or an aborted takeoff
     // Set before the sequence runs: a sequence that fails is not run again on the next samples.
-    a.FFlightFinishInProgress = true;
+    MoveFlightActivity(a, EActivityEvent::Touchdown);
     // The rate is this first contact's; the contacts of a bounce are counted from here.
     st.Touchdown.FFigures.FTouchdownCount = 1;
     st.Touchdown.FBounceWatch = true;
@@ -242,7 +241,7 @@ void WatchLandingBounces(TTouchdownState& t, const TAircraftSample& s, bool wasO
 void GiveUpAbortedFlight(TFlightState& st, const TFlightActivityInputs& in, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
-    a.FFlightActive = false;
+    MoveFlightActivity(a, EActivityEvent::FlightEnded);
     a.FHasFlightDistancePoint = false;
     a.FTakeoffTime.reset();
     a.FTakeoffEstimated = false;
@@ -273,7 +272,7 @@ void RecordFlightSample(TFlightState& st, const TAircraftSample& s, TFlightEvent
 
 bool RestoredFlightIsHere(const TFlightActivityState& a, const TAircraftSample& s, const TLocalDateTime& now)
 {
-    if (!a.FFlightActive || !a.FRestoredSaveTime || !a.FHasFlightDistancePoint)
+    if (!IsFlightActive(a) || !a.FRestoredSaveTime || !a.FHasFlightDistancePoint)
         return false;
     const int64_t ageSeconds = (WallClockMs(now) - WallClockMs(*a.FRestoredSaveTime)) / 1000;
     if (ageSeconds < -60 || ageSeconds > kRestoredRecordMaxAgeSeconds)
@@ -288,14 +287,14 @@ TFlightEvents ResumeRestoredFlightEarly(TFlightState& st, const TAircraftSample&
 {
     TFlightActivityState& a = st.Activity;
     TFlightEvents ev;
-    if (a.FAircraftReady || in.TrackFlightKey.empty() || OnGround(s) || a.FIgnoreFlightUntilGround ||
+    if (a.FAircraftReady || in.TrackFlightKey.empty() || OnGround(s) || IsIgnoringUntilGround(a) ||
         !IsPlausibleAircraftSample(s))
         return ev;
     if (!SameFlightKey(in.FlightMetricKey, in.TrackFlightKey)) {
         ev.Add(EFlightEffect::LoadRecord);
         return ev;
     }
-    if (a.FFlightActive && !a.FFlightStateKnown && RestoredFlightIsHere(a, s, in.LocalNow)) {
+    if (a.FActivity == EFlightActivity::Restored && RestoredFlightIsHere(a, s, in.LocalNow)) {
         a.FAircraftReady = true;
         a.FAircraftReadyTitle = CleanAircraftTitle(s.Title());
         a.FWasOnGround = false;
@@ -341,60 +340,67 @@ TFlightEvents UpdateFlightActivity(TFlightState& st, const TAircraftSample& s, c
 
     const bool onGround = OnGround(s);
 
-    // After a cancelled flight nothing is tracked until the aircraft is on the ground.
-    if (a.FIgnoreFlightUntilGround) {
+    switch (a.FActivity) {
+    case EFlightActivity::IgnoreUntilGround:
+    case EFlightActivity::RestoredIgnoreUntilGround:
+        // After a cancelled flight nothing is followed until the aircraft is on the ground.
         if (onGround) {
-            a.FIgnoreFlightUntilGround = false;
-            a.FFlightStateKnown = false;
+            MoveFlightActivity(a, EActivityEvent::BackOnGround);
             a.FWasOnGround = true;
             ev.Status(kStatusReadyForNewFlight);
         }
         return ev;
-    }
-
-    // First classified sample.
-    if (!a.FFlightStateKnown) {
-        ClassifyFirstSample(st, s, in, ev);
+    case EFlightActivity::Unclassified:
+        a.FWasOnGround = onGround;
+        ClassifyFirstSample(a, s, in, ev);
         return ev;
+    case EFlightActivity::Restored:
+        a.FWasOnGround = onGround;
+        ClassifyRestoredFlight(st, s, in, ev);
+        return ev;
+    default:
+        break;
     }
 
     if (st.Touchdown.FBounceWatch)
         WatchLandingBounces(st.Touchdown, s, a.FWasOnGround, in.NowTick);
 
-    // A restored flight that was not yet a candidate becomes one: its watch starts.
-    if (a.FStartupResumeExisting && !a.FStartupAirborneCandidate && IsAirborneCandidate(s)) {
-        a.FStartupAirborneCandidate = true;
-        a.FStartupAirborneSinceTick = in.NowTick;
-        a.FStartupAirborneLastLat = s.Latitude;
-        a.FStartupAirborneLastLon = s.Longitude;
-        a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
-        return ev;
-    }
-
-    // Airborne watch.
-    if (a.FStartupAirborneCandidate && !a.FFlightActive) {
+    switch (a.FActivity) {
+    case EFlightActivity::ResumeWait:
+    case EFlightActivity::ActiveResumeWait:
+    case EFlightActivity::FinishingResumeWait:
+        // A restored flight that was not yet a candidate becomes one: its watch starts.
+        if (IsAirborneCandidate(s)) {
+            StartAirborneWatch(a, s, in.NowTick);
+            return ev;
+        }
+        break;
+    case EFlightActivity::AirborneWatch:
+    case EFlightActivity::ResumeWatch:
         if (RunAirborneWatch(st, s, in, ev) == TWatchResult::Stop)
             return ev;
+        break;
+    default:
+        break;
     }
 
-    // A liftoff without a measured takeoff run starts nothing.
-    if (a.FWasOnGround && !onGround && !a.FFlightActive && !st.Takeoff.FTakeoffSequenceConfirmed &&
-        !a.FStartupAirborneCandidate) {
-        a.FWasOnGround = false;
-        return ev;
-    }
-
-    // Ground takeoff.
-    if (a.FWasOnGround && !onGround && !a.FFlightActive && st.Takeoff.FTakeoffSequenceConfirmed)
+    // A liftoff without a flight: a measured takeoff run makes it a flight, else it starts nothing.
+    if ((a.FActivity == EFlightActivity::Idle || a.FActivity == EFlightActivity::ResumeWait) && a.FWasOnGround &&
+        !onGround) {
+        if (!st.Takeoff.FTakeoffSequenceConfirmed) {
+            a.FWasOnGround = false;
+            return ev;
+        }
         StartGroundTakeoff(st, s, in, ev);
+    }
 
     // Per-sample bookkeeping.
-    if (a.FFlightActive)
+    if (IsFlightActive(a))
         RecordFlightSample(st, s, ev);
 
     // Airborne distance and the periodic recovery record. Ground movement is not counted. A record
     // already written for this sample counts as the periodic one.
-    if (a.FFlightActive && !onGround) {
+    if (IsFlightActive(a) && !onGround) {
         if (a.FHasFlightDistancePoint)
             AddStep(a.FFlightDistanceNm, a.FFlightLastLat, a.FFlightLastLon, s.Latitude, s.Longitude);
         a.FFlightLastLat = s.Latitude;
@@ -407,11 +413,11 @@ TFlightEvents UpdateFlightActivity(TFlightState& st, const TAircraftSample& s, c
     }
 
     // Touchdown.
-    if (onGround && !a.FWasOnGround && a.FFlightActive && !a.FFlightFinishInProgress)
+    if (onGround && !a.FWasOnGround && FliesNotFinishing(a))
         HandleTouchdown(st, s, in, ev);
 
     // A takeoff aborted after liftoff.
-    if (onGround && a.FFlightActive && !a.FFlightFinishInProgress && s.GroundSpeed < kAbortedFlightGroundSpeedKt)
+    if (onGround && FliesNotFinishing(a) && s.GroundSpeed < kAbortedFlightGroundSpeedKt)
         GiveUpAbortedFlight(st, in, ev);
 
     a.FWasOnGround = onGround;

@@ -1,8 +1,9 @@
 #pragma once
 // The flight activity state machine: when a flight starts (a measured takeoff run, or an aircraft found
 // airborne for 30 s), when a flight interrupted by a restart is resumed, how far it flies, and the
-// touchdown that hands over to the end-of-flight sequence. It decides only: what the program must do
-// about it comes back as events, in order.
+// touchdown that hands over to the end-of-flight sequence. Its states are EFlightActivity (FlightState.h),
+// moved only by NextFlightActivity. It decides only: what the program must do about it comes back as
+// events, in order.
 
 #include "flight/FlightEvents.h"
 #include "flight/FlightState.h"

@@ -115,7 +115,7 @@ void BuildDashboardCall(std::string& out, const TAircraftSample& d, const char* 
     }
 
     const TFlightActivityState& act = flight.Activity;
-    if (act.FFlightActive && act.FTakeoffFuelLbs > 0 && !approach) {
+    if (IsFlightActive(act) && act.FTakeoffFuelLbs > 0 && !approach) {
         const double used = std::max(0.0, act.FTakeoffFuelLbs - d.FuelWeightLbs);
         if (used > 0)
             Append(footer, "  ·  FUEL USED %.0f lb", V(used));
@@ -124,7 +124,7 @@ void BuildDashboardCall(std::string& out, const TAircraftSample& d, const char* 
     Put(load, "GW %.0f kg  ·  ZFW %.0f kg  ·  KÉROSÈNE %.0f kg  |  FRET %.0f kg",
         V(t.FLastValidTotalWeightLbs * kKgPerLb), V(t.FLastValidZeroFuelWeightLbs * kKgPerLb),
         V(t.FLastValidFuelWeightLbs * kKgPerLb), V(t.FFigures.FTransportFreightKg));
-    if (act.FFlightActive) {
+    if (IsFlightActive(act)) {
         const TIntegrityState& i = flight.Integrity;
         if (d.OnGround)
             Append(footer, "  ·  VC EN ATTENTE DÉCOLLAGE");

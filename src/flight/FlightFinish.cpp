@@ -247,7 +247,7 @@ void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlig
 
     // End of the active flight.
     if (!done.Ended) {
-        st.Activity.FFlightActive = false;
+        MoveFlightActivity(st.Activity, EActivityEvent::FlightEnded);
         st.Activity.FHasFlightDistancePoint = false;
         EndTakeoffTracking(st.Takeoff);
         done.Ended = true;
@@ -263,12 +263,12 @@ void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlig
 void ContinueFlightFinish(TFlightState& st, TFlightFinishJob& job, const TFlightFinishTargets& to)
 {
     const TFlightActivityState& a = st.Activity;
-    if (a.FFlightActive && !a.FFlightFinishInProgress) {
+    if (IsFlightActive(a) && !a.FFinishStarted) {
         // A newer flight flies: the web service, the record and the active state are its own.
         job.Progress.Announced = true;
         job.Progress.RecordDeleted = true;
         job.Progress.Ended = true;
-    } else if (!a.FFlightActive) {
+    } else if (!IsFlightActive(a)) {
         job.Progress.Ended = true; // the flight state was reset meanwhile: nothing of this flight is active
     }
     RecordFinishedFlight(st, job.Flight, to, job.Progress);

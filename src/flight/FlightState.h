@@ -16,25 +16,66 @@
 
 namespace vantrel {
 
+// Where the flight activity stands: one state at a time, moved only by NextFlightActivity.
+enum class EFlightActivity : uint8_t {
+    Unclassified,              // no flight; the next sample once ready says where the aircraft is
+    Restored,                  // a flight brought back by its recovery record, not yet judged
+    IgnoreUntilGround,         // a cancelled flight: nothing is followed until the aircraft is on the ground
+    RestoredIgnoreUntilGround, // the same, with a flight restored meanwhile (judged once on the ground)
+    Idle,                      // no flight: waiting for a liftoff after a measured takeoff run
+    AirborneWatch,             // an aircraft found in the air, watched 30 s before its flight starts
+    ResumeWait,                // a restored flight in the air, not yet fast and high enough for the watch
+    ResumeWatch,               // a restored flight watched 30 s before it goes on
+    Active,                    // a flight flies
+    Finishing,                 // its touchdown handed it to the end-of-flight sequence
+    // A flight started by a measured takeoff while a restored flight still waited for its watch: that
+    // watch stays armed (and runs once this flight has ended), the rest is as Active and Finishing.
+    ActiveResumeWait,
+    ActiveResumeWatch,
+    FinishingResumeWait,
+    FinishingResumeWatch,
+};
+
+// What moves the flight activity from one state to the next.
+enum class EActivityEvent : uint8_t {
+    Reset,             // the flight state is cleared (a record load, a cancelled flight)
+    RecordRestored,    // a recovery record brings back an active flight
+    Cancelled,         // a flight cancelled for a long pause: nothing is followed until on the ground
+    Ready,             // the aircraft became ready: its next sample is judged afresh
+    BackOnGround,      // the aircraft of a cancelled flight is on the ground
+    Classified,        // judged: no flight (restored: in the air, below the watch's figures)
+    Candidate,         // judged or seen a candidate for the airborne watch: the watch starts
+    LandedUnseen,      // a restored flight on the ground where its record left it: it ends unmeasured
+    Dropped,           // a restored flight with nothing to resume
+    Resumed,           // a restored flight goes on
+    WatchLost,         // the watched aircraft is no longer a candidate, still in the air
+    WatchLostOnGround, // the same, on the ground
+    Started,           // a new flight: the airborne watch ran its 30 s, or a liftoff after a measured run
+    Touchdown,         // a touchdown hands the flight to the end-of-flight sequence
+    FlightEnded,       // the end-of-flight sequence, a crash, or a takeoff aborted after liftoff ended it
+    FinishCleared,     // the simulator's crash reset: the touchdown no longer holds the flight
+};
+
 // Phases, readiness and the flight activity state machine.
 struct TFlightActivityState {
     std::string FFlightPhase = "PARKING";
     bool FAircraftReady = false;
     uint64_t FAircraftReadySinceTick = 0;
     std::string FAircraftReadyTitle;
-    bool FFlightStateKnown = false;
+    EFlightActivity FActivity = EFlightActivity::Unclassified;
     bool FWasOnGround = true;
-    bool FFlightActive = false;
-    bool FIgnoreFlightUntilGround = false;
+    // A touchdown started the end-of-flight sequence and no flight started since. It outlives the end
+    // of the flight and a reset: a pending end-of-flight sequence tells its own flight from a newer one
+    // by it.
+    bool FFinishStarted = false;
 
-    bool FStartupAirborneCandidate = false;
+    // The airborne watch.
     uint64_t FStartupAirborneSinceTick = 0;
     std::optional<TLocalDateTime> FStartupAirborneStartTime;
     double FStartupAirborneDistanceNm = 0;
     double FStartupAirborneLastLat = 0;
     double FStartupAirborneLastLon = 0;
     double FStartupAirborneFuelLbs = 0;
-    bool FStartupResumeExisting = false;
 
     std::optional<TLocalDateTime> FTakeoffTime;
     bool FTakeoffEstimated = false;
@@ -46,7 +87,6 @@ struct TFlightActivityState {
     bool FHasFlightDistancePoint = false;
     double FLastAirborneVerticalSpeed = 0;
     uint64_t FLastFlightStateSaveTick = 0;
-    bool FFlightFinishInProgress = false;
     // When the restored recovery record was written (unset: no record, or one that does not say).
     std::optional<TLocalDateTime> FRestoredSaveTime;
 };
@@ -84,8 +124,19 @@ struct TFlightState {
     TRemoteFlightState Remote;
 };
 
-// Clears every per-flight field. Leaves the certification and its counters, the finish-in-progress
-// flag, the ignore-until-ground flag and the flight keys alone.
+// The one transition of the flight activity. An event that does not apply to a state leaves it.
+EFlightActivity NextFlightActivity(EFlightActivity state, EActivityEvent event);
+
+// Moves the activity by `event`, and keeps FFinishStarted with it.
+void MoveFlightActivity(TFlightActivityState& activity, EActivityEvent event);
+
+// A flight is held: restored, flying or finishing.
+bool IsFlightActive(const TFlightActivityState& activity);
+// Nothing is followed until the aircraft is on the ground.
+bool IsIgnoringUntilGround(const TFlightActivityState& activity);
+
+// Clears every per-flight field. Leaves the certification and its counters, the finish-started flag,
+// the ignore-until-ground state and the flight keys alone.
 void ResetFlightState(TFlightState& state);
 
 } // namespace vantrel

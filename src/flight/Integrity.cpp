@@ -21,7 +21,7 @@ bool AirborneForPause(TLastSample last)
 void StopCountdown(TFlightState& st, TFlightEvents& ev)
 {
     st.Integrity.FPauseRiskSinceTick = 0;
-    if (st.Activity.FFlightActive)
+    if (IsFlightActive(st.Activity))
         ev.Status(kStatusSimResumed, kColourIntegrityResumed);
 }
 
@@ -42,7 +42,7 @@ TFlightEvents HandlePauseState(TFlightState& st, uint32_t pauseFlags, bool pause
     i.FSimulatorPauseFlags = pauseFlags;
     i.FSimulatorPaused = paused;
     if (paused) {
-        if (st.Activity.FFlightActive && AirborneForPause(last)) {
+        if (IsFlightActive(st.Activity) && AirborneForPause(last)) {
             if (i.FPauseRiskSinceTick == 0)
                 i.FPauseRiskSinceTick = nowTick;
             ev.Status(kStatusPauseStart, kColourIntegrityWarning);
@@ -58,7 +58,7 @@ TFlightEvents RunPauseCountdown(TFlightState& st, TLastSample last, bool connect
 {
     TFlightEvents ev;
     TIntegrityState& i = st.Integrity;
-    if (st.Activity.FFlightActive && AirborneForPause(last) && connected && i.FSimulatorPaused) {
+    if (IsFlightActive(st.Activity) && AirborneForPause(last) && connected && i.FSimulatorPaused) {
         if (i.FPauseRiskSinceTick == 0)
             i.FPauseRiskSinceTick = now;
         const uint64_t elapsed = now >= i.FPauseRiskSinceTick ? now - i.FPauseRiskSinceTick : 0;
@@ -89,7 +89,7 @@ void AbortFlightForPause(TFlightState& st, bool reportingPossible, bool hasFligh
     st.Telemetry.FFlightTelemetry.clear();
     ev.Add(EFlightEffect::ResetMapPanels);
     ResetFlightState(st);
-    st.Activity.FIgnoreFlightUntilGround = true;
+    MoveFlightActivity(st.Activity, EActivityEvent::Cancelled);
     st.Integrity.FPauseAbortTriggered = true;
     ev.Status(kStatusPauseCancelled);
 }
@@ -97,7 +97,7 @@ void AbortFlightForPause(TFlightState& st, bool reportingPossible, bool hasFligh
 TFlightEvents HandleFlightIntegrity(TFlightState& st, std::string_view reason, float value, TLastSample last)
 {
     TFlightEvents ev;
-    if (!st.Activity.FFlightActive || !last.HasData || !last.Data || last.Data->OnGround)
+    if (!IsFlightActive(st.Activity) || !last.HasData || !last.Data || last.Data->OnGround)
         return ev;
     TIntegrityState& i = st.Integrity;
     const bool simRate = SameTextAscii(reason, "SIM_RATE");
@@ -120,13 +120,13 @@ TFlightEvents HandleCrashState(TFlightState& st, uint32_t crashFlags, bool reset
     TIntegrityState& i = st.Integrity;
     if (reset) {
         i.FCrashFinishTriggered = false;
-        st.Activity.FFlightFinishInProgress = false;
+        MoveFlightActivity(st.Activity, EActivityEvent::FinishCleared);
         i.FLastCrashFlags = 0;
         return ev;
     }
     i.FLastCrashFlags = crashFlags;
     const TFlightActivityState& a = st.Activity;
-    if (!i.FCrashFinishTriggered && a.FAircraftReady && a.FFlightActive &&
+    if (!i.FCrashFinishTriggered && a.FAircraftReady && IsFlightActive(a) &&
         (st.Takeoff.FTakeoffSequenceConfirmed || a.FTakeoffEstimated) && a.FTakeoffTime) {
         i.FCrashFinishTriggered = true;
         static const TAircraftSample kNoSample{};
@@ -139,7 +139,7 @@ void FinishCrashedFlight(TFlightState& st, const TAircraftSample& s, uint32_t cr
                          bool hasFlightKey, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
-    if (!a.FFlightActive)
+    if (!IsFlightActive(a))
         return;
     TRemoteFinishArgs args;
     args.LandedAt = now;
@@ -156,7 +156,7 @@ void FinishCrashedFlight(TFlightState& st, const TAircraftSample& s, uint32_t cr
     ev.Status(kStatusCrash, kColourCrash);
     ev.FinishCrashedFlight(args);
 
-    a.FFlightActive = false;
+    MoveFlightActivity(a, EActivityEvent::FlightEnded);
     a.FHasFlightDistancePoint = false;
     EndTakeoffTracking(st.Takeoff);
 

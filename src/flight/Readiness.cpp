@@ -57,7 +57,7 @@ bool CheckAircraftReady(TFlightActivityState& state, const TAircraftSample& samp
     }
     if (now >= state.FAircraftReadySinceTick && now - state.FAircraftReadySinceTick > kReadyAfterMs) {
         state.FAircraftReady = true;
-        state.FFlightStateKnown = false;
+        MoveFlightActivity(state, EActivityEvent::Ready);
         state.FWasOnGround = true;
         return true;
     }

@@ -157,7 +157,7 @@ TJson BuildFlightStartDocument(const TAircraftSample& sample, const TFlightDocum
     AddFlightIdentity(d, sample, source.Route);
     d["takeoff_at"] = DateText(st.Activity.FTakeoffTime);
     d["takeoff_estimated"] = st.Activity.FTakeoffEstimated;
-    d["flight_validated"] = st.Activity.FAircraftReady && st.Activity.FFlightActive &&
+    d["flight_validated"] = st.Activity.FAircraftReady && IsFlightActive(st.Activity) &&
                             (st.Takeoff.FTakeoffSequenceConfirmed || st.Activity.FTakeoffEstimated);
     PutFigures(d, st.Integrity.FFigures, kIntegrityFigures);
     d["latitude"] = sample.Latitude;

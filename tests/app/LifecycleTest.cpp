@@ -118,10 +118,10 @@ TEST(Lifecycle, ShutdownSavesSettingsThenRouteCacheThenRecordAndTrack)
     auto& c = window->Companion();
     ASSERT_TRUE(WaitFor(30000,
                         [&] {
-                            return c.FlightMetricKey() == key && c.FlightState().Activity.FFlightActive &&
+                            return c.FlightMetricKey() == key && IsFlightActive(c.FlightState().Activity) &&
                                    !c.Route().FLastEfbRouteJson.empty() && c.Track().FTrackPoints.size() >= 2;
                         }))
-        << "key '" << c.FlightMetricKey() << "', active " << c.FlightState().Activity.FFlightActive << ", phase "
+        << "key '" << c.FlightMetricKey() << "', active " << IsFlightActive(c.FlightState().Activity) << ", phase "
         << c.FlightState().Activity.FFlightPhase << ", route " << c.Route().FLastEfbRouteJson.size() << ", points "
         << c.Track().FTrackPoints.size() << ", connected " << c.IsConnected();
     window->move(70, 55);

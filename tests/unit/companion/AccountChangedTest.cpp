@@ -107,7 +107,7 @@ TEST_F(AccountChangedTest, PingAndTheServiceFlightWhenAirborneWithARoute)
     c.AccountChanged();
     EXPECT_EQ(FService.Pings, 1);
     Run(60000);
-    ASSERT_TRUE(c.FlightState().Activity.FFlightActive);
+    ASSERT_TRUE(IsFlightActive(c.FlightState().Activity));
     ASSERT_FALSE(c.Route().FLastEfbRouteJson.empty());
     const int before = FService.Starts;
     c.AccountChanged();
@@ -119,7 +119,7 @@ TEST_F(AccountChangedTest, NoServiceFlightWithoutARoute)
 {
     TFlightCompanion& c = Start(false);
     Run(63000);
-    ASSERT_TRUE(c.FlightState().Activity.FFlightActive);
+    ASSERT_TRUE(IsFlightActive(c.FlightState().Activity));
     ASSERT_TRUE(c.Route().FLastEfbRouteJson.empty());
     const int before = FService.Starts;
     c.AccountChanged();

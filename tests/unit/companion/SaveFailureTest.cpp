@@ -149,7 +149,7 @@ TEST(SaveFailures, ABlockedDataFolderKeepsTheFlightInMemoryUntilItCanBeWritten)
     run.Run(60000); // ready, then 30 s of airborne watch: the flight starts
 
     EXPECT_EQ(run.C().Counters().FlightsStarted, 1);
-    EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
+    EXPECT_TRUE(IsFlightActive(run.C().FlightState().Activity));
     EXPECT_EQ(run.C().FlightMetricKey(), kKey);
     EXPECT_GE(run.C().Track().FTrackPoints.size(), 8u);      // a point per half mile: about 4.7 NM flown
     EXPECT_GE(run.C().LastMapUpdateTick() + 200, run.Now()); // the map kept its updates
@@ -161,7 +161,7 @@ TEST(SaveFailures, ABlockedDataFolderKeepsTheFlightInMemoryUntilItCanBeWritten)
     const std::string flights = data.File("MSFSVantrelFMX/Flights/");
     EXPECT_TRUE(IsRegularFileNoLink(flights + kKey + ".active.json"));
     EXPECT_EQ(run.FailureStatuses(), 1u);
-    EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
+    EXPECT_TRUE(IsFlightActive(run.C().FlightState().Activity));
     run.C().Shutdown();
     EXPECT_EQ(TrackFileLines(data.File("MSFSVantrelFMX/Tracks/") + kKey + ".track.csv"),
               run.C().Track().FTrackPoints.size());
@@ -178,7 +178,7 @@ TEST(SaveFailures, AFailureIsWrittenToTheErrorLogWhenTheLogCanBeWritten)
         TTempFolder::Write(data.File("MSFSVantrelFMX/Tracks"), "in the way");
         TCruise run(data.Path(), kCruiseScenario, backgroundWrites);
         run.Run(60000);
-        EXPECT_TRUE(run.C().FlightState().Activity.FFlightActive);
+        EXPECT_TRUE(IsFlightActive(run.C().FlightState().Activity));
         EXPECT_EQ(run.FailureStatuses(), 1u);
         std::string log;
         ASSERT_TRUE(ReadUtf8Text(data.File("MSFSVantrelFMX/Flights/landing_finalize_errors.log"), log));
@@ -218,7 +218,7 @@ std::string FlyOverAReadOnlyFolder(const std::string& folder)
     };
     TCruise run(folder);
     run.Run(60000);
-    check(run.C().FlightState().Activity.FFlightActive, "flight not active over the read-only folder");
+    check(IsFlightActive(run.C().FlightState().Activity), "flight not active over the read-only folder");
     check(run.C().Track().FTrackPoints.size() >= 8, "track not kept in memory");
     check(run.C().LastMapUpdateTick() + 200 >= run.Now(), "map updates stopped");
     check(run.FailureStatuses() == 1, "failure not shown exactly once");
@@ -286,7 +286,7 @@ int FlyOnAFullDisk(const std::string& folder, bool backgroundWrites)
         if (setrlimit(RLIMIT_FSIZE, &full) != 0)
             return 2;
         run.Run(60000);
-        check(run.C().FlightState().Activity.FFlightActive, "flight not active on the full disk");
+        check(IsFlightActive(run.C().FlightState().Activity), "flight not active on the full disk");
         check(run.C().Track().FTrackPoints.size() >= 8, "track not kept in memory");
         check(run.C().LastMapUpdateTick() + 200 >= run.Now(), "map updates stopped");
         check(run.FailureStatuses() == 1, "failure not shown exactly once");
@@ -301,7 +301,7 @@ int FlyOnAFullDisk(const std::string& folder, bool backgroundWrites)
         run.C().Shutdown();
         check(TrackFileLines(data + "Tracks/" + kKey + ".track.csv") == run.C().Track().FTrackPoints.size(),
               "track file incomplete after space came back");
-        check(run.C().FlightState().Activity.FFlightActive, "flight lost after space came back");
+        check(IsFlightActive(run.C().FlightState().Activity), "flight lost after space came back");
     }
     std::fputs(failures.c_str(), stderr);
     std::fflush(stderr);
@@ -343,10 +343,10 @@ int LandOnAFullDisk(const std::string& folder, bool backgroundWrites)
     {
         TCruise run(folder, kLandingScenario, backgroundWrites);
         const TFlightActivityState& a = run.C().FlightState().Activity;
-        check(run.RunUntil([&a] { return a.FFlightActive; }, 120000), "no flight started");
+        check(run.RunUntil([&a] { return IsFlightActive(a); }, 120000), "no flight started");
         if (setrlimit(RLIMIT_FSIZE, &full) != 0)
             return 2;
-        check(run.RunUntil([&a] { return a.FFlightFinishInProgress; }, 600000), "no touchdown");
+        check(run.RunUntil([&a] { return a.FFinishStarted; }, 600000), "no touchdown");
         run.Run(15000); // the bounces and the roll-out
         check(run.StatusesStartingWith(kLandingFinalizeErrorPrefix) == 1, "failure not shown exactly once");
         check(run.C().Counters().FlightsFinished == 0, "flight counted as finished on the full disk");
@@ -357,7 +357,7 @@ int LandOnAFullDisk(const std::string& folder, bool backgroundWrites)
             return 2;
         run.Run(6000);
         check(run.C().Counters().FlightsFinished == 1, "flight not finished once space came back");
-        check(!run.C().FlightState().Activity.FFlightActive, "flight still active once space came back");
+        check(!IsFlightActive(run.C().FlightState().Activity), "flight still active once space came back");
         std::vector<TLogbookRecord> lines = logbookLines();
         check(lines.size() == 1, "not exactly one logbook line once space came back");
         if (lines.size() == 1)
@@ -398,20 +398,20 @@ TEST(SaveFailures, ATouchdownWithTheDataFolderInTheWayIsRecordedOnceItIsBack)
     TTempFolder data;
     TCruise run(data.Path(), kLandingScenario);
     const TFlightActivityState& a = run.C().FlightState().Activity;
-    ASSERT_TRUE(run.RunUntil([&a] { return a.FFlightActive; }, 120000));
+    ASSERT_TRUE(run.RunUntil([&a] { return IsFlightActive(a); }, 120000));
     const std::string folder = data.File("MSFSVantrelFMX"), aside = data.File("aside");
     ASSERT_EQ(::rename(folder.c_str(), aside.c_str()), 0);
     TTempFolder::Write(folder, "in the way");
-    ASSERT_TRUE(run.RunUntil([&a] { return a.FFlightFinishInProgress; }, 600000));
+    ASSERT_TRUE(run.RunUntil([&a] { return a.FFinishStarted; }, 600000));
     run.Run(15000);
     EXPECT_EQ(run.C().Counters().FlightsFinished, 0);
-    EXPECT_TRUE(a.FFlightActive);
+    EXPECT_TRUE(IsFlightActive(a));
 
     ASSERT_EQ(::unlink(folder.c_str()), 0);
     ASSERT_EQ(::rename(aside.c_str(), folder.c_str()), 0);
     run.Run(6000);
     EXPECT_EQ(run.C().Counters().FlightsFinished, 1);
-    EXPECT_FALSE(a.FFlightActive);
+    EXPECT_FALSE(IsFlightActive(a));
     std::string text;
     ASSERT_TRUE(ReadUtf8Text(folder + "/Flights/flight_history.csv", text));
     EXPECT_EQ(ReadLogbookRecords(text).size(), 1u);

@@ -5,9 +5,56 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <sstream>
+#include <vector>
 
-namespace vantrel::test {
+namespace vantrel {
+
+// Failure messages name the states.
+void PrintTo(EFlightActivity s, std::ostream* os)
+{
+    static const char* const kNames[] = {"Unclassified",
+                                         "Restored",
+                                         "IgnoreUntilGround",
+                                         "RestoredIgnoreUntilGround",
+                                         "Idle",
+                                         "AirborneWatch",
+                                         "ResumeWait",
+                                         "ResumeWatch",
+                                         "Active",
+                                         "Finishing",
+                                         "ActiveResumeWait",
+                                         "ActiveResumeWatch",
+                                         "FinishingResumeWait",
+                                         "FinishingResumeWatch"};
+    *os << kNames[int(s)];
+}
+
+namespace test {
 namespace {
+
+using S = EFlightActivity;
+using F = EFlightEffect;
+using TEffects = std::vector<EFlightEffect>;
+
+TAircraftSample Parked()
+{
+    return MakeSample(true);
+}
+TAircraftSample Cruise()
+{
+    return MakeSample(false, 8000, 250, 250, 0);
+}
+// In the air, below the airborne watch's 150 ft.
+TAircraftSample Low()
+{
+    return MakeSample(false, 100, 150, 150);
+}
+TAircraftSample Liftoff()
+{
+    return MakeSample(false, 40, 150, 150, 1500);
+}
 
 class FlightActivityTest : public ::testing::Test {
 protected:
@@ -18,7 +65,7 @@ protected:
         State.Activity.FAircraftReady = true;
     }
 
-    // One sample every 100 ms for `ms`.
+    // One sample every 100 ms for `ms`, each step's events carried out.
     void Fly(const TAircraftSample& d, uint64_t ms)
     {
         for (uint64_t t = 0; t < ms; t += 100) {
@@ -26,23 +73,164 @@ protected:
             Host.Update(d);
         }
     }
-    void Once(const TAircraftSample& d)
+    void Once(const TAircraftSample& d) { Fly(d, 100); }
+
+    // From the state the earlier steps left, `ms` of `d` leave `then`.
+    void Step(const TAircraftSample& d, uint64_t ms, EFlightActivity then)
     {
-        Host.Advance(100);
-        Host.Update(d);
+        Fly(d, ms);
+        EXPECT_EQ(State.Activity.FActivity, then) << "at " << Host.Tick << " ms";
     }
 
     // Parked, then a liftoff after a measured run.
     void TakeOffFromGround()
     {
-        Once(MakeSample(true));                         // classified on the ground
+        Step(Parked(), 100, S::Idle);
         State.Takeoff.FTakeoffSequenceConfirmed = true; // the takeoff measurement saw a run
-        Once(MakeSample(false, 40, 150, 150, 1500));
+        Step(Liftoff(), 100, S::Active);
     }
 
     TFlightState State;
     TFlightActivityTestHost Host;
 };
+
+// One sample from each state: the state it leaves and the effects it hands out, before they are carried
+// out.
+TEST_F(FlightActivityTest, OneSampleFromEachState)
+{
+    struct TCase {
+        const char* What;
+        S Given;
+        bool WasOnGround;
+        bool TakeoffRun; // the takeoff measurement saw a run
+        TAircraftSample Sample;
+        S Then;
+        TEffects Effects;
+    };
+    const TEffects kStart = {F::SetCaption, F::DeleteLiveFiles, F::SaveRecord, F::StartRemoteFlight,
+                             F::RecordTelemetryLine};
+    const TCase cases[] = {
+        {"parked at start-up", S::Unclassified, true, false, Parked(), S::Idle, {F::SetCaption, F::ResetMapPanels}},
+        {"cruising at start-up", S::Unclassified, true, false, Cruise(), S::AirborneWatch, {F::SetCaption}},
+        {"low at start-up", S::Unclassified, true, false, Low(), S::Idle, {F::SetCaption}},
+        {"liftoff without a run", S::Idle, true, false, Liftoff(), S::Idle, {F::SetCaption}},
+        {"liftoff after a run", S::Idle, true, true, Liftoff(), S::Active, kStart},
+        {"watched aircraft below 150 ft", S::AirborneWatch, false, false, Low(), S::Idle, {F::SetCaption}},
+        {"cancelled, still in the air",
+         S::IgnoreUntilGround,
+         false,
+         false,
+         Cruise(),
+         S::IgnoreUntilGround,
+         {F::SetCaption}},
+        {"cancelled, on the ground",
+         S::IgnoreUntilGround,
+         false,
+         false,
+         Parked(),
+         S::Unclassified,
+         {F::SetCaption, F::ShowStatus}},
+        {"cancelled with a restored flight, on the ground",
+         S::RestoredIgnoreUntilGround,
+         false,
+         false,
+         Parked(),
+         S::Restored,
+         {F::SetCaption, F::ShowStatus}},
+        // A record that does not say when it was written: the flight is never where it left it.
+        {"restored, on the ground", S::Restored, true, false, Parked(), S::Idle, {F::SetCaption, F::DeleteFlightFiles}},
+        {"restored, cruising", S::Restored, true, false, Cruise(), S::ResumeWatch, {F::SetCaption}},
+        {"restored, low", S::Restored, true, false, Low(), S::ResumeWait, {F::SetCaption}},
+        {"restored and low, now cruising", S::ResumeWait, false, false, Cruise(), S::ResumeWatch, {F::SetCaption}},
+        {"restored watch below 150 ft", S::ResumeWatch, false, false, Low(), S::ResumeWait, {F::SetCaption}},
+        {"restored watch on the ground", S::ResumeWatch, false, false, Parked(), S::Idle, {F::SetCaption}},
+        // A measured takeoff while the restored flight waits: the restored flight's watch stays armed,
+        // and its first candidate sample goes to that watch, not to the flight.
+        {"restored and landed, liftoff after a run", S::ResumeWait, true, true, Liftoff(), S::ActiveResumeWait, kStart},
+        {"flying with the restored watch armed, now cruising",
+         S::ActiveResumeWait,
+         false,
+         false,
+         Cruise(),
+         S::ActiveResumeWatch,
+         {F::SetCaption}},
+        {"flying", S::Active, false, false, Cruise(), S::Active, {F::SetCaption, F::RecordTelemetryLine}},
+        {"finishing", S::Finishing, false, false, Parked(), S::Finishing, {F::SetCaption, F::RecordTelemetryLine}},
+        // No takeoff time: the contact is no landing, and the aircraft stands.
+        {"flying, now parked",
+         S::Active,
+         false,
+         false,
+         Parked(),
+         S::Idle,
+         {F::SetCaption, F::RecordTelemetryLine, F::DeleteFlightFiles, F::ShowStatus}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        State = TFlightState{};
+        State.Activity.FAircraftReady = true;
+        State.Activity.FActivity = c.Given;
+        State.Activity.FWasOnGround = c.WasOnGround;
+        State.Takeoff.FTakeoffSequenceConfirmed = c.TakeoffRun;
+        Host.Advance(100);
+        const TFlightEvents ev = UpdateFlightActivity(State, c.Sample, Host.Inputs());
+        EXPECT_EQ(State.Activity.FActivity, c.Then);
+        TEffects effects;
+        for (const TFlightEffect& e : ev)
+            effects.push_back(e.Kind);
+        EXPECT_EQ(effects, c.Effects);
+    }
+}
+
+// The events from outside the sample step: what each leaves of the state and of the finish-started flag.
+TEST(FlightActivityTransition, EventsFromOutsideTheSampleStep)
+{
+    using E = EActivityEvent;
+    struct TCase {
+        S Given;
+        bool FinishStarted;
+        E Event;
+        S Then;
+        bool FinishStartedThen;
+    };
+    const TCase cases[] = {
+        // A reset keeps only the ignore-until-ground state, and the finish-started flag.
+        {S::Finishing, true, E::Reset, S::Unclassified, true},
+        {S::AirborneWatch, false, E::Reset, S::Unclassified, false},
+        {S::RestoredIgnoreUntilGround, false, E::Reset, S::IgnoreUntilGround, false},
+        {S::Unclassified, false, E::Cancelled, S::IgnoreUntilGround, false},
+        {S::Unclassified, true, E::RecordRestored, S::Restored, true},
+        {S::IgnoreUntilGround, false, E::RecordRestored, S::RestoredIgnoreUntilGround, false},
+        // Readiness has the next sample judged afresh; a restored flight stays restored.
+        {S::Restored, false, E::Ready, S::Restored, false},
+        {S::Idle, false, E::Ready, S::Unclassified, false},
+        {S::IgnoreUntilGround, false, E::Ready, S::IgnoreUntilGround, false},
+        // The end of a flight, by the end-of-flight sequence, a crash or a give-up.
+        {S::Finishing, true, E::FlightEnded, S::Idle, true},
+        {S::Active, false, E::FlightEnded, S::Idle, false},
+        {S::Restored, true, E::FlightEnded, S::Unclassified, true},
+        {S::RestoredIgnoreUntilGround, false, E::FlightEnded, S::IgnoreUntilGround, false},
+        {S::FinishingResumeWatch, true, E::FlightEnded, S::ResumeWatch, true},
+        {S::Idle, true, E::FlightEnded, S::Idle, true}, // an event that does not apply leaves the state
+        // The simulator's crash reset: the touchdown no longer holds the flight.
+        {S::Finishing, true, E::FinishCleared, S::Active, false},
+        {S::Idle, true, E::FinishCleared, S::Idle, false},
+        {S::Restored, true, E::FinishCleared, S::Restored, false},
+        {S::Active, false, E::Touchdown, S::Finishing, true},
+        {S::Idle, true, E::Started, S::Active, false},
+    };
+    for (const TCase& c : cases) {
+        TFlightActivityState a;
+        a.FActivity = c.Given;
+        a.FFinishStarted = c.FinishStarted;
+        MoveFlightActivity(a, c.Event);
+        std::ostringstream where;
+        PrintTo(c.Given, &where);
+        where << " event " << int(c.Event);
+        EXPECT_EQ(a.FActivity, c.Then) << where.str();
+        EXPECT_EQ(a.FFinishStarted, c.FinishStartedThen) << where.str();
+    }
+}
 
 TEST_F(FlightActivityTest, GroundTakeoffStartsACertifiedFlight)
 {
@@ -51,7 +239,7 @@ TEST_F(FlightActivityTest, GroundTakeoffStartsACertifiedFlight)
     State.Telemetry.FFlightTelemetry = {"old", "lines"};
     TakeOffFromGround();
     const TFlightActivityState& a = State.Activity;
-    ASSERT_TRUE(a.FFlightActive);
+    ASSERT_EQ(a.FActivity, S::Active);
     EXPECT_FALSE(a.FTakeoffEstimated);
     ASSERT_TRUE(a.FTakeoffTime);
     EXPECT_EQ(FormatLocalDateTime(*a.FTakeoffTime), "2024-05-01 10:00:00");
@@ -69,9 +257,8 @@ TEST_F(FlightActivityTest, GroundTakeoffStartsACertifiedFlight)
 
 TEST_F(FlightActivityTest, LiftoffWithoutTakeoffRunStartsNothing)
 {
-    Once(MakeSample(true));
-    Fly(MakeSample(false, 40, 150, 150, 1500), 60000);
-    EXPECT_FALSE(State.Activity.FFlightActive);
+    Step(Parked(), 100, S::Idle);
+    Step(Liftoff(), 60000, S::Idle);
     EXPECT_EQ(Host.RemoteStarts, 0);
 }
 
@@ -95,17 +282,16 @@ TEST_F(FlightActivityTest, DistanceCountsAirborneStepsUpToFiveNm)
 TEST_F(FlightActivityTest, TouchdownAfterTwentySecondsEndsTheFlight)
 {
     TakeOffFromGround();
-    Fly(MakeSample(false, 3000, 250, 250, -700), 10000);
+    Step(MakeSample(false, 3000, 250, 250, -700), 10000, S::Active);
     TAircraftSample touch = MakeSample(true, 0, 130, 130, -180);
     touch.TouchdownNormalVelocity = 3; // 180 ft/min
-    Once(touch);                       // 10.1 s after takeoff: a bounce
+    Step(touch, 100, S::Active);       // 10.1 s after takeoff: a bounce
     EXPECT_TRUE(Host.FinalizeRates.empty());
-    EXPECT_TRUE(State.Activity.FFlightActive);
-    Fly(MakeSample(false, 30, 140, 140, -400), 10000);
-    Once(touch); // 20.2 s
+    Step(MakeSample(false, 30, 140, 140, -400), 10000, S::Active);
+    Step(touch, 100, S::Idle); // 20.2 s: handed to the end-of-flight sequence, which ends it
     ASSERT_EQ(Host.FinalizeRates.size(), 1u);
     EXPECT_DOUBLE_EQ(Host.FinalizeRates[0], 180);
-    EXPECT_TRUE(State.Activity.FFlightFinishInProgress);
+    EXPECT_TRUE(State.Activity.FFinishStarted);
     Fly(touch, 1000);
     EXPECT_EQ(Host.FinalizeRates.size(), 1u);
 }
@@ -118,17 +304,16 @@ TEST_F(FlightActivityTest, BouncesOfTheLandingAreCountedUntilTheRollOutSlows)
     Fly(MakeSample(false, 20, 140, 140, -240), 25000);
     const TAircraftSample wheels = MakeSample(true, 0, 130, 130, 0);
     const TAircraftSample up = MakeSample(false, 4, 130, 130, 120);
-    Once(wheels);
+    Step(wheels, 100, S::Idle);
     ASSERT_EQ(Host.FinalizeRates.size(), 1u);
     EXPECT_DOUBLE_EQ(Host.FinalizeRates[0], 240);
     EXPECT_EQ(State.Touchdown.FFigures.FTouchdownCount, 1);
     for (int bounce = 0; bounce < 2; ++bounce) {
-        Fly(up, 2000);
-        Once(wheels);
+        Step(up, 2000, S::Idle);
+        Step(wheels, 100, S::Idle);
     }
     EXPECT_EQ(State.Touchdown.FFigures.FTouchdownCount, 3);
     EXPECT_EQ(Host.FinalizeRates.size(), 1u);
-    EXPECT_FALSE(State.Activity.FFlightActive);
     Fly(MakeSample(true, 0, 35, 35, 0), 1000); // slower than any lift: the landing is over
     Fly(up, 2000);
     Once(wheels);
@@ -162,32 +347,29 @@ TEST_F(FlightActivityTest, FinalizeFailureIsShownAndLoggedAndNotRetried)
 {
     Host.FinalizeFails = true;
     TakeOffFromGround();
-    Fly(MakeSample(false, 20, 140, 140, -240), 25000);
-    Fly(MakeSample(true, 0, 100, 100, 0), 1000);
+    Step(MakeSample(false, 20, 140, 140, -240), 25000, S::Active);
+    Step(MakeSample(true, 0, 100, 100, 0), 1000, S::Finishing);
     ASSERT_EQ(Host.FinalizeRates.size(), 1u);
     EXPECT_EQ(Host.Status(), "ERREUR FINALISATION ATTERRISSAGE · disque plein");
     EXPECT_EQ(Host.StatusColour, 0xFFFF6666u);
     EXPECT_EQ(Host.ErrorLog, std::vector<std::string>{"std::runtime_error: disque plein"});
-    EXPECT_TRUE(State.Activity.FFlightActive);
-    EXPECT_TRUE(State.Activity.FFlightFinishInProgress);
 }
 
 TEST_F(FlightActivityTest, AirborneStartIsConfirmedAfterThirtySeconds)
 {
-    TAircraftSample d = MakeSample(false, 8000, 250, 250, 0);
-    Once(d); // watch starts
-    ASSERT_TRUE(State.Activity.FStartupAirborneCandidate);
+    TAircraftSample d = Cruise();
+    Step(d, 100, S::AirborneWatch); // the watch starts
     const TLocalDateTime watchStart = Host.LocalNow();
     for (int i = 0; i < 299; ++i) {
         d.Longitude += 0.0005;
         Once(d);
     }
-    EXPECT_FALSE(State.Activity.FFlightActive);
+    EXPECT_EQ(State.Activity.FActivity, S::AirborneWatch);
     d.Longitude += 0.0005;
-    Once(d); // 30 s
+    Step(d, 100, S::Active); // 30 s
     const TFlightActivityState& a = State.Activity;
-    ASSERT_TRUE(a.FFlightActive);
     EXPECT_TRUE(a.FTakeoffEstimated);
+    ASSERT_TRUE(a.FTakeoffTime);
     EXPECT_EQ(FormatLocalDateTime(*a.FTakeoffTime), FormatLocalDateTime(watchStart));
     // 300 steps of 0.0005° of longitude at 43.5° N, all in the flight distance.
     EXPECT_NEAR(a.FFlightDistanceNm, 300 * 0.0005 * 60 * std::cos(43.5 * 3.14159265358979 / 180), 0.01);
@@ -198,12 +380,9 @@ TEST_F(FlightActivityTest, AirborneStartIsConfirmedAfterThirtySeconds)
 
 TEST_F(FlightActivityTest, LosingTheCandidateEndsTheWatchForGood)
 {
-    Once(MakeSample(false, 8000, 250, 250, 0));
-    Fly(MakeSample(false, 8000, 250, 250, 0), 10000);
-    Once(MakeSample(false, 140, 250, 250, 0)); // below 150 ft
-    EXPECT_FALSE(State.Activity.FStartupAirborneCandidate);
-    Fly(MakeSample(false, 8000, 250, 250, 0), 60000);
-    EXPECT_FALSE(State.Activity.FFlightActive);
+    Step(Cruise(), 10100, S::AirborneWatch);
+    Step(MakeSample(false, 140, 250, 250, 0), 100, S::Idle); // below 150 ft
+    Step(Cruise(), 60000, S::Idle);
 }
 
 // The watch itself ends on a sample under 150 ft, or under 40 kt of ground speed or of airspeed: no
@@ -212,10 +391,10 @@ TEST(AirborneWatch, EndsBelowFortyKnotsOfEitherSpeedOr150Ft)
 {
     struct TCase {
         double Agl, Gs, Ias;
-        bool Starts;
+        S Then;
     };
-    for (const TCase c : {TCase{8000, 250, 250, true}, TCase{140, 250, 250, false}, TCase{8000, 39, 250, false},
-                          TCase{8000, 250, 39, false}}) {
+    for (const TCase c : {TCase{8000, 250, 250, S::Active}, TCase{140, 250, 250, S::Idle},
+                          TCase{8000, 39, 250, S::Idle}, TCase{8000, 250, 39, S::Idle}}) {
         TFlightState state;
         TFlightActivityTestHost host(state);
         host.TrackKey = host.MetricKey = "AF12_LFML_LFMN";
@@ -226,20 +405,18 @@ TEST(AirborneWatch, EndsBelowFortyKnotsOfEitherSpeedOr150Ft)
                 host.Update(d);
             }
         };
-        fly(MakeSample(false, 8000, 250, 250, 0), 10000);
+        fly(Cruise(), 10000);
         fly(MakeSample(false, c.Agl, c.Gs, c.Ias, 0), 100);
-        fly(MakeSample(false, 8000, 250, 250, 0), 60000);
-        EXPECT_EQ(state.Activity.FFlightActive, c.Starts) << c.Agl << " ft " << c.Gs << " kt " << c.Ias << " kt";
+        fly(Cruise(), 60000);
+        EXPECT_EQ(state.Activity.FActivity, c.Then) << c.Agl << " ft " << c.Gs << " kt " << c.Ias << " kt";
     }
 }
 
 TEST_F(FlightActivityTest, RestoredFlightOnTheGroundIsDropped)
 {
-    State.Activity.FFlightActive = true;
-    State.Activity.FFlightStateKnown = false;
+    State.Activity.FActivity = S::Restored;
     State.Remote.FRemoteFlightId = 42;
-    Once(MakeSample(true));
-    EXPECT_FALSE(State.Activity.FFlightActive);
+    Step(Parked(), 100, S::Idle);
     EXPECT_EQ(State.Remote.FRemoteFlightId, 0);
     EXPECT_EQ(Host.Deleted, (std::vector<std::string>{"AF12_LFML_LFMN.active.json", "AF12_LFML_LFMN.live"}));
 }
@@ -250,22 +427,21 @@ TEST_F(FlightActivityTest, RestoredAirborneFlightResumesWithItsValues)
     Host.MetricKey = "";
     TLocalDateTime takeoff{2024, 5, 1, 9, 30, 0, 0, 120};
     Host.OnLoad = [&](TFlightState& s) {
-        s.Activity.FFlightActive = true;
+        MoveFlightActivity(s.Activity, EActivityEvent::RecordRestored);
         s.Activity.FTakeoffTime = takeoff;
         s.Activity.FFlightDistanceNm = 120;
         s.Takeoff.FFigures.FRotationIasKt = 145;
     };
     TAircraftSample d = MakeSample(false, 20000, 300, 280, 0);
-    Once(d);
+    Step(d, 100, S::Restored);
     ASSERT_EQ(Host.Loads.size(), 1u);
     EXPECT_FALSE(State.Activity.FAircraftReady);
     State.Activity.FAircraftReady = true; // readiness again, 8 s later
-    Once(d);
-    EXPECT_TRUE(State.Activity.FStartupResumeExisting);
-    Fly(d, 30000);
+    Step(d, 100, S::ResumeWatch);
+    Step(d, 30000, S::Active);
     const TFlightActivityState& a = State.Activity;
-    ASSERT_TRUE(a.FFlightActive);
     EXPECT_FALSE(a.FTakeoffEstimated);
+    ASSERT_TRUE(a.FTakeoffTime);
     EXPECT_EQ(FormatLocalDateTime(*a.FTakeoffTime), "2024-05-01 09:30:00");
     EXPECT_DOUBLE_EQ(a.FFlightDistanceNm, 120); // the watch distance is not added on a resume
     EXPECT_EQ(State.Takeoff.FFigures.FRotationIasKt, 145);
@@ -291,17 +467,13 @@ TEST(AirborneCandidate, NeedsAirFortyKnotsOfGroundSpeedAndAirspeedAnd150Ft)
 
 TEST_F(FlightActivityTest, RestoredFlightBecomesACandidateLaterAndResumesAfterTheWatch)
 {
-    State.Activity.FFlightActive = true;
+    State.Activity.FActivity = S::Restored;
     State.Activity.FTakeoffTime = TLocalDateTime{2024, 5, 1, 9, 30, 0, 0, 120};
-    Once(MakeSample(false, 100, 150, 150)); // airborne but low: no candidate yet
-    EXPECT_TRUE(State.Activity.FStartupResumeExisting);
-    EXPECT_FALSE(State.Activity.FStartupAirborneCandidate);
-    Once(MakeSample(false, 800, 150, 150)); // the watch starts now
-    EXPECT_TRUE(State.Activity.FStartupAirborneCandidate);
-    Fly(MakeSample(false, 800, 150, 150), 29900);
-    EXPECT_FALSE(State.Activity.FFlightActive);
-    Once(MakeSample(false, 800, 150, 150));
-    ASSERT_TRUE(State.Activity.FFlightActive);
+    Step(Low(), 100, S::ResumeWait);                             // airborne but low: no candidate yet
+    Step(MakeSample(false, 800, 150, 150), 100, S::ResumeWatch); // the watch starts now
+    Step(MakeSample(false, 800, 150, 150), 29900, S::ResumeWatch);
+    Step(MakeSample(false, 800, 150, 150), 100, S::Active);
+    ASSERT_TRUE(State.Activity.FTakeoffTime);
     EXPECT_EQ(FormatLocalDateTime(*State.Activity.FTakeoffTime), "2024-05-01 09:30:00");
 }
 
@@ -311,7 +483,7 @@ protected:
     void Restore(int savedSecondsAgo, double lat)
     {
         TFlightActivityState& a = State.Activity;
-        a.FFlightActive = true;
+        a.FActivity = S::Restored;
         a.FTakeoffTime = AddMilliseconds(Host.LocalNow(), -3600 * 1000);
         a.FFlightDistanceNm = 300;
         a.FFlightLastLat = lat;
@@ -324,14 +496,12 @@ protected:
 TEST_F(RestoredFlightTest, AirborneWhereTheRecordLeftItResumesAtOnce)
 {
     Restore(10, 43.49);
-    Once(MakeSample(false, 600, 140, 140, -700));
+    Step(MakeSample(false, 600, 140, 140, -700), 100, S::Active);
     const TFlightActivityState& a = State.Activity;
-    ASSERT_TRUE(a.FFlightActive);
-    EXPECT_FALSE(a.FStartupAirborneCandidate);
     EXPECT_TRUE(State.Takeoff.FTakeoffSequenceConfirmed);
     EXPECT_EQ(Host.RemoteStarts, 1);
     // The way flown while the program was away counts: 0.6 NM from the record's last point.
-    Once(MakeSample(false, 590, 140, 140, -700));
+    Step(MakeSample(false, 590, 140, 140, -700), 100, S::Active);
     EXPECT_NEAR(a.FFlightDistanceNm, 300.6, 0.01);
     // The touchdown is measured as in a flight never interrupted.
     TAircraftSample touch = MakeSample(true, 0, 130, 130, -150);
@@ -350,20 +520,21 @@ TEST_F(RestoredFlightTest, FarAwayOrStaleItWaitsForTheWatch)
     };
     // 60 s allow 5 + 10 NM; a record older than 30 min is stale wherever the aircraft is.
     for (const TCase c : {TCase{60, 43.2}, TCase{31 * 60, 43.5}}) {
+        SCOPED_TRACE(c.SavedSecondsAgo);
         State = TFlightState{};
         State.Activity.FAircraftReady = true;
         Restore(c.SavedSecondsAgo, c.Lat);
-        Once(MakeSample(false, 8000, 250, 250));
-        EXPECT_FALSE(State.Activity.FFlightActive) << c.SavedSecondsAgo;
-        EXPECT_TRUE(State.Activity.FStartupResumeExisting) << c.SavedSecondsAgo;
-        EXPECT_TRUE(State.Activity.FStartupAirborneCandidate) << c.SavedSecondsAgo;
+        Step(Cruise(), 100, S::ResumeWatch);
     }
 }
 
 TEST_F(RestoredFlightTest, OnTheGroundAfterTheLandingItEndsUnmeasured)
 {
     Restore(90, 43.45);
-    Once(MakeSample(true, 0, 12, 12));
+    Host.Advance(100);
+    const TFlightEvents ev = UpdateFlightActivity(State, MakeSample(true, 0, 12, 12), Host.Inputs());
+    EXPECT_EQ(State.Activity.FActivity, S::Finishing);
+    Host.Apply(ev);
     ASSERT_EQ(Host.FinalizeRates.size(), 1u);
     EXPECT_FALSE(Host.FinalizeMeasured[0]);
     EXPECT_TRUE(Host.Deleted.empty());
@@ -372,9 +543,8 @@ TEST_F(RestoredFlightTest, OnTheGroundAfterTheLandingItEndsUnmeasured)
 TEST_F(RestoredFlightTest, OnTheGroundFromAStaleRecordItIsDropped)
 {
     Restore(2 * 3600, 43.5);
-    Once(MakeSample(true));
+    Step(Parked(), 100, S::Idle);
     EXPECT_TRUE(Host.FinalizeRates.empty());
-    EXPECT_FALSE(State.Activity.FFlightActive);
     EXPECT_EQ(Host.Deleted, (std::vector<std::string>{"AF12_LFML_LFMN.active.json", "AF12_LFML_LFMN.live"}));
 }
 
@@ -385,6 +555,7 @@ TEST_F(RestoredFlightTest, BeforeReadinessItIsMadeReadyOnlyWhereTheRecordLeftIt)
     TFlightEvents ev = ResumeRestoredFlightEarly(State, MakeSample(false, 600, 140, 140), Host.Inputs());
     EXPECT_EQ(ev.Size(), 0);
     EXPECT_TRUE(State.Activity.FAircraftReady);
+    EXPECT_EQ(State.Activity.FActivity, S::Restored); // judged on the next sample
 
     State.Activity.FAircraftReady = false;
     State.Activity.FFlightLastLat = 42; // 90 NM away
@@ -402,19 +573,15 @@ TEST_F(FlightActivityTest, TakeoffAbortedAfterLiftoffIsGivenUp)
 {
     TakeOffFromGround();
     Fly(MakeSample(false, 30, 150, 150, -300), 12000);
-    TAircraftSample touch = MakeSample(true, 0, 120, 120, -300);
-    Once(touch); // 12 s after liftoff: not a landing
-    EXPECT_TRUE(State.Activity.FFlightActive);
-    Fly(MakeSample(true, 0, 60, 60), 5000); // braking
-    EXPECT_TRUE(State.Activity.FFlightActive);
-    Once(MakeSample(true, 0, 29, 29));
-    EXPECT_FALSE(State.Activity.FFlightActive);
+    Step(MakeSample(true, 0, 120, 120, -300), 100, S::Active); // 12 s after liftoff: not a landing
+    Step(MakeSample(true, 0, 60, 60), 5000, S::Active);        // braking
+    Step(MakeSample(true, 0, 29, 29), 100, S::Idle);
     EXPECT_FALSE(State.Takeoff.FTakeoffSequenceConfirmed);
     EXPECT_TRUE(Host.FinalizeRates.empty());
     EXPECT_EQ(Host.Deleted.back(), "AF12_LFML_LFMN.live");
     // The next measured takeoff is a flight of its own.
     TakeOffFromGround();
-    ASSERT_TRUE(State.Activity.FFlightActive);
+    ASSERT_TRUE(State.Activity.FTakeoffTime);
     EXPECT_EQ(FormatLocalDateTime(*State.Activity.FTakeoffTime), FormatLocalDateTime(Host.LocalNow()));
 }
 
@@ -438,8 +605,7 @@ TEST_F(FlightActivityTest, TakeoffAbortedAfterLiftoffAbortsItsServiceFlight)
         State.Remote.FRemoteFlightId = c.RemoteId;
         Fly(MakeSample(false, 30, 150, 150, -300), 12000);
         Fly(MakeSample(true, 0, 60, 60), 5000);
-        Once(MakeSample(true, 0, 29, 29));
-        ASSERT_FALSE(State.Activity.FFlightActive);
+        Step(MakeSample(true, 0, 29, 29), 100, S::Idle);
         EXPECT_EQ(Host.Aborts, c.Aborts);
         EXPECT_EQ(State.Remote.FRemoteFlightId, 0);
     }
@@ -447,37 +613,32 @@ TEST_F(FlightActivityTest, TakeoffAbortedAfterLiftoffAbortsItsServiceFlight)
 
 TEST_F(FlightActivityTest, CancelledFlightIgnoresSamplesUntilOnGround)
 {
-    State.Activity.FIgnoreFlightUntilGround = true;
-    State.Activity.FFlightStateKnown = true;
-    Fly(MakeSample(false, 5000, 250, 250, -800), 5000);
-    EXPECT_TRUE(State.Activity.FIgnoreFlightUntilGround);
+    State.Activity.FActivity = S::IgnoreUntilGround;
+    Step(MakeSample(false, 5000, 250, 250, -800), 5000, S::IgnoreUntilGround);
     EXPECT_TRUE(Host.Statuses.empty());
-    Once(MakeSample(true, 0, 20, 20));
-    EXPECT_FALSE(State.Activity.FIgnoreFlightUntilGround);
-    EXPECT_FALSE(State.Activity.FFlightStateKnown);
+    Step(MakeSample(true, 0, 20, 20), 100, S::Unclassified);
     EXPECT_EQ(Host.Status(), "Pret pour un nouveau vol");
 }
 
 TEST_F(FlightActivityTest, CaptionFollowsTheServiceFlight)
 {
-    Once(MakeSample(true));
+    Once(Parked());
     EXPECT_EQ(Host.Caption, "MSFS Vantrel V2.46.65");
     State.Remote.FRemoteFlightId = 7;
-    Once(MakeSample(true));
+    Once(Parked());
     EXPECT_EQ(Host.Caption, "MSFS Vantrel V2.46.65"); // no account: reporting not possible
     Host.Reporting = true;
-    Once(MakeSample(true));
+    Once(Parked());
     EXPECT_EQ(Host.Caption, "MSFS Vantrel V2.46.65 [VOL SUR SUIVI WEB ACTIF]");
 }
 
 TEST(FlightStateTest, ResetKeepsCertificationFinishAndIgnoreFlags)
 {
     TFlightState s;
-    s.Activity.FFlightActive = true;
+    s.Activity.FActivity = S::RestoredIgnoreUntilGround;
     s.Activity.FAircraftReady = true;
     s.Activity.FFlightPhase = "CRUISE";
-    s.Activity.FFlightFinishInProgress = true;
-    s.Activity.FIgnoreFlightUntilGround = true;
+    s.Activity.FFinishStarted = true;
     s.Integrity.FFigures.FFlightCertified = true;
     s.Integrity.FFigures.FSimRateViolationCount = 2;
     s.Integrity.FSimulatorPaused = true;
@@ -488,12 +649,11 @@ TEST(FlightStateTest, ResetKeepsCertificationFinishAndIgnoreFlags)
     s.Approach.FFigures.FApproachStable1000 = false;
     s.Takeoff.FTakeoffSequenceConfirmed = true;
     ResetFlightState(s);
-    EXPECT_FALSE(s.Activity.FFlightActive);
+    EXPECT_EQ(s.Activity.FActivity, S::IgnoreUntilGround); // the flight goes, the ignoring stays
     EXPECT_FALSE(s.Activity.FAircraftReady);
     EXPECT_TRUE(s.Activity.FWasOnGround);
     EXPECT_EQ(s.Activity.FFlightPhase, "PARKING");
-    EXPECT_TRUE(s.Activity.FFlightFinishInProgress);
-    EXPECT_TRUE(s.Activity.FIgnoreFlightUntilGround);
+    EXPECT_TRUE(s.Activity.FFinishStarted);
     EXPECT_TRUE(s.Integrity.FFigures.FFlightCertified);
     EXPECT_EQ(s.Integrity.FFigures.FSimRateViolationCount, 2);
     EXPECT_FALSE(s.Integrity.FSimulatorPaused);
@@ -506,4 +666,5 @@ TEST(FlightStateTest, ResetKeepsCertificationFinishAndIgnoreFlags)
 }
 
 } // namespace
-} // namespace vantrel::test
+} // namespace test
+} // namespace vantrel

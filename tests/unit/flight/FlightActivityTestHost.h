@@ -33,7 +33,9 @@ public:
 
     void Apply(const TFlightEvents& events)
     {
+        Effects.clear();
         for (const TFlightEffect& e : events) {
+            Effects.push_back(e.Kind);
             switch (e.Kind) {
             case EFlightEffect::LoadRecord:
                 Loads.push_back(TrackKey);
@@ -65,7 +67,7 @@ public:
                     Scripts.emplace_back("resetTransientFlightPanels();");
                 break;
             case EFlightEffect::SaveRecord:
-                if (FState.Activity.FFlightActive && !MetricKey.empty()) {
+                if (IsFlightActive(FState.Activity) && !MetricKey.empty()) {
                     ++Saves;
                     FState.Activity.FLastFlightStateSaveTick = Tick;
                 }
@@ -89,7 +91,7 @@ public:
                 try {
                     if (FinalizeFails)
                         throw std::runtime_error("disque plein");
-                    FState.Activity.FFlightActive = false;
+                    MoveFlightActivity(FState.Activity, EActivityEvent::FlightEnded);
                     EndTakeoffTracking(FState.Takeoff);
                 } catch (const std::exception& ex) {
                     const TFlightFinishFailure failure = FlightFinishFailure(ex);
@@ -114,6 +116,7 @@ public:
     std::string MetricKey;
     std::function<void(TFlightState&)> OnLoad;
 
+    std::vector<EFlightEffect> Effects; // of the last step, in order
     std::vector<std::string> Statuses;
     uint32_t StatusColour = 0;
     std::string Caption;

@@ -62,7 +62,7 @@ public:
 struct TLandedFlight {
     TLandedFlight(std::vector<std::string> telemetry)
     {
-        State.Activity.FFlightActive = true;
+        State.Activity.FActivity = EFlightActivity::Active;
         State.Telemetry.FFlightTelemetry = std::move(telemetry);
         State.Touchdown.FLastTouchdownLat = 5.26;
         State.Touchdown.FLastTouchdownLon = -3.93;
@@ -105,7 +105,7 @@ TEST(FlightFinish, WritesEveryOutputInOrder)
     EXPECT_EQ(rec.FEvents[5], "remote:3725:4000.000000:27L");
     EXPECT_TRUE(rec.FRecoveryPresentAtRemoteFinish);
     // The flight ends last.
-    EXPECT_FALSE(landed.State.Activity.FFlightActive);
+    EXPECT_FALSE(IsFlightActive(landed.State.Activity));
 
     // Final telemetry: byte-order mark, header, every line with CR LF; the list itself is unchanged.
     const std::string text = std::string(kTelemetryHeaderLine) + "\r\nl1\r\nl2\r\n";
@@ -139,7 +139,7 @@ TEST(FlightFinish, NoMapCallWhileTheMapIsNotReady)
     for (const auto& e : rec.FEvents)
         EXPECT_NE(e.rfind("map:", 0), 0u) << e;
     EXPECT_EQ(rec.FEvents.back().rfind("remote:", 0), 0u);
-    EXPECT_FALSE(landed.State.Activity.FFlightActive);
+    EXPECT_FALSE(IsFlightActive(landed.State.Activity));
 }
 
 TEST(FlightFinish, RecoveryFileThatCannotBeDeletedStopsBeforeTheEnd)
@@ -154,7 +154,7 @@ TEST(FlightFinish, RecoveryFileThatCannotBeDeletedStopsBeforeTheEnd)
     EXPECT_THROW(RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths)), EVantrelError);
     ASSERT_FALSE(rec.FEvents.empty());
     EXPECT_EQ(rec.FEvents.back().rfind("remote:", 0), 0u);
-    EXPECT_TRUE(landed.State.Activity.FFlightActive);
+    EXPECT_TRUE(IsFlightActive(landed.State.Activity));
     // The live files after the failing deletion stay.
     EXPECT_TRUE(std::filesystem::exists(paths.ActiveTelemetryPath));
 }
@@ -167,7 +167,7 @@ TEST(FlightFinish, LogbookFailureStopsTheSequence)
     TLandedFlight landed({"l1"});
     EXPECT_THROW(RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths)), EVantrelError);
     EXPECT_TRUE(rec.FEvents.empty());
-    EXPECT_TRUE(landed.State.Activity.FFlightActive);
+    EXPECT_TRUE(IsFlightActive(landed.State.Activity));
 }
 
 std::size_t LogbookLines(const std::string& folder)
@@ -191,7 +191,7 @@ TEST(FlightFinish, StoppedSequenceTakenUpLaterDoesEveryStepOnce)
     TFlightFinishProgress progress;
     EXPECT_THROW(RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths), progress), EVantrelError);
     EXPECT_TRUE(rec.FEvents.empty());
-    EXPECT_TRUE(landed.State.Activity.FFlightActive);
+    EXPECT_TRUE(IsFlightActive(landed.State.Activity));
     EXPECT_FALSE(progress.LogbookWritten);
 
     landed.State.Telemetry.FFlightTelemetry.push_back("taxi in, after the touchdown");
@@ -207,7 +207,7 @@ TEST(FlightFinish, StoppedSequenceTakenUpLaterDoesEveryStepOnce)
     EXPECT_EQ(bytes, "\xEF\xBB\xBF" + std::string(kTelemetryHeaderLine) + "\r\nl1\r\nl2\r\n");
     EXPECT_EQ(rec.FReportText, bytes.substr(3));
     EXPECT_FALSE(std::filesystem::exists(paths.ActiveStatePath));
-    EXPECT_FALSE(landed.State.Activity.FFlightActive);
+    EXPECT_FALSE(IsFlightActive(landed.State.Activity));
 
     // Run again: nothing more is written or sent.
     RecordFinishedFlight(landed.State, landed.Flight, rec.Targets(paths), progress);

@@ -248,7 +248,7 @@ TEST(DashboardTest, FiguresByPhase)
     in.Destination = "LFPG";
     in.HasRemaining = true;
     in.RemainingNm = 412.4;
-    f.Activity.FFlightActive = true;
+    f.Activity.FActivity = EFlightActivity::Active;
     f.Activity.FTakeoffFuelLbs = 26000;
     cruise.FuelWeightLbs = 20000;
     f.Integrity.FFigures.FFlightCertified = false;

@@ -23,7 +23,7 @@ protected:
     {
         Host.TrackKey = Host.MetricKey = "AF12_LFML_LFMN";
         State.Activity.FAircraftReady = true;
-        State.Activity.FFlightActive = true;
+        State.Activity.FActivity = EFlightActivity::Active;
         State.Activity.FTakeoffTime = TLocalDateTime{2024, 5, 1, 9, 0, 0, 0, 120};
         State.Activity.FTakeoffFuelLbs = 12000;
         State.Takeoff.FTakeoffSequenceConfirmed = true;
@@ -53,10 +53,10 @@ TEST_F(IntegrityTest, PauseOfTwentyMinutesCancelsTheFlight)
     Pump(1000);
     EXPECT_EQ(Host.Status(), "PAUSE SIM - ANNULATION 19:59");
     Pump(1200000 - 1000 - 20);
-    EXPECT_TRUE(State.Activity.FFlightActive);
+    EXPECT_TRUE(IsFlightActive(State.Activity));
     Pump(20);
-    EXPECT_FALSE(State.Activity.FFlightActive);
-    EXPECT_TRUE(State.Activity.FIgnoreFlightUntilGround);
+    EXPECT_FALSE(IsFlightActive(State.Activity));
+    EXPECT_EQ(State.Activity.FActivity, EFlightActivity::IgnoreUntilGround);
     EXPECT_TRUE(State.Integrity.FPauseAbortTriggered);
     EXPECT_EQ(Host.Aborts, std::vector<std::string>{"55 SIM_PAUSE_20M"});
     EXPECT_EQ(Host.Deleted, (std::vector<std::string>{"AF12_LFML_LFMN.active.json", "AF12_LFML_LFMN.live"}));
@@ -73,7 +73,7 @@ TEST_F(IntegrityTest, ResumeBeforeTwentyMinutesKeepsTheFlight)
     EXPECT_EQ(Host.StatusColour, 0xFF49F279u);
     EXPECT_EQ(State.Integrity.FPauseRiskSinceTick, 0u);
     Pump(10000);
-    EXPECT_TRUE(State.Activity.FFlightActive);
+    EXPECT_TRUE(IsFlightActive(State.Activity));
     EXPECT_TRUE(State.Integrity.FFigures.FFlightCertified);
 }
 
@@ -82,7 +82,7 @@ TEST_F(IntegrityTest, PauseOnTheGroundNeverCounts)
     Sample = MakeSample(true, 0, 0, 0, 0);
     Host.Apply(HandlePauseState(State, 4, true, Last(), Host.Tick));
     Pump(1300000);
-    EXPECT_TRUE(State.Activity.FFlightActive);
+    EXPECT_TRUE(IsFlightActive(State.Activity));
     EXPECT_TRUE(Host.Statuses.empty());
 }
 
@@ -109,7 +109,7 @@ TEST_F(IntegrityTest, OnlyTheFirstCrashEndsTheFlight)
     Sample.FuelWeightLbs = 11000;
     Sample.TouchdownNormalVelocity = -12;
     Host.Apply(HandleCrashState(State, 1, false, Last(), Host.LocalNow(), Host.HasKey()));
-    EXPECT_FALSE(State.Activity.FFlightActive);
+    EXPECT_FALSE(IsFlightActive(State.Activity));
     ASSERT_EQ(Host.Finishes.size(), 1u);
     EXPECT_TRUE(Host.Finishes[0].Crash);
     EXPECT_EQ(Host.Finishes[0].CrashFlags, 1u);
@@ -120,7 +120,7 @@ TEST_F(IntegrityTest, OnlyTheFirstCrashEndsTheFlight)
     EXPECT_EQ(Host.Deleted, (std::vector<std::string>{"AF12_LFML_LFMN.active.json", "AF12_LFML_LFMN.live"}));
     EXPECT_TRUE(Host.FinalizeRates.empty());
 
-    State.Activity.FFlightActive = true; // even with a flight again, no second crash end without a reset
+    State.Activity.FActivity = EFlightActivity::Active; // even with a flight again, no second crash end without a reset
     Host.Apply(HandleCrashState(State, 1, false, Last(), Host.LocalNow(), Host.HasKey()));
     EXPECT_EQ(Host.Finishes.size(), 1u);
     Host.Apply(HandleCrashState(State, 0, true, Last(), Host.LocalNow(), Host.HasKey()));

@@ -45,10 +45,10 @@ TEST(ReadinessTest, EightSecondsUnderOneTitle)
     EXPECT_FALSE(CheckAircraftReady(s, d, 1000)); // title stored, wait starts
     EXPECT_FALSE(CheckAircraftReady(s, d, 8999)); // 7999 ms: not more than 7999
     s.FWasOnGround = false;
-    s.FFlightStateKnown = true;
+    s.FActivity = EFlightActivity::Idle;
     EXPECT_TRUE(CheckAircraftReady(s, d, 9000));
     EXPECT_TRUE(s.FAircraftReady);
-    EXPECT_FALSE(s.FFlightStateKnown);
+    EXPECT_EQ(s.FActivity, EFlightActivity::Unclassified);
     EXPECT_TRUE(s.FWasOnGround);
     // Once ready, nothing is tested any more.
     d.GForce = 0;
