@@ -6,7 +6,7 @@
 #include "UiResponsiveTransport.h"
 #include "companion/Settings.h"
 #include "records/FlightFiles.h"
-#include "service/CurlTransport.h"
+#include "service/SystemTransport.h"
 #include "service/VantrelAccount.h"
 
 #include <QApplication>
@@ -40,10 +40,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 
     // The web service account: the program owns it, the window and its account window borrow it.
-    vantrel::TVantrelAccount account(
-        vantrel::SettingsFileName(),
-        std::make_shared<vantrel::TUiResponsiveTransport>(std::make_shared<vantrel::TCurlTransport>()),
-        vantrel::DataFolder());
+    vantrel::TVantrelAccount account(vantrel::SettingsFileName(),
+                                     std::make_shared<vantrel::TUiResponsiveTransport>(vantrel::MakeSystemTransport()),
+                                     vantrel::DataFolder());
     const bool accountValidated = StartAccountSession(account);
 
     vantrel::TFrmMain window;
