@@ -88,7 +88,7 @@ gtest)
   ;;
 
 transport)
-  linuxbin="$1"
+  linuxbin="$(cd "$1" && pwd)"
   exe="$(program windows_transport_tests)"
   # A throw-away authority and three server certificates: good, expired, and for another host name.
   (
@@ -118,7 +118,7 @@ transport)
   ;;
 
 flight)
-  linuxbin="$1"
+  linuxbin="$(cd "$1" && pwd)"
   sources="$2"
   exe="$(program flightrun)"
   scenario="$sources/simulator/scenarios/demo.json"
@@ -143,19 +143,29 @@ flight)
       fail=1
     fi
   }
+  # Both read the same airport database (the Linux build's copy, when there is one), or neither does.
+  airports_linux=() airports_windows=()
+  if [ -f "$linuxbin/airports_world.dat" ]; then
+    airports_linux=(--airports "$linuxbin/airports_world.dat")
+    airports_windows=(--airports "$(winpath "$linuxbin/airports_world.dat")")
+  else
+    airports_linux=(--airports "$scratch/no-airports.dat")
+    airports_windows=(--airports "$(winpath "$scratch/no-airports.dat")")
+    : >"$scratch/no-airports.dat"
+  fi
   run_linux() { # <data folder> [flightrun options]
     local data="$1"
     shift
     env -u LOCALAPPDATA HOME="$scratch/home" XDG_DATA_HOME="$scratch/xdg" "$linuxbin/flightrun" \
-      --scenario "$scenario" --data-dir "$data" "$@" >>"$scratch/linux.out" 2>&1
+      --scenario "$scenario" --data-dir "$data" "${airports_linux[@]}" "$@" >>"$scratch/linux.out" 2>&1
   }
   # Wine gives every process its own LOCALAPPDATA, whatever the caller's environment says: --data-dir
   # sets the variable inside flightrun.exe, where the platform layer reads it.
   run_windows() { # <data folder> [flightrun options]
     local data="$1"
     shift
-    (cd "$winbuild/bin" && wine "$exe" --scenario "$(winpath "$scenario")" --data-dir "$(winpath "$data")" "$@") \
-      >>"$scratch/windows.out" 2>&1
+    (cd "$winbuild/bin" && wine "$exe" --scenario "$(winpath "$scenario")" --data-dir "$(winpath "$data")" \
+      "${airports_windows[@]}" "$@") >>"$scratch/windows.out" 2>&1
   }
   status_of() { "$@" && echo 0 || echo $?; }
 
