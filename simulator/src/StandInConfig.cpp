@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #endif
 
@@ -45,7 +47,21 @@ bool ReadFile(const std::string& path, std::string& text)
 
 std::string LibraryFolder()
 {
-#if !defined(_WIN32)
+#if defined(_WIN32)
+    HMODULE self = nullptr;
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCWSTR>(&LibraryFolder), &self)) {
+        wchar_t path[32768];
+        const DWORD n = GetModuleFileNameW(self, path, DWORD(sizeof path / sizeof path[0]));
+        const int bytes = n > 0 ? WideCharToMultiByte(CP_UTF8, 0, path, int(n), nullptr, 0, nullptr, nullptr) : 0;
+        if (bytes > 0) {
+            std::string p(std::size_t(bytes), '\0');
+            WideCharToMultiByte(CP_UTF8, 0, path, int(n), p.data(), bytes, nullptr, nullptr);
+            const auto slash = p.find_last_of("\\/");
+            return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
+        }
+    }
+#else
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) && info.dli_fname) {
         std::string p = info.dli_fname;
@@ -116,7 +132,11 @@ bool LoadScenarioText(const TStandInConfig& cfg, std::string& text, std::string&
     const std::string withExt = p.size() > 5 && p.compare(p.size() - 5, 5, ".json") == 0 ? p : p + ".json";
     for (const std::string& candidate : {p, withExt, beside + p, beside + withExt})
         if (ReadFile(candidate, text)) {
+#if defined(_WIN32)
+            const auto slash = candidate.find_last_of("/\\");
+#else
             const auto slash = candidate.find_last_of('/');
+#endif
             folder = slash == std::string::npos ? std::string(".") : candidate.substr(0, slash);
             return true;
         }

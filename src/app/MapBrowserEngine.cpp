@@ -11,24 +11,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace vantrel {
-
-namespace {
-
-// A graphics card the program may draw with shows as a render node of the kernel's display driver.
-bool MachineHasRenderNode()
-{
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (entry.path().filename().string().starts_with("renderD"))
-            return true;
-    return false;
-}
-
-} // namespace
 
 bool MapUsesGpu()
 {
@@ -37,7 +22,7 @@ bool MapUsesGpu()
         return true;
     if (choice == "0")
         return false;
-    return MachineHasRenderNode();
+    return GraphicsAcceleratorPresent();
 }
 
 void PrepareMapBrowserEngine()

@@ -5,7 +5,7 @@
 #include "MapBrowserEngine.h"
 #include "companion/Settings.h"
 #include "records/FlightFiles.h"
-#include "service/CurlTransport.h"
+#include "service/SystemTransport.h"
 #include "service/VantrelAccount.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 
     // The web service account: the program owns it, the window and its account window borrow it.
-    vantrel::TVantrelAccount account(vantrel::SettingsFileName(), std::make_shared<vantrel::TCurlTransport>(),
+    vantrel::TVantrelAccount account(vantrel::SettingsFileName(), vantrel::MakeSystemTransport(),
                                      vantrel::DataFolder());
     const bool accountValidated = StartAccountSession(account);
 

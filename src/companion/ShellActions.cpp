@@ -1,6 +1,7 @@
 #include "companion/ShellActions.h"
 
 #include "platform/Environment.h"
+#include "platform/PathText.h"
 #include "reports/PilotWorldMap.h"
 #include "util/Strings.h"
 
@@ -46,8 +47,8 @@ std::string LatestFlightReport(const std::string& flightsFolder)
     std::error_code ec;
     std::string latest;
     fs::file_time_type latestTime{};
-    for (fs::directory_iterator it(flightsFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(PathFromUtf8(flightsFolder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = Utf8FromPath(it->path().filename());
         if (name.size() < 12 || name.compare(name.size() - 12, 12, "_report.html") != 0 ||
             name.find("_LIVE_report.html") != std::string::npos || !it->is_regular_file(ec))
             continue;
@@ -58,7 +59,7 @@ std::string LatestFlightReport(const std::string& flightsFolder)
         }
         // A later file replaces the kept one only when strictly newer.
         if (latest.empty() || t > latestTime) {
-            latest = it->path().string();
+            latest = Utf8FromPath(it->path());
             latestTime = t;
         }
     }

@@ -1,5 +1,7 @@
 #include "flight/FlightFinish.h"
 
+#include "platform/PathText.h"
+
 #include "flight/FlightSummary.h"
 #include "flight/LandingEvaluation.h"
 #include "flight/LandingMarker.h"
@@ -38,16 +40,16 @@ void FillFromState(TFinishedFlight& f, const TFlightState& st)
 void DeleteRequired(const std::string& path)
 {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (!std::filesystem::exists(PathFromUtf8(path), ec))
         return;
-    if (!std::filesystem::remove(path, ec) && ec)
+    if (!std::filesystem::remove(PathFromUtf8(path), ec) && ec)
         throw EVantrelError("Suppression impossible du fichier de reprise " + path + " : " + ec.message());
 }
 
 void DeleteIgnoringErrors(const std::string& path)
 {
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    std::filesystem::remove(PathFromUtf8(path), ec);
 }
 
 // No touchdown was seen: nothing of it is given a value it was not measured with.

@@ -1,15 +1,13 @@
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include "navdata/FlightPlanParser.h"
 
 #include "navdata/NearbyJsonText.h"
 #include "platform/Environment.h"
+#include "platform/PathText.h"
 #include "platform/TextFile.h"
 #include "util/Codepage.h"
 #include "util/Errors.h"
 #include "util/Format.h"
 #include "util/Strings.h"
-
-#include <pcre2.h>
 
 #include <charconv>
 #include <cmath>
@@ -21,58 +19,6 @@ namespace vantrel {
 
 namespace {
 
-// Bounds the backtracking of one match, so that a crafted file costs a bounded time, not a frozen window.
-constexpr uint32_t kMatchLimit = 50'000'000;
-
-class TRegex {
-public:
-    explicit TRegex(const std::string& pattern)
-    {
-        int error = 0;
-        PCRE2_SIZE offset = 0;
-        FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), pattern.size(),
-                              PCRE2_CASELESS | PCRE2_DOTALL, &error, &offset, nullptr);
-        if (!FCode)
-            throw EVantrelError("Expression invalide : " + pattern);
-        FContext = pcre2_match_context_create(nullptr);
-        pcre2_set_match_limit(FContext, kMatchLimit);
-        FData = pcre2_match_data_create_from_pattern(FCode, nullptr);
-    }
-    ~TRegex()
-    {
-        pcre2_match_data_free(FData);
-        pcre2_match_context_free(FContext);
-        pcre2_code_free(FCode);
-    }
-    TRegex(const TRegex&) = delete;
-    TRegex& operator=(const TRegex&) = delete;
-
-    // Next match at or after start: false when none. Throws on the backtracking limit.
-    bool Match(std::string_view text, std::size_t start) const
-    {
-        const int rc =
-            pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, FData, FContext);
-        if (rc == PCRE2_ERROR_NOMATCH)
-            return false;
-        if (rc < 0)
-            throw EVantrelError("Plan de vol trop complexe pour être lu");
-        return true;
-    }
-    std::string_view Group(std::string_view text, int n) const
-    {
-        const PCRE2_SIZE* v = pcre2_get_ovector_pointer(FData);
-        if (n >= int(pcre2_get_ovector_count(FData)) || v[2 * n] == PCRE2_UNSET)
-            return {};
-        return text.substr(v[2 * n], v[2 * n + 1] - v[2 * n]);
-    }
-    std::size_t End() const { return pcre2_get_ovector_pointer(FData)[1]; }
-
-private:
-    pcre2_code* FCode = nullptr;
-    pcre2_match_context* FContext = nullptr;
-    pcre2_match_data* FData = nullptr;
-};
-
 bool ReadDecimal(std::string_view text, double& value)
 {
     if (text.empty())
@@ -83,7 +29,7 @@ bool ReadDecimal(std::string_view text, double& value)
 
 std::string FileNameOnly(const std::string& path)
 {
-    return std::filesystem::path(path).filename().string();
+    return Utf8FromPath(PathFromUtf8(path).filename());
 }
 
 bool IsRegexSpace(char c)
@@ -111,6 +57,88 @@ std::size_t FindNoCase(std::string_view text, std::string_view what, std::size_t
             return i;
     }
     return std::string_view::npos;
+}
+
+// The two patterns the file needs, matched by hand in one forward pass each, with the results a
+// backtracking engine gives for them (caseless, ASCII classes); no input can make them take more than
+// linear time.
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// `^\s*([NSEW])\s*(\d+)[^0-9]+(\d+)[^0-9]+([0-9]+(?:\.[0-9]+)?)`: each run is as long as it can be, and
+// no shorter run could let the next part match, so the first try is the only one.
+struct TCoordinateMatch {
+    char Hemisphere = 0;
+    std::string_view Degrees, Minutes, Seconds;
+};
+
+bool MatchCoordinate(std::string_view text, TCoordinateMatch& m)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto run = [&](bool digits) {
+        const std::size_t from = i;
+        while (i < n && IsDigit(text[i]) == digits)
+            ++i;
+        return text.substr(from, i - from);
+    };
+    while (i < n && IsRegexSpace(text[i]))
+        ++i;
+    if (i == n)
+        return false;
+    const char h = UpperChar(text[i]);
+    if (h != 'N' && h != 'S' && h != 'E' && h != 'W')
+        return false;
+    m.Hemisphere = text[i++];
+    while (i < n && IsRegexSpace(text[i]))
+        ++i;
+    m.Degrees = run(true);
+    if (m.Degrees.empty() || run(false).empty())
+        return false;
+    m.Minutes = run(true);
+    if (m.Minutes.empty() || run(false).empty())
+        return false;
+    const std::size_t secondsFrom = i;
+    if (run(true).empty())
+        return false;
+    if (i + 1 < n && text[i] == '.' && IsDigit(text[i + 1])) {
+        ++i;
+        run(true);
+    }
+    m.Seconds = text.substr(secondsFrom, i - secondsFrom);
+    return true;
+}
+
+// `\bid\s*=\s*["']([^"']+)["']`, leftmost match: the value of the first id attribute, quoted either way.
+bool MatchIdAttribute(std::string_view text, std::string_view& value)
+{
+    const std::size_t n = text.size();
+    for (std::size_t at = FindNoCase(text, "id", 0); at != std::string_view::npos;
+         at = FindNoCase(text, "id", at + 1)) {
+        if (at > 0 && IsWordChar(text[at - 1]))
+            continue;
+        std::size_t i = at + 2;
+        while (i < n && IsRegexSpace(text[i]))
+            ++i;
+        if (i == n || text[i] != '=')
+            continue;
+        ++i;
+        while (i < n && IsRegexSpace(text[i]))
+            ++i;
+        if (i == n || (text[i] != '"' && text[i] != '\''))
+            continue;
+        const std::size_t from = ++i;
+        while (i < n && text[i] != '"' && text[i] != '\'')
+            ++i;
+        if (i == from || i == n)
+            continue;
+        value = text.substr(from, i - from);
+        return true;
+    }
+    return false;
 }
 
 // The elements `<tag(?:\s[^>]*)?>(.*?)</tag>` and `<ATCWaypoint\b([^>]*)>(.*?)</ATCWaypoint>`, caseless,
@@ -198,11 +226,6 @@ constexpr std::size_t kMaxAttributesBytes = 64 * 1024;
 
 } // namespace
 
-struct TFlightPlanParser::TImpl {
-    TRegex Coordinate{R"(^\s*([NSEW])\s*(\d+)[^0-9]+(\d+)[^0-9]+([0-9]+(?:\.[0-9]+)?))"};
-    TRegex IdAttribute{R"(\bid\s*=\s*["']([^"']+)["'])"};
-};
-
 std::string DecodePlanBytes(std::string_view bytes)
 {
     if (bytes.size() < 2)
@@ -227,30 +250,27 @@ std::string DecodePlanBytes(std::string_view bytes)
     return text;
 }
 
-TFlightPlanParser::TFlightPlanParser() : FImpl(std::make_unique<TImpl>()) {}
-TFlightPlanParser::~TFlightPlanParser() = default;
-
 namespace {
 
-bool ParseCoordinateWith(const TRegex& re, std::string_view text, double& degrees)
+bool ParseCoordinateText(std::string_view text, double& degrees)
 {
     degrees = 0;
     const std::string trimmed = Trim(text);
-    if (!re.Match(trimmed, 0))
+    TCoordinateMatch match;
+    if (!MatchCoordinate(trimmed, match))
         return false;
     double d = 0, m = 0, s = 0;
-    if (!ReadDecimal(re.Group(trimmed, 2), d) || !ReadDecimal(re.Group(trimmed, 3), m) ||
-        !ReadDecimal(re.Group(trimmed, 4), s))
+    if (!ReadDecimal(match.Degrees, d) || !ReadDecimal(match.Minutes, m) || !ReadDecimal(match.Seconds, s))
         return false;
     double value = d + m / 60.0 + s / 3600.0;
-    const char letter = re.Group(trimmed, 1)[0];
+    const char letter = match.Hemisphere;
     if (letter == 'S' || letter == 's' || letter == 'W' || letter == 'w')
         value = -value;
     degrees = value;
     return true;
 }
 
-bool ParsePositionWith(const TRegex& re, std::string_view text, double& lat, double& lon, double& alt)
+bool ParsePositionText(std::string_view text, double& lat, double& lon, double& alt)
 {
     lat = lon = alt = 0;
     std::vector<std::string_view> parts;
@@ -265,7 +285,7 @@ bool ParsePositionWith(const TRegex& re, std::string_view text, double& lat, dou
     if (parts.size() < 2)
         return false;
     double la = 0, lo = 0;
-    if (!ParseCoordinateWith(re, parts[0], la) || !ParseCoordinateWith(re, parts[1], lo))
+    if (!ParseCoordinateText(parts[0], la) || !ParseCoordinateText(parts[1], lo))
         return false;
     lat = la;
     lon = lo;
@@ -298,14 +318,12 @@ void AppendPoint(std::string& out, std::string_view id, std::string_view type, d
 
 bool ParsePlnCoordinate(std::string_view text, double& degrees)
 {
-    const TRegex re(R"(^\s*([NSEW])\s*(\d+)[^0-9]+(\d+)[^0-9]+([0-9]+(?:\.[0-9]+)?))");
-    return ParseCoordinateWith(re, text, degrees);
+    return ParseCoordinateText(text, degrees);
 }
 
 bool ParsePlnPosition(std::string_view text, double& lat, double& lon, double& alt)
 {
-    const TRegex re(R"(^\s*([NSEW])\s*(\d+)[^0-9]+(\d+)[^0-9]+([0-9]+(?:\.[0-9]+)?))");
-    return ParsePositionWith(re, text, lat, lon, alt);
+    return ParsePositionText(text, lat, lon, alt);
 }
 
 std::string TFlightPlanParser::ReadXmlTagValue(std::string_view text, std::string_view tag) const
@@ -322,10 +340,8 @@ TFlightPlan TFlightPlanParser::ParseText(std::string_view text, std::string_view
     plan.DepartureId = ReadXmlTagValue(text, "DepartureID");
     plan.DestinationId = ReadXmlTagValue(text, "DestinationID");
     double alt = 0;
-    plan.DepKnown =
-        ParsePositionWith(FImpl->Coordinate, ReadXmlTagValue(text, "DepartureLLA"), plan.DepLat, plan.DepLon, alt);
-    plan.DestKnown =
-        ParsePositionWith(FImpl->Coordinate, ReadXmlTagValue(text, "DestinationLLA"), plan.DestLat, plan.DestLon, alt);
+    plan.DepKnown = ParsePositionText(ReadXmlTagValue(text, "DepartureLLA"), plan.DepLat, plan.DepLon, alt);
+    plan.DestKnown = ParsePositionText(ReadXmlTagValue(text, "DestinationLLA"), plan.DestLat, plan.DestLon, alt);
 
     std::string points = "[";
     int written = 0;
@@ -338,8 +354,9 @@ TFlightPlan TFlightPlanParser::ParseText(std::string_view text, std::string_view
         at = wp.End;
         const std::string_view attributes = wp.Attributes;
         const std::string_view body = wp.Body;
-        std::string id = (attributes.size() <= kMaxAttributesBytes && FImpl->IdAttribute.Match(attributes, 0))
-                             ? Trim(FImpl->IdAttribute.Group(attributes, 1))
+        std::string_view idValue;
+        std::string id = (attributes.size() <= kMaxAttributesBytes && MatchIdAttribute(attributes, idValue))
+                             ? Trim(idValue)
                              : std::string();
         if (id.empty())
             id = ReadXmlTagValue(body, "ICAOIdent");
@@ -347,7 +364,7 @@ TFlightPlan TFlightPlanParser::ParseText(std::string_view text, std::string_view
             id = "WP" + std::to_string(written + 1);
         const std::string type = ReadXmlTagValue(body, "ATCWaypointType");
         double lat = 0, lon = 0, a = 0;
-        if (ParsePositionWith(FImpl->Coordinate, ReadXmlTagValue(body, "WorldPosition"), lat, lon, a)) {
+        if (ParsePositionText(ReadXmlTagValue(body, "WorldPosition"), lat, lon, a)) {
             AppendPoint(points, id, type, lat, lon, a);
             ++written;
         }
@@ -382,7 +399,7 @@ TFlightPlan TFlightPlanParser::ParseFile(const std::string& path) const
         return plan;
     }
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const auto size = std::filesystem::file_size(PathFromUtf8(path), ec);
     if (!ec && size > kMaxFlightPlanBytes)
         throw EVantrelError("Plan de vol trop volumineux (" + std::to_string(size / (1024 * 1024)) + " Mo)");
     std::string bytes;

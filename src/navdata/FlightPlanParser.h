@@ -1,11 +1,10 @@
 #pragma once
 // Reader of the simulator's flight plan files (.pln, XML) over the whole text, with no XML parser (element
-// scans in one pass, PCRE2 expressions for the coordinates and the id attribute): the points for the map, a one-line
-// summary, and the two airports for the direct route. Bad content never raises: what cannot be read is skipped and the
-// summary counts what was kept.
+// scans in one pass, hand-written matchers for the coordinates and the id attribute, linear in the text): the points
+// for the map, a one-line summary, and the two airports for the direct route. Bad content never raises: what cannot be
+// read is skipped and the summary counts what was kept.
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,25 +26,16 @@ bool ParsePlnCoordinate(std::string_view text, double& degrees);
 // "lat,lon[,alt]": false when either coordinate is unreadable; an unreadable altitude is 0.
 bool ParsePlnPosition(std::string_view text, double& lat, double& lon, double& alt);
 
-// The compiled expressions, built once; one parser serves every file.
+// One parser serves every file.
 class TFlightPlanParser {
 public:
-    TFlightPlanParser();
-    ~TFlightPlanParser();
-    TFlightPlanParser(const TFlightPlanParser&) = delete;
-    TFlightPlanParser& operator=(const TFlightPlanParser&) = delete;
-
     // Trimmed content of the first element named tag (case ignored), entities left as written; "" when none.
     std::string ReadXmlTagValue(std::string_view text, std::string_view tag) const;
     // The plan in the decoded text; fileName (without folder) names a plan without title or airports.
     TFlightPlan ParseText(std::string_view text, std::string_view fileName) const;
     // Reads and decodes the file (UTF-8 or UTF-16 with mark). Throws EVantrelError when the file cannot be
-    // read, is too large, or is too tangled for the expressions.
+    // read or is too large.
     TFlightPlan ParseFile(const std::string& path) const;
-
-private:
-    struct TImpl;
-    std::unique_ptr<TImpl> FImpl;
 };
 
 // The decoded text of a plan file's bytes: fewer than 2 bytes give ""; FF FE: UTF-16 LE, FE FF: UTF-16 BE,

@@ -3,10 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#ifndef _WIN32
 #include <sys/time.h>
+#endif
 
 namespace vantrel {
 
+#ifndef _WIN32
+// The machine's clocks here; windows/SystemClock.cpp reads Windows' own.
 uint64_t TSystemClock::TickMs()
 {
     timespec ts{};
@@ -33,6 +37,7 @@ TLocalDateTime TSystemClock::LocalNow()
     t.UtcOffsetMinutes = int(local.tm_gmtoff / 60);
     return t;
 }
+#endif
 
 TSteppedClock::TSteppedClock(uint64_t startTick, TLocalDateTime startLocal)
     : FTick(startTick), FStartTick(startTick), FStartLocal(startLocal)

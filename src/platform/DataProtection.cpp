@@ -63,6 +63,11 @@ bool CreateKeyFile(const std::string& folder, const std::string& path)
 
 } // namespace
 
+void WipeBytes(void* data, std::size_t size)
+{
+    sodium_memzero(data, size);
+}
+
 TDataProtection::TDataProtection(std::string keyFolder) : FKeyFolder(std::move(keyFolder)) {}
 
 bool TDataProtection::LoadKey(unsigned char* key, std::string& error)

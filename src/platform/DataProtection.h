@@ -1,7 +1,8 @@
 #pragma once
-// Protection of secrets at rest for the current user (DPAPI on Windows). Here: libsodium secretbox
-// under a random 32-byte key kept in the data folder with mode 0600.
+// Protection of secrets at rest for the current user. On Windows: DPAPI, user scope (the key folder is not
+// used). Elsewhere: libsodium secretbox under a random 32-byte key kept in the data folder with mode 0600.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,8 @@ private:
     bool LoadKey(unsigned char* key, std::string& error);
     std::string FKeyFolder;
 };
+
+// Overwrites a secret's bytes in a way the compiler cannot drop as a dead store.
+void WipeBytes(void* data, std::size_t size);
 
 } // namespace vantrel

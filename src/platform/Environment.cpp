@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -66,6 +67,11 @@ std::string GetEnv(const char* name)
     return v ? std::string(v) : std::string();
 }
 
+bool SetEnv(const char* name, const std::string& value)
+{
+    return setenv(name, value.c_str(), 1) == 0;
+}
+
 void SetEnvDefault(const char* name, const char* value)
 {
     setenv(name, value, 0);
@@ -74,6 +80,16 @@ void SetEnvDefault(const char* name, const char* value)
 bool RunningAsAdministrator()
 {
     return geteuid() == 0;
+}
+
+bool GraphicsAcceleratorPresent()
+{
+    // A graphics card shows as a render node of the kernel's display driver.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD"))
+            return true;
+    return false;
 }
 
 std::string LocalAppDataFolder()

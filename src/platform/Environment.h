@@ -8,10 +8,15 @@ namespace vantrel {
 
 // Value of an environment variable, empty when unset.
 std::string GetEnv(const char* name);
-// Sets an environment variable for this process and the programs it starts, unless it is already set.
+// Sets an environment variable for this process, the libraries it loads and the programs it starts;
+// false when it cannot.
+bool SetEnv(const char* name, const std::string& value);
+// The same, unless it is already set.
 void SetEnvDefault(const char* name, const char* value);
 // True when the program runs with the system administrator's rights (root here).
 bool RunningAsAdministrator();
+// True when the machine has a graphics card the program may draw with.
+bool GraphicsAcceleratorPresent();
 // LOCALAPPDATA when set; otherwise $XDG_DATA_HOME or ~/.local/share; empty when none can be found.
 std::string LocalAppDataFolder();
 // The user's Documents folder (XDG documents folder, or ~/Documents).

@@ -4,9 +4,7 @@
 #include "util/Codepage.h"
 #include "util/Strings.h"
 
-#include <cerrno>
 #include <climits>
-#include <unistd.h>
 #include <vector>
 
 namespace vantrel {
@@ -40,7 +38,7 @@ bool LoadDocument(const std::string& path, TIniDocument& doc)
 {
     std::string raw;
     if (!ReadFileBytes(path, raw))
-        return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT;
+        return PathAbsent(path);
     std::string text;
     if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         doc.Encoding = TIniEncoding::Utf8Bom;

@@ -14,8 +14,6 @@ namespace vantrel {
 
 namespace {
 
-const char kBom[] = "\xEF\xBB\xBF";
-
 bool Fail(std::string* error, const std::string& what, const std::string& path, int err)
 {
     if (error)
@@ -47,20 +45,6 @@ int OpenRegularFileToRead(const std::string& path, EReadLinks links, std::size_t
 }
 
 } // namespace
-
-bool ReplaceFileParts(const std::string& path, std::initializer_list<std::string_view> parts,
-                      EFileDurability durability, std::string* error)
-{
-    auto part = parts.begin();
-    return ReplaceFileByPieces(
-        path,
-        [&]() {
-            while (part != parts.end() && part->empty())
-                ++part; // an empty piece would end the content
-            return part == parts.end() ? std::string_view() : *part++;
-        },
-        durability, error);
-}
 
 bool ReplaceFileByPieces(const std::string& path, const std::function<std::string_view()>& nextPiece,
                          EFileDurability durability, std::string* error)
@@ -108,35 +92,6 @@ bool ReplaceFileByPieces(const std::string& path, const std::function<std::strin
         }
     }
     return true;
-}
-
-bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string* error)
-{
-    return ReplaceFileParts(path, {bytes}, EFileDurability::PowerLoss, error);
-}
-
-bool WriteUtf8BomLines(const std::string& path, const std::vector<std::string>& lines, std::string* error)
-{
-    std::string bytes = kBom;
-    std::size_t total = bytes.size();
-    for (const auto& l : lines)
-        total += l.size() + 2;
-    bytes.reserve(total);
-    for (const auto& l : lines) {
-        bytes += l;
-        bytes += "\r\n";
-    }
-    return ReplaceFileContent(path, bytes, error);
-}
-
-bool WriteUtf8BomText(const std::string& path, const std::string& text, std::string* error)
-{
-    return ReplaceFileParts(path, {std::string_view(kBom, 3), text}, EFileDurability::PowerLoss, error);
-}
-
-bool WriteUtf8BomText(const std::string& path, std::string_view text, EFileDurability durability, std::string* error)
-{
-    return ReplaceFileParts(path, {std::string_view(kBom, 3), text}, durability, error);
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes, std::string* error)
@@ -260,6 +215,11 @@ bool ReadFileInLinePieces(const std::string& path, const std::function<void(std:
     return true;
 }
 
+bool PathAbsent(const std::string& path)
+{
+    return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT;
+}
+
 bool IsRegularFileNoLink(const std::string& path)
 {
     struct stat st {};
@@ -295,15 +255,6 @@ bool DeleteFileIfPresent(const std::string& path, std::string* error)
     if (::unlink(path.c_str()) == 0 || errno == ENOENT)
         return true;
     return Fail(error, "Impossible de supprimer le fichier", path, errno);
-}
-
-bool ReadUtf8Text(const std::string& path, std::string& out, EReadLinks links, std::size_t maxBytes)
-{
-    if (!ReadFileBytes(path, out, links, maxBytes))
-        return false;
-    if (out.compare(0, 3, kBom) == 0)
-        out.erase(0, 3);
-    return true;
 }
 
 } // namespace vantrel

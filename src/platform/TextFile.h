@@ -74,6 +74,8 @@ bool ReadFileInLinePieces(const std::string& path, const std::function<void(std:
 bool ReadUtf8Text(const std::string& path, std::string& out, EReadLinks links = EReadLinks::Follow,
                   std::size_t maxBytes = kMaxReadFileBytes);
 
+// True when nothing at all is at the path (a failure to look counts as present).
+bool PathAbsent(const std::string& path);
 // True for a regular file at the path itself (a link, even to a regular file, is not one).
 bool IsRegularFileNoLink(const std::string& path);
 

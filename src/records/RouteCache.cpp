@@ -1,6 +1,7 @@
 #include "records/RouteCache.h"
 
 #include "platform/Environment.h"
+#include "platform/PathText.h"
 #include "platform/TextFile.h"
 #include "records/FlightFiles.h"
 #include "records/JsonRead.h"
@@ -153,7 +154,7 @@ bool SaveActiveRouteCache(const TRouteCacheState& route, const std::string& trac
 int64_t FileAgeHours(const std::string& path)
 {
     std::error_code ec;
-    const auto written = std::filesystem::last_write_time(path, ec);
+    const auto written = std::filesystem::last_write_time(PathFromUtf8(path), ec);
     if (ec)
         return -1;
     const auto diff = std::filesystem::file_time_type::clock::now() - written;

@@ -1,6 +1,7 @@
 #include "reports/PilotWorldMap.h"
 
 #include "platform/Environment.h"
+#include "platform/PathText.h"
 #include "platform/TextFile.h"
 #include "records/TelemetryFormat.h"
 #include "reports/ReportFrame.h"
@@ -119,13 +120,13 @@ TWorldMapData CollectWorldMapData(const std::string& flightsFolder)
     namespace fs = std::filesystem;
     TWorldMapData data;
     std::error_code ec;
-    for (fs::directory_iterator it(flightsFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!SameTextAscii(it->path().extension().string(), ".json") ||
+    for (fs::directory_iterator it(PathFromUtf8(flightsFolder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = Utf8FromPath(it->path().filename());
+        if (!SameTextAscii(Utf8FromPath(it->path().extension()), ".json") ||
             (name.size() >= 12 && SameTextAscii(std::string_view(name).substr(name.size() - 12), ".active.json")))
             continue;
         std::string text;
-        if (!it->is_regular_file(ec) || !ReadFileBytes(it->path().string(), text, EReadLinks::Refuse))
+        if (!it->is_regular_file(ec) || !ReadFileBytes(Utf8FromPath(it->path()), text, EReadLinks::Refuse))
             continue;
         const auto summary = ReadFlightSummaryText(text);
         if (!summary || summary->FTelemetryFile.empty())
@@ -298,7 +299,7 @@ bool GeneratePilotWorldMap(const std::string& flightsFolder, const std::string& 
     if (!DirectoryExists(flightsFolder))
         return false;
     const std::string html = BuildPilotWorldMapPage(CollectWorldMapData(flightsFolder));
-    const std::string folder = std::filesystem::path(outputPath).parent_path().string();
+    const std::string folder = Utf8FromPath(PathFromUtf8(outputPath).parent_path());
     if (!folder.empty())
         ForceDirectories(folder);
     WriteReportPage(outputPath, html);

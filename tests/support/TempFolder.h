@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,10 +17,22 @@ class TTempFolder {
 public:
     explicit TTempFolder(const std::string& prefix = "vantrel-test")
     {
+#ifdef _WIN32
+        // No mkdtemp on Windows: a new folder under a random name, created only if nobody has it yet.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && FPath.empty(); ++attempt) {
+            const auto path = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path))
+                FPath = path.string();
+        }
+        if (FPath.empty())
+            throw std::runtime_error("temporary folder not created");
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         FPath = pattern;
+#endif
     }
     ~TTempFolder()
     {
@@ -29,8 +42,14 @@ public:
     TTempFolder(const TTempFolder&) = delete;
     TTempFolder& operator=(const TTempFolder&) = delete;
 
-    const std::string& Path() const { return FPath; }
-    std::string File(const std::string& name) const { return FPath + "/" + name; }
+    const std::string& Path() const
+    {
+        return FPath;
+    }
+    std::string File(const std::string& name) const
+    {
+        return FPath + "/" + name;
+    }
     // Names of the entries in the folder, sorted, each followed by ";".
     std::string Listing() const
     {

@@ -4,11 +4,10 @@
 
 #include "AirportsConverter.h"
 
+#include "platform/Clock.h"
 #include "platform/TextFile.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <map>
 #include <string>
@@ -17,12 +16,7 @@ namespace {
 
 std::string Today()
 {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
-    return buf;
+    return vantrel::FormatLocalDateTime(vantrel::TSystemClock().LocalNow()).substr(0, 10); // yyyy-mm-dd
 }
 
 int Usage()

@@ -4,7 +4,7 @@
 #include "platform/Environment.h"
 #include "platform/IniFile.h"
 #include "records/FlightFiles.h"
-#include "service/CurlTransport.h"
+#include "service/SystemTransport.h"
 
 #include <fstream>
 
@@ -32,8 +32,7 @@ bool OpenRunnerAccount(const TRunnerOptions& options, TRunnerAccount& out, std::
         return true;
     const std::string settings = SettingsFileName();
     TIniFile(settings).WriteString("Server", "BaseUrl", options.ServiceUrl);
-    out.Account = std::make_unique<TVantrelAccount>(settings, std::make_shared<TCurlTransport>(options.ServiceCaFile),
-                                                    DataFolder());
+    out.Account = std::make_unique<TVantrelAccount>(settings, MakeSystemTransport(options.ServiceCaFile), DataFolder());
     TVantrelAccount& account = *out.Account;
     account.LoadIdentity();
     std::string message;

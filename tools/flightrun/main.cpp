@@ -13,6 +13,7 @@
 #include "companion/NullMapPage.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "platform/PathText.h"
 #include "util/NumberFormat.h"
 
 #include <algorithm>
@@ -33,15 +34,6 @@ using namespace vantrel;
 constexpr uint64_t kPumpMs = 20;
 constexpr uint64_t kAutoConnectMs = 2000;
 constexpr const char* kSimulatorClosed = "MSFS 2024 a été fermé";
-
-bool SetEnvironment(const char* name, const std::string& value)
-{
-#ifdef _WIN32
-    return _putenv_s(name, value.c_str()) == 0;
-#else
-    return setenv(name, value.c_str(), 1) == 0;
-#endif
-}
 
 struct TRunCounts {
     uint64_t Samples = 0;
@@ -118,26 +110,26 @@ int Run(const TRunnerOptions& options)
     namespace fs = std::filesystem;
     if (!options.DataDir.empty()) {
         std::error_code ec;
-        const fs::path dir = fs::absolute(options.DataDir, ec);
-        if (ec || !ForceDirectories(dir.string())) {
+        const fs::path dir = fs::absolute(PathFromUtf8(options.DataDir), ec);
+        if (ec || !ForceDirectories(Utf8FromPath(dir))) {
             std::fprintf(stderr, "flightrun: dossier de données impossible à créer : %s\n", options.DataDir.c_str());
             return 2;
         }
-        SetEnvironment("LOCALAPPDATA", dir.string());
+        SetEnv("LOCALAPPDATA", Utf8FromPath(dir));
     }
     if (!options.Scenario.empty()) {
         std::error_code ec;
-        const fs::path file = fs::absolute(options.Scenario, ec);
+        const fs::path file = fs::absolute(PathFromUtf8(options.Scenario), ec);
         if (ec || !fs::is_regular_file(file, ec)) {
             std::fprintf(stderr, "flightrun: scénario introuvable : %s\n", options.Scenario.c_str());
             return 2;
         }
-        SetEnvironment("VANTREL_SIM_SCENARIO", file.string());
+        SetEnv("VANTREL_SIM_SCENARIO", Utf8FromPath(file));
     }
     // One simulated frame per pump, so a run is the same on every machine.
-    SetEnvironment("VANTREL_SIM_CLOCK", "stepped:" + std::to_string(kPumpMs));
+    SetEnv("VANTREL_SIM_CLOCK", "stepped:" + std::to_string(kPumpMs));
     if (options.SimStartAtSeconds && *options.SimStartAtSeconds > 0)
-        SetEnvironment("VANTREL_SIM_START_AT", std::to_string(*options.SimStartAtSeconds));
+        SetEnv("VANTREL_SIM_START_AT", std::to_string(*options.SimStartAtSeconds));
 
     // Before the companion: the account outlives it.
     TRunnerAccount account;
@@ -163,11 +155,11 @@ int Run(const TRunnerOptions& options)
     companionOptions.BackgroundFileWrites = true;
     if (options.AirportsFile) {
         std::error_code ec;
-        if (!fs::is_regular_file(*options.AirportsFile, ec)) {
+        if (!fs::is_regular_file(PathFromUtf8(*options.AirportsFile), ec)) {
             std::fprintf(stderr, "flightrun: base aéroports introuvable : %s\n", options.AirportsFile->c_str());
             return 2;
         }
-        companionOptions.AirportsFile = fs::absolute(*options.AirportsFile, ec).string();
+        companionOptions.AirportsFile = Utf8FromPath(fs::absolute(PathFromUtf8(*options.AirportsFile), ec));
     }
     TFlightCompanion companion(view, clock, map, companionOptions);
     if (account.Account)

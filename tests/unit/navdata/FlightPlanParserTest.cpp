@@ -45,6 +45,14 @@ TEST(PlnCoordinateTest, Table)
         {"X49° 0' 1\"", false, 0},
         {"N49°", false, 0},
         {"", false, 0},
+        // Each run of digits and of separators is taken whole; the seconds keep a decimal part only
+        // when a digit follows the point.
+        {"n 12abc34.5.6", true, 12 + 34 / 60.0 + 5.6 / 3600},
+        {"E1\n2\n3.", true, 1 + 2 / 60.0 + 3 / 3600.0},
+        {"S1 2 3.x", true, -(1 + 2 / 60.0 + 3 / 3600.0)},
+        {"N1 2", false, 0},
+        {"N 1 2 ", false, 0},
+        {"NE1 2 3", false, 0},
     };
     for (const Case& c : cases) {
         double d = 99;
@@ -143,6 +151,31 @@ TEST(FlightPlanParserTest, FilesInEveryEncodingAndBadFiles)
         binary[i] = char(i * 37);
     EXPECT_EQ(parser.ParseFile(write("bin.pln", binary)).PointsJson, "[]");
     EXPECT_THROW(parser.ParseFile(write("huge.pln", std::string(kMaxFlightPlanBytes + 1, ' '))), EVantrelError);
+}
+
+TEST(FlightPlanParserTest, TheIdAttributeIsTheFirstQuotedOneOfThatName)
+{
+    struct Case {
+        const char* Attributes;
+        const char* Id;
+    };
+    const Case cases[] = {
+        {" id=\"A1\"", "A1"},
+        {" ID = 'b 2' ", "b 2"},
+        {" xid=\"no\" id=\"yes\"", "yes"},    // a word character before the name: another attribute
+        {" data-id=\"dash\"", "dash"},        // a dash is no word character
+        {" id=\"\" id=\"second\"", "second"}, // an empty value is no match
+        {" id=\"mixed'", "mixed"},            // either quote ends it
+        {" id=unquoted", "WP1"},              // none: the numbered name
+        {" id=\"open", "WP1"},
+    };
+    const TFlightPlanParser parser;
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string("<ATCWaypoint") + c.Attributes + "><WorldPosition>N1 0 0,E1 0 0</WorldPosition></ATCWaypoint>";
+        const std::string points = parser.ParseText(text, "x.pln").PointsJson;
+        EXPECT_EQ(points.rfind("[{\"id\":\"" + std::string(c.Id) + "\",", 0), 0u) << c.Attributes << " -> " << points;
+    }
 }
 
 TEST(FlightPlanParserTest, ThousandsOfOpenTagsWithoutEndAreReadOnce)
