@@ -30,7 +30,7 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
 {
     const char* phase = ComputeFlightPhase(d);
     const std::string_view dest = Destination(d);
-    const bool mapReady = FMap.Ready();
+    const bool mapReady = FPage.Ready();
     const bool cards = FAssistantView != nullptr;
     if (!cards && !mapReady)
         return;
@@ -48,7 +48,7 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
         BuildFlightAssistant(d, phase, FRunway, FTracking.State().Approach, FAssistant);
         FAssistantView->ShowAssistant(FAssistant.Card);
         if (mapReady)
-            FMap.RunScript(FAssistant.Call);
+            FPage.SetFlightAssistant(FAssistant.Call);
         FAssistantView->BringCardsToFront();
     }
 
@@ -64,9 +64,9 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
         }
         const TDescentAdvice advice = ComputeDescentAdvice(FDescent, d, phase, in);
         BuildTopOfDescentCall(FCall, advice, d, &FDescentNumbers);
-        FMap.RunScript(FCall);
+        FPage.SetTopOfDescent(FCall);
         BuildVerticalNavigationCall(FCall, advice, d, &FDescentNumbers);
-        FMap.RunScript(FCall);
+        FPage.SetVerticalNavigation(FCall);
     }
 
     if (cards) {
@@ -78,7 +78,7 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
             in.Runway = FRunway;
             in.CentrelineErrorDeg = centrelineError;
             BuildDashboardCall(FCall, d, phase, FTracking.State(), in);
-            FMap.RunScript(FCall);
+            FPage.SetLiveFlightDashboard(FCall);
         }
         FAssistantView->BringCardsToFront();
     }

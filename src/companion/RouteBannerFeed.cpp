@@ -36,7 +36,7 @@ void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample, TRouteRe
         FCallStale = true;
     if (Refresh(FDest, efbDest.empty() ? TrimView(sample.DestinationAirport()) : efbDest))
         FCallStale = true;
-    if (!FMap.Ready())
+    if (!FPage.Ready())
         return;
     const TRouteBannerFigures figures = RouteBannerFigures(sample, remaining.Nm, remaining.Known, FClock.LocalNow());
     if (FCallStale || !FBuiltFrom.Same(figures)) {
@@ -47,7 +47,7 @@ void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample, TRouteRe
     if (FCall == FLastSent)
         return;
     FLastSent = FCall;
-    FMap.RunScript(FCall);
+    FPage.SetFlightTopBanner(FCall);
 }
 
 } // namespace vantrel

@@ -15,8 +15,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* kResetTransientPanels = "resetTransientFlightPanels();";
-
 bool OnGround(const TAircraftSample& s)
 {
     return s.OnGround;

@@ -1,0 +1,131 @@
+#include "companion/FlightPanels.h"
+
+#include "flight/LandingMarker.h"
+#include "flight/LandingScores.h"
+#include "flight/TakeoffAnalysis.h"
+
+#include <string>
+
+namespace vantrel {
+
+void ShowTakeoffAnalysis(TMapPageCalls page, const TTakeoffState& s)
+{
+    if (!page.Ready())
+        return;
+    const TTakeoffScores sc = ComputeTakeoffScores(s);
+    TTakeoffAnalysisPanel p;
+    p.Score = sc.Overall;
+    p.TaxiScore = sc.Taxi;
+    p.RotationScore = sc.Rotation;
+    p.BankScore = sc.Bank;
+    p.ClimbScore = sc.Climb;
+    p.TaxiQuality = sc.TaxiQuality;
+    p.RotationQuality = sc.RotationQuality;
+    p.ClimbQuality = sc.ClimbQuality;
+    p.TaxiTime = s.FTaxiDurationSec;
+    p.TaxiDistance = s.FTaxiDistanceNm;
+    p.TaxiMax = s.FTaxiMaxSpeedKt;
+    p.RollTime = s.FTakeoffRollDurationSec;
+    p.RollDistance = s.FTakeoffRollDistanceNm;
+    p.RotationIas = s.FRotationIasKt;
+    p.RotationGs = s.FRotationGsKt;
+    p.Pitch = s.FRotationPitchDeg;
+    p.Bank = s.FRotationBankDeg;
+    p.Flaps = s.FRotationFlaps;
+    p.Crosswind = s.FTakeoffCrosswindKt;
+    p.InitialVs = s.FInitialClimbMaxVs;
+    p.MaxPitch = s.FInitialClimbMaxPitch;
+    p.MaxBank = s.FInitialClimbMaxBank;
+    page.ShowTakeoffAnalysis(p);
+}
+
+void SendTouchdownMarker(TMapPageCalls page, const TTouchdownState& s)
+{
+    if (!page.Ready() || !TouchdownMarkerKnown(s))
+        return;
+    TTouchdownMarker m;
+    m.Lat = s.FLastTouchdownLat;
+    m.Lon = s.FLastTouchdownLon;
+    m.Fpm = s.FLastLandingFpm;
+    m.G = s.FLastTouchdownG;
+    m.Gs = s.FLastTouchdownSpeed;
+    m.Runway = s.FLastTouchdownRunway;
+    m.Score = s.FLastGlobalScore;
+    page.SetTouchdownMarker(m);
+}
+
+void ShowLandingCard(TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent, double crosswind,
+                     double centerlineError, double distanceToThreshold, const TLandingCardInputs& in,
+                     ILandingCardView* card, TMapPageCalls page)
+{
+    if (card == nullptr)
+        return;
+    const TLandingCardContent content = LandingCardContent(s, d, runwayIdent, crosswind, centerlineError, in);
+    if (page.Ready()) {
+        const TLandingSubScores sub = LandingSubScores(d, s.FLastLandingFpm, centerlineError, distanceToThreshold);
+        const std::string runway = LandingRunwayText(runwayIdent);
+        TLandingAnalysisPanel p;
+        p.Runway = runway;
+        p.Fpm = s.FLastLandingFpm;
+        p.Global = s.FLastGlobalScore;
+        p.G = d.GForce;
+        p.Gs = d.GroundSpeed;
+        p.Pitch = d.PitchDegrees;
+        p.Bank = d.BankDegrees;
+        p.Crosswind = crosswind;
+        p.HeadingError = centerlineError;
+        p.Tdz = distanceToThreshold;
+        p.Smooth = sub.Smooth;
+        p.GScore = sub.GScore;
+        p.Align = sub.Align;
+        p.Zone = sub.Zone;
+        p.Approach = in.FApproachFinalScore;
+        page.ShowLandingAnalysis(p);
+    }
+    card->ShowLandingCard(content);
+    NoteLandingCardShown(s, in.NowTick);
+}
+
+void ExpireLandingCard(const TTouchdownState& s, ILandingCardView* card, uint64_t nowTick)
+{
+    if (card == nullptr || !LandingCardExpired(s, nowTick))
+        return;
+    if (card->LandingCardVisible())
+        card->HideLandingCard();
+}
+
+void SendPostFlightDebrief(TMapPageCalls page, const TFinishedFlight& f)
+{
+    if (!page.Ready())
+        return;
+    const std::string duration = FormatFlightDuration(f.FFlightSeconds);
+    TPostFlightDebrief d;
+    d.Departure = f.FDepartureIdent;
+    d.Arrival = f.FArrivalIdent;
+    d.Flight = f.FFlightIdentifier;
+    d.Aircraft = f.FAircraftTitle;
+    d.Duration = duration;
+    d.Distance = f.FFlightDistanceNm;
+    d.FuelKg = f.FFuelUsedKg;
+    d.FuelKgPerNm = f.FFuelKgPerNm;
+    d.FuelCostEur = f.FFuelCostEur;
+    d.FlightCertified = f.FFlightCertified;
+    d.SimRateViolations = f.FSimRateViolationCount;
+    d.PositionViolations = f.FPositionChangeCount;
+    d.Runway = f.FRunway;
+    d.Fpm = f.FLastLandingFpm;
+    d.G = f.FSample.GForce;
+    d.Global = f.FLastGlobalScore;
+    d.Approach1000 = f.FApproachScore1000;
+    d.Approach500 = f.FApproachScore500;
+    d.ApproachFinal = f.FApproachFinalScore;
+    d.HeadingError = f.FHeadingErrorDeg;
+    d.Crosswind = f.FCrosswindKt;
+    d.Passengers = f.FTransportPassengers;
+    d.FreightKg = f.FTransportFreightKg;
+    d.PayloadKg = f.FTransportPayloadKg;
+    d.Tdz = f.FThresholdDistanceNm;
+    page.SetPostFlightDebrief(d);
+}
+
+} // namespace vantrel
