@@ -128,4 +128,74 @@ void SendPostFlightDebrief(TMapPageCalls page, const TFinishedFlight& f)
     page.SetPostFlightDebrief(d);
 }
 
+TFlightAssistantPanel FlightAssistantPanelOf(const TAssistantAlert& a)
+{
+    TFlightAssistantPanel p;
+    p.Show = a.Show;
+    p.Level = a.Level;
+    p.Phase = a.Phase;
+    p.Title = a.Title;
+    p.Detail = a.Detail;
+    p.Agl = a.Agl;
+    p.Ias = a.Ias;
+    p.Vs = a.Vs;
+    return p;
+}
+
+TDescentPanels DescentPanelsOf(const TDescentAdvice& a, const TAircraftSample& d)
+{
+    TDescentPanels p;
+    p.ShowTod = a.ShowTod;
+    p.DistanceToTod = a.DistanceToTod;
+    p.Remaining = a.Remaining;
+    p.DescentDistance = a.DescentDistance;
+    p.EtaMinutes = a.EtaMinutes;
+    p.RecommendedVs = a.RecommendedVs;
+    p.TargetAlt = a.TargetAlt;
+    p.CruiseAlt = a.CruiseAlt;
+    p.TodNow = a.TodNow;
+    p.PastTod = a.PastTod;
+    p.ShowVnav = a.ShowVnav;
+    p.VnavActive = a.VnavActive;
+    p.DesiredAlt = a.DesiredAlt;
+    p.Deviation = a.Deviation;
+    p.DestElevation = a.DestElevation;
+    p.CurrentAlt = d.Altitude;
+    p.CurrentVs = d.VerticalSpeed;
+    p.GroundSpeed = d.GroundSpeed;
+    return p;
+}
+
+TLiveFlightDashboard LiveFlightDashboardOf(const TDashboardContent& c)
+{
+    TLiveFlightDashboard d;
+    d.Phase = c.Phase;
+    d.Left = c.Left;
+    d.Center = c.Centre;
+    d.Right = c.Right;
+    d.Footer = c.Footer;
+    d.Transport = c.Load;
+    d.Stable = c.Stable;
+    return d;
+}
+
+TFlightTopBanner FlightTopBannerOf(const TAirportFacts& dep, const TAirportFacts& dest, const TRouteBannerFigures& f)
+{
+    TFlightTopBanner b;
+    b.DepCountryCode = dep.CountryCode;
+    b.DepIcao = dep.Ident;
+    b.DepCity = dep.City;
+    b.DepName = dep.Name;
+    b.DestCountryCode = dest.CountryCode;
+    b.DestIcao = dest.Ident;
+    b.DestCity = dest.City;
+    b.DestName = dest.Name;
+    b.Flight = f.Flight;
+    b.Aircraft = f.Aircraft;
+    b.Distance = f.Distance;
+    b.Ete = f.Ete;
+    b.Eta = f.Eta;
+    return b;
+}
+
 } // namespace vantrel

@@ -2,9 +2,13 @@
 // The flight's panels on the map page: what the flight layer measured and decided, handed to the page's
 // typed calls. The scores are worked out only when the page is ready to show them.
 
+#include "flight/DescentAdvisor.h"
+#include "flight/FlightAssistant.h"
+#include "flight/FlightDashboard.h"
 #include "flight/FlightHistoryRecord.h"
 #include "flight/LandingCard.h"
 #include "flight/LandingState.h"
+#include "flight/RouteBanner.h"
 #include "flight/TakeoffState.h"
 #include "map/MapPageCalls.h"
 #include "sim/AircraftSample.h"
@@ -31,5 +35,11 @@ void ExpireLandingCard(const TTouchdownState& s, ILandingCardView* card, uint64_
 
 // The debrief panel of a finished flight.
 void SendPostFlightDebrief(TMapPageCalls page, const TFinishedFlight& f);
+
+// The per-sample panels as the page's calls take them (views into their arguments).
+TFlightAssistantPanel FlightAssistantPanelOf(const TAssistantAlert& a);
+TDescentPanels DescentPanelsOf(const TDescentAdvice& a, const TAircraftSample& d);
+TLiveFlightDashboard LiveFlightDashboardOf(const TDashboardContent& c);
+TFlightTopBanner FlightTopBannerOf(const TAirportFacts& dep, const TAirportFacts& dest, const TRouteBannerFigures& f);
 
 } // namespace vantrel

@@ -1,6 +1,6 @@
 #include "companion/GuidanceFeed.h"
 
-#include "flight/FlightDashboard.h"
+#include "companion/FlightPanels.h"
 #include "flight/FlightPhase.h"
 #include "util/Geo.h"
 #include "util/Strings.h"
@@ -48,7 +48,7 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
         BuildFlightAssistant(d, phase, FRunway, FTracking.State().Approach, FAssistant);
         FAssistantView->ShowAssistant(FAssistant.Card);
         if (mapReady)
-            FPage.SetFlightAssistant(FAssistant.Call);
+            FPage.SetFlightAssistant(FlightAssistantPanelOf(FAssistant.Alert), FCall);
         FAssistantView->BringCardsToFront();
     }
 
@@ -63,10 +63,9 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
             }
         }
         const TDescentAdvice advice = ComputeDescentAdvice(FDescent, d, phase, in);
-        BuildTopOfDescentCall(FCall, advice, d, &FDescentNumbers);
-        FPage.SetTopOfDescent(FCall);
-        BuildVerticalNavigationCall(FCall, advice, d, &FDescentNumbers);
-        FPage.SetVerticalNavigation(FCall);
+        const TDescentPanels panels = DescentPanelsOf(advice, d);
+        FPage.SetTopOfDescent(panels, FCall, &FDescentNumbers);
+        FPage.SetVerticalNavigation(panels, FCall, &FDescentNumbers);
     }
 
     if (cards) {
@@ -77,8 +76,8 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
             in.RemainingNm = remaining;
             in.Runway = FRunway;
             in.CentrelineErrorDeg = centrelineError;
-            BuildDashboardCall(FCall, d, phase, FTracking.State(), in);
-            FPage.SetLiveFlightDashboard(FCall);
+            BuildDashboard(FDashboard, d, phase, FTracking.State(), in);
+            FPage.SetLiveFlightDashboard(LiveFlightDashboardOf(FDashboard), FCall);
         }
         FAssistantView->BringCardsToFront();
     }

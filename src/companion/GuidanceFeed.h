@@ -8,6 +8,7 @@
 #include "companion/RouteBannerFeed.h"
 #include "flight/DescentAdvisor.h"
 #include "flight/FlightAssistant.h"
+#include "flight/FlightDashboard.h"
 #include "map/MapPage.h"
 #include "map/MapPageCalls.h"
 #include "navdata/AirportDatabase.h"
@@ -53,6 +54,7 @@ private:
     IFlightAssistantView* FAssistantView = nullptr;
     TDescentAdvisorState FDescent;
     TAssistantOutputs FAssistant;
+    TDashboardContent FDashboard;
     std::string FRunway;
     std::string FCall;
     TDescentCallNumbers FDescentNumbers;

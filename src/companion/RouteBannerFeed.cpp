@@ -1,5 +1,6 @@
 #include "companion/RouteBannerFeed.h"
 
+#include "companion/FlightPanels.h"
 #include "util/Strings.h"
 
 namespace vantrel {
@@ -40,7 +41,7 @@ void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample, TRouteRe
         return;
     const TRouteBannerFigures figures = RouteBannerFigures(sample, remaining.Nm, remaining.Known, FClock.LocalNow());
     if (FCallStale || !FBuiltFrom.Same(figures)) {
-        BuildRouteBannerCall(FCall, FDep, FDest, figures);
+        WriteFlightTopBannerCall(FCall, FlightTopBannerOf(FDep, FDest, figures));
         FBuiltFrom.Keep(figures);
         FCallStale = false;
     }

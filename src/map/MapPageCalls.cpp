@@ -164,6 +164,127 @@ std::string PostFlightDebriefCallText(const TPostFlightDebrief& d)
     return c.Text();
 }
 
+namespace {
+
+// Numbers of one descent call, each from its kept text when there is one.
+class TKeptNumbers {
+public:
+    TKeptNumbers(TScriptCallWriter& w, TDescentCallNumbers* kept) : FWriter(w), FKept(kept) {}
+    void Num(std::string_view key, double value, TNumberText TDescentCallNumbers::*slot)
+    {
+        if (FKept)
+            FWriter.Num(key, value, FKept->*slot);
+        else
+            FWriter.Num(key, value);
+    }
+
+private:
+    TScriptCallWriter& FWriter;
+    TDescentCallNumbers* FKept;
+};
+
+} // namespace
+
+void WriteFlightAssistantCall(std::string& out, const TFlightAssistantPanel& p)
+{
+    TScriptCallWriter w;
+    w.BeginObjectCall(out, "setFlightAssistant");
+    w.Bool("show", p.Show);
+    w.Str("level", p.Level);
+    w.Str("phase", p.Phase);
+    w.Str("title", p.Title);
+    w.Str("detail", p.Detail);
+    w.Str("agl", p.Agl);
+    w.Str("ias", p.Ias);
+    w.Str("vs", p.Vs);
+    w.End();
+}
+
+void WriteTopOfDescentCall(std::string& out, const TDescentPanels& p, TDescentCallNumbers* kept)
+{
+    TScriptCallWriter w;
+    TKeptNumbers n(w, kept);
+    using K = TDescentCallNumbers;
+    w.BeginObjectCall(out, "setTopOfDescent");
+    w.Bool("show", p.ShowTod);
+    n.Num("distanceToTod", p.DistanceToTod, &K::DistanceToTod);
+    n.Num("remaining", p.Remaining, &K::Remaining);
+    n.Num("descentDistance", p.DescentDistance, &K::DescentDistance);
+    n.Num("etaMinutes", p.EtaMinutes, &K::EtaMinutes);
+    n.Num("recommendedVs", p.RecommendedVs, &K::RecommendedVs);
+    n.Num("targetAlt", p.TargetAlt, &K::TargetAlt);
+    n.Num("cruiseAlt", p.CruiseAlt, &K::CruiseAlt);
+    n.Num("currentAlt", p.CurrentAlt, &K::CurrentAlt);
+    w.Bool("todNow", p.TodNow);
+    w.Bool("pastTod", p.PastTod);
+    w.End();
+}
+
+void WriteVerticalNavigationCall(std::string& out, const TDescentPanels& p, TDescentCallNumbers* kept)
+{
+    TScriptCallWriter w;
+    TKeptNumbers n(w, kept);
+    using K = TDescentCallNumbers;
+    w.BeginObjectCall(out, "setVerticalNavigation");
+    w.Bool("show", p.ShowVnav);
+    w.Bool("active", p.VnavActive);
+    n.Num("remaining", p.Remaining, &K::Remaining);
+    n.Num("todDistance", p.DistanceToTod, &K::DistanceToTod);
+    n.Num("descentDistance", p.DescentDistance, &K::DescentDistance);
+    n.Num("currentAlt", p.CurrentAlt, &K::CurrentAlt);
+    n.Num("targetAlt", p.TargetAlt, &K::TargetAlt);
+    n.Num("cruiseAlt", p.CruiseAlt, &K::CruiseAlt);
+    n.Num("desiredAlt", p.DesiredAlt, &K::DesiredAlt);
+    n.Num("deviation", p.Deviation, &K::Deviation);
+    n.Num("currentVs", p.CurrentVs, &K::CurrentVs);
+    n.Num("recommendedVs", p.RecommendedVs, &K::RecommendedVs);
+    n.Num("groundSpeed", p.GroundSpeed, &K::GroundSpeed);
+    n.Num("destElevation", p.DestElevation, &K::DestElevation);
+    w.End();
+}
+
+void WriteLiveFlightDashboardCall(std::string& out, const TLiveFlightDashboard& d)
+{
+    TScriptCallWriter w;
+    w.BeginObjectCall(out, "setLiveFlightDashboard");
+    w.Str("phase", d.Phase);
+    w.Str("title", "LIVE FLIGHT DASHBOARD");
+    w.Str("left", d.Left);
+    w.Str("center", d.Center);
+    w.Str("right", d.Right);
+    w.Str("footer", d.Footer);
+    w.Str("transport", d.Transport);
+    w.Bool("stable", d.Stable);
+    w.End();
+}
+
+void WriteFlightTopBannerCall(std::string& out, const TFlightTopBanner& b)
+{
+    out.clear();
+    out += "setFlightTopBanner({";
+    const auto member = [&out](const char* key, std::string_view value, bool last = false) {
+        out += key;
+        out += ':';
+        AppendScriptString(out, value);
+        if (!last)
+            out += ',';
+    };
+    member("depCountryCode", b.DepCountryCode);
+    member("depIcao", b.DepIcao);
+    member("depCity", b.DepCity);
+    member("depName", b.DepName);
+    member("destCountryCode", b.DestCountryCode);
+    member("destIcao", b.DestIcao);
+    member("destCity", b.DestCity);
+    member("destName", b.DestName);
+    member("flight", b.Flight);
+    member("aircraft", b.Aircraft);
+    member("distance", b.Distance);
+    member("ete", b.Ete);
+    member("eta", b.Eta, true);
+    out += "});";
+}
+
 void WriteTrafficBatchCall(std::string& out, std::string_view json)
 {
     out.assign("applyTrafficBatch('");
@@ -188,9 +309,41 @@ void TMapPageCalls::Send(std::string_view call)
         FPage.RunScript(call);
 }
 
-void TMapPageCalls::SendPrebuilt(std::string_view call)
+void TMapPageCalls::SetFlightAssistant(const TFlightAssistantPanel& p, std::string& callBuffer)
 {
-    Send(call);
+    if (!FPage.Ready())
+        return;
+    WriteFlightAssistantCall(callBuffer, p);
+    FPage.RunScript(callBuffer);
+}
+
+void TMapPageCalls::SetTopOfDescent(const TDescentPanels& p, std::string& callBuffer, TDescentCallNumbers* kept)
+{
+    if (!FPage.Ready())
+        return;
+    WriteTopOfDescentCall(callBuffer, p, kept);
+    FPage.RunScript(callBuffer);
+}
+
+void TMapPageCalls::SetVerticalNavigation(const TDescentPanels& p, std::string& callBuffer, TDescentCallNumbers* kept)
+{
+    if (!FPage.Ready())
+        return;
+    WriteVerticalNavigationCall(callBuffer, p, kept);
+    FPage.RunScript(callBuffer);
+}
+
+void TMapPageCalls::SetLiveFlightDashboard(const TLiveFlightDashboard& d, std::string& callBuffer)
+{
+    if (!FPage.Ready())
+        return;
+    WriteLiveFlightDashboardCall(callBuffer, d);
+    FPage.RunScript(callBuffer);
+}
+
+void TMapPageCalls::SetFlightTopBanner(const std::string& bannerCall)
+{
+    Send(bannerCall);
 }
 
 void TMapPageCalls::ApplyPreferences(const TPagePreferences& p)

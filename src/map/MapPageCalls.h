@@ -8,6 +8,7 @@
 #include "map/MapPage.h"
 #include "map/MapState.h"
 #include "sim/AircraftSample.h"
+#include "util/ScriptCallWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,51 @@ struct TPostFlightDebrief {
     int Passengers = 0;
     double FreightKg = 0, PayloadKg = 0, Tdz = 0;
 };
+
+// The flight assistant's alert.
+struct TFlightAssistantPanel {
+    bool Show = false;
+    std::string_view Level, Phase, Title, Detail, Agl, Ias, Vs;
+};
+
+// The descent advisor's two panels: the top of descent and the vertical navigation.
+struct TDescentPanels {
+    bool ShowTod = false;
+    double DistanceToTod = 0, Remaining = 0, DescentDistance = 0, EtaMinutes = 0, RecommendedVs = 0, TargetAlt = 0,
+           CruiseAlt = 0;
+    bool TodNow = false, PastTod = false;
+    bool ShowVnav = false, VnavActive = false;
+    double DesiredAlt = 0, Deviation = 0, DestElevation = 0;
+    double CurrentAlt = 0, CurrentVs = 0, GroundSpeed = 0;
+};
+
+// The texts of the two descent calls' numbers from one sample to the next, one per figure in call order.
+struct TDescentCallNumbers {
+    // One kept text per figure: a figure both calls carry is written once for the two.
+    TNumberText DistanceToTod, Remaining, DescentDistance, EtaMinutes, RecommendedVs, TargetAlt, CruiseAlt, CurrentAlt,
+        DesiredAlt, Deviation, CurrentVs, GroundSpeed, DestElevation;
+};
+
+// The live flight dashboard.
+struct TLiveFlightDashboard {
+    std::string_view Phase, Left, Center, Right, Footer, Transport;
+    bool Stable = false;
+};
+
+// The top banner of the route.
+struct TFlightTopBanner {
+    std::string_view DepCountryCode, DepIcao, DepCity, DepName;
+    std::string_view DestCountryCode, DestIcao, DestCity, DestName;
+    std::string_view Flight, Aircraft, Distance, Ete, Eta;
+};
+
+// The per-sample calls, written into buffers kept between samples. With kept, a descent figure unchanged
+// since the last call reuses its text.
+void WriteFlightAssistantCall(std::string& out, const TFlightAssistantPanel& p);
+void WriteTopOfDescentCall(std::string& out, const TDescentPanels& p, TDescentCallNumbers* kept = nullptr);
+void WriteVerticalNavigationCall(std::string& out, const TDescentPanels& p, TDescentCallNumbers* kept = nullptr);
+void WriteLiveFlightDashboardCall(std::string& out, const TLiveFlightDashboard& d);
+void WriteFlightTopBannerCall(std::string& out, const TFlightTopBanner& b);
 
 // The texts of the one-off calls, for the tests that compare them character for character.
 std::string TakeoffAnalysisCallText(const TTakeoffAnalysisPanel& p);
@@ -117,12 +163,14 @@ public:
     void SetTouchdownMarker(const TTouchdownMarker& m);
     void SetPostFlightDebrief(const TPostFlightDebrief& d);
 
-    // The per-sample panels, written by their units into buffers kept between samples.
-    void SetFlightAssistant(std::string_view call) { SendPrebuilt(call); }
-    void SetTopOfDescent(std::string_view call) { SendPrebuilt(call); }
-    void SetVerticalNavigation(std::string_view call) { SendPrebuilt(call); }
-    void SetLiveFlightDashboard(std::string_view call) { SendPrebuilt(call); }
-    void SetFlightTopBanner(std::string_view call) { SendPrebuilt(call); }
+    // The per-sample panels, written into callBuffer (kept between samples).
+    void SetFlightAssistant(const TFlightAssistantPanel& p, std::string& callBuffer);
+    void SetTopOfDescent(const TDescentPanels& p, std::string& callBuffer, TDescentCallNumbers* kept);
+    void SetVerticalNavigation(const TDescentPanels& p, std::string& callBuffer, TDescentCallNumbers* kept);
+    void SetLiveFlightDashboard(const TLiveFlightDashboard& d, std::string& callBuffer);
+    // A banner written by WriteFlightTopBannerCall: the banner stage keeps its text, to send it only when
+    // it changed.
+    void SetFlightTopBanner(const std::string& bannerCall);
 
     // Traffic: one batch of aircraft (JSON), written into callBuffer; the map centred on one aircraft.
     void ApplyTrafficBatch(std::string_view batchJson, std::string& callBuffer);
@@ -135,7 +183,6 @@ public:
     void InvalidateMapSize();
 
 private:
-    void SendPrebuilt(std::string_view call);
     void Send(std::string_view call);
 
     IMapPage& FPage;
