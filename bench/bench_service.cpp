@@ -6,6 +6,7 @@
 #include "companion/NullMapPage.h"
 #include "companion/NullShellView.h"
 #include "companion/RemoteFlightLifecycle.h"
+#include "companion/RouteDisplay.h"
 #include "platform/Clock.h"
 #include "service/VantrelAccount.h"
 
@@ -49,11 +50,14 @@ void BM_LivePositionHandedToItsRequest(benchmark::State& state)
     TNullMapPage map;
     TAirportDatabase airports;
     TFlightTracking tracking(view, clock, map, airports);
+    TRouteDisplay routes(view, clock, map, airports, tracking);
     TResultQueue results;
     TRemoteFlightLifecycle life(account, tracking, view, results, clock);
     life.SetAccountValidated(true);
-    tracking.RouteState().FCurrentEfbDeparture = "LFPO";
-    tracking.RouteState().FCurrentEfbDestination = "LFBO";
+    TRouteCacheState route;
+    route.FCurrentEfbDeparture = "LFPO";
+    route.FCurrentEfbDestination = "LFBO";
+    routes.TakeRoute(route);
 
     TAircraftSample sample{};
     sample.SetTitle("Airbus A321neo Air France");

@@ -10,6 +10,7 @@
 #include "StatusCard.h"
 #include "TrafficPanelWidget.h"
 #include "companion/WindowPlacement.h"
+#include "map/MapPageCalls.h"
 #include "platform/Environment.h"
 #include "records/FlightFiles.h"
 #include "service/VantrelAccount.h"
@@ -341,21 +342,18 @@ void TFrmMain::SidebarClick(const TSidebarButton& button)
             OpenAccountWindow();
             break;
         case ESidebarAction::Dashboard:
+            TMapPageCalls(FMapBrowser).ToggleLiveFlightDashboard();
+            break;
         case ESidebarAction::AeroLayers:
+            TMapPageCalls(FMapBrowser).ToggleAeroLayersPanel();
+            break;
         case ESidebarAction::Personalize:
-            PageCall(button.PageCall);
+            TMapPageCalls(FMapBrowser).TogglePersonalizationPanel();
             break;
         }
     } catch (const std::exception& e) {
         SetStatus(e.what());
     }
-}
-
-void TFrmMain::PageCall(const char* script)
-{
-    // Without the map page the page's buttons do nothing.
-    if (script != nullptr && FMapBrowser.Ready())
-        FMapBrowser.RunScript(script);
 }
 
 void TFrmMain::ShowSidebarToolTip(const QString& text)
@@ -488,7 +486,7 @@ void TFrmMain::SetSecondScreenMode(bool on)
         }
     }
     SaveSettings(prefs);
-    PageCall(kMapInvalidateCall);
+    TMapPageCalls(FMapBrowser).InvalidateMapSize();
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event)

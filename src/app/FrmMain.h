@@ -91,7 +91,6 @@ private:
     void BrowserInitTimerTick();
     void ConnectButtonClick();
     void SidebarClick(const TSidebarButton& button);
-    void PageCall(const char* script);
     void ApplyStartGeometry();
 
     TSystemClock FSystemClock;

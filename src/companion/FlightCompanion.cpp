@@ -95,7 +95,7 @@ void TFlightCompanion::PumpTimerTick()
     UpdateClock();
     const uint64_t now = FClock.TickMs();
     FPrefs.RefreshAccent(now);
-    FTracking.RefreshEfbRouteOnMap(LastSample(), now);
+    FRoutes.RefreshEfbRouteOnMap(LastSample(), now);
 }
 
 void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
@@ -104,7 +104,7 @@ void TFlightCompanion::HandleAircraftData(const TAircraftSample& data)
     FHasData = true;
     const uint64_t now = FClock.TickMs();
 
-    FTracking.RestoreActiveRouteCache(FLastData);
+    FRoutes.RestoreActiveRouteCache(FLastData);
     FTracking.BufferPendingTrackPoint(FLastData);
     FTracking.UpdateFlightKey(FLastData, now);
     FTracking.AppendTrackPoint(FLastData, now);
@@ -136,6 +136,7 @@ void TFlightCompanion::HandleSimConnection(bool connected, const std::string& ms
         return;
     }
     FTracking.SessionLost(now);
+    FRoutes.SessionLost();
     FService.SessionClosed();
     FLink.SessionClosed(msg);
 }
@@ -187,7 +188,7 @@ void TFlightCompanion::MapLoaded()
     in.HasEfbRoute = !Route().FLastEfbRouteJson.empty();
     TMapLoadHooks hooks;
     hooks.SetStatus = [this](std::string_view text) { FView.SetStatus(text); };
-    hooks.RestoreSavedRoute = [this] { FTracking.RestoreActiveRouteCache(FLastData); };
+    hooks.RestoreSavedRoute = [this] { FRoutes.RestoreActiveRouteCache(FLastData); };
     hooks.ShowFlightPlan = [this] {
         const std::string path = Route().FLastFlightPlanPath;
         FRoutes.ShowFlightPlanFile(path);
@@ -220,7 +221,7 @@ void TFlightCompanion::Shutdown()
     // Nothing from other threads is applied to a closing window.
     FResults.Shutdown();
     FPrefs.SaveAtClose();
-    FTracking.SaveRouteCaches(LastDataOrNull());
+    FRoutes.SaveRouteCaches(LastDataOrNull());
     // The window's tooltip popup and its three timers.
     FView.StopControls();
     FTracking.SaveFlightFiles();

@@ -5,9 +5,10 @@
 //
 //   Stages                 job
 //   FLink      simulator link: session, automatic/manual connection, requests, connection texts
-//   FTracking  flight tracking: flight state, key, record, track, route cache, telemetry, integrity,
-//              the end-of-flight sequence
-//   FRoutes    route display: EFB channel messages, flight plan files, the route completed, kept and drawn
+//   FTracking  flight tracking: flight state, key, record, track, telemetry, integrity, the end-of-flight
+//              sequence
+//   FRoutes    route display: EFB channel messages, flight plan files, the route completed, kept, cached
+//              and drawn (the route's owner)
 //   FRouteBanner  the map's top banner: airports, flight, distance and times left along the route
 //   FGuidance  flight assistant, descent advisor and live flight dashboard
 //   FTraffic   traffic cycles: the aircraft around the user sent to the map
@@ -19,7 +20,7 @@
 //
 //   Pump tick (PumpTimerTick)                    Per sample (HandleAircraftData)
 //    1 map page messages            FMapFeed      1 the sample becomes the current one
-//    2 simulator messages, plan     FLink         2 route from its cache             FTracking
+//    2 simulator messages, plan     FLink         2 route from its cache             FRoutes
 //    3 results of other threads     FResults      3 pending track point              FTracking
 //    4 start-of-session reports     FService      4 flight key derivation, switch    FTracking
 //    5 pause countdown              FTracking     5 track point, periodic save       FTracking
@@ -31,7 +32,7 @@
 //                                                  route banner                     FRouteBanner
 //                                                  own traffic row                  FTraffic
 //    9 accent colour                FPrefs        9 telemetry banner                 FPrefs
-//   10 EFB route to the map         FTracking    10 aircraft and airports on the map FMapFeed
+//   10 EFB route to the map         FRoutes      10 aircraft and airports on the map FMapFeed
 //                                                  aircraft route status            FRoutes
 //
 // A new feature is a new stage (its own file pair here, with its own small view interface when it shows
@@ -141,7 +142,7 @@ public:
 
     const TFlightState& FlightState() const { return FTracking.State(); }
     const TTrackState& Track() const { return FTracking.Track(); }
-    const TRouteCacheState& Route() const { return FTracking.Route(); }
+    const TRouteCacheState& Route() const { return FRoutes.Route(); }
     const std::string& FlightMetricKey() const { return FTracking.FlightMetricKey(); }
     const TAirportDatabase& AirportDB() const { return FAirportDB; }
     const TFlightCounters& Counters() const { return FTracking.Counters(); }

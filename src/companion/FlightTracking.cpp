@@ -1,6 +1,8 @@
 #include "companion/FlightTracking.h"
 
 #include "companion/ActiveFlightMapping.h"
+#include "companion/FlightFinishRun.h"
+#include "companion/FlightPanels.h"
 #include "flight/FlightActivity.h"
 #include "flight/FlightFinish.h"
 #include "flight/FlightPhase.h"
@@ -25,8 +27,8 @@ namespace vantrel {
 
 namespace {
 
-constexpr uint64_t kEfbWebRefreshIntervalMs = 2000;
-constexpr const char* kResetTransientPanels = "resetTransientFlightPanels();";
+// The route read while no route stage owns one.
+const TRouteCacheState kNoRoute{};
 
 // The sample the session's events are about: the last one, or an empty one while none came.
 const TAircraftSample& SampleOf(TLastSample last)
@@ -39,50 +41,13 @@ const TAircraftSample& SampleOf(TLastSample last)
 
 TFlightTracking::TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports,
                                  bool backgroundWrites)
-    : FView(view), FClock(clock), FMap(map), FAirports(airports), FWriter(backgroundWrites)
+    : FView(view), FClock(clock), FPage(map), FAirports(airports), FRoute(&kNoRoute), FWriter(backgroundWrites)
 {
     ResetFlightState(FState);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The sample chain
-
-void TFlightTracking::RestoreActiveRouteCache(const TAircraftSample& sample)
-{
-    if (!IsBlankText(FRoute.FLastEfbRouteJson)) {
-        FRouteLookupFailed = false;
-        return;
-    }
-    // Without a route this runs on every sample: the cache is read once per aircraft, not per sample.
-    if (FRouteLookupFailed && sample.FlightNumber() == FRouteLookupNumber &&
-        sample.DepartureAirport() == FRouteLookupDeparture && sample.DestinationAirport() == FRouteLookupDestination)
-        return;
-    if (!RestoreRouteFromCache(sample)) {
-        FRouteLookupFailed = true;
-        FRouteLookupNumber = sample.FlightNumber();
-        FRouteLookupDeparture = sample.DepartureAirport();
-        FRouteLookupDestination = sample.DestinationAirport();
-        return;
-    }
-    if (FMap.Ready())
-        SendEfbRoute(FRoute.FLastEfbRouteJson);
-    FView.SetStatus(RouteRestoredStatusText(FRoute));
-}
-
-bool TFlightTracking::RestoreRouteFromCache(const TAircraftSample& sample)
-{
-    // This runs on every sample while no route is held: the two paths are built once, not per sample.
-    if (FRouteCachePath.empty()) {
-        try {
-            FRouteCachePath = ActiveRouteCachePath();
-            FRouteProceduresCachePath = RouteProceduresCachePath();
-        } catch (const std::exception&) {
-            FRouteCachePath.clear();
-            return false; // no data folder: nothing to restore
-        }
-    }
-    return RestoreActiveRouteCacheFrom(FRouteCachePath, FRouteProceduresCachePath, FRoute, sample);
-}
 
 void TFlightTracking::BufferPendingTrackPoint(const TAircraftSample& sample)
 {
@@ -92,7 +57,7 @@ void TFlightTracking::BufferPendingTrackPoint(const TAircraftSample& sample)
 void TFlightTracking::UpdateFlightKey(const TAircraftSample& sample, uint64_t now)
 {
     try {
-        FKeyTracker.UpdateFlightKey(sample, FRoute, FTrack, now, *this);
+        FKeyTracker.UpdateFlightKey(sample, *FRoute, FTrack, now, *this);
     } catch (const std::exception& e) {
         FSaveFailures.Failed(ESavedFile::Track, e.what());
     }
@@ -190,7 +155,10 @@ void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t 
     takeoff.FFlightActive = IsFlightActive(FState.Activity);
     takeoff.NowTick = now;
     takeoff.LocalNow = localNow;
-    if (UpdateTakeoffMetrics(FState.Takeoff, sample, takeoff, &FMap).SaveActiveFlightState)
+    const TTakeoffUpdateResult measured = UpdateTakeoffMetrics(FState.Takeoff, sample, takeoff);
+    if (measured.AnalysisCompleted)
+        ShowTakeoffAnalysis(FPage, FState.Takeoff);
+    if (measured.SaveActiveFlightState)
         SaveActiveFlightState();
     const bool wasActive = IsFlightActive(FState.Activity);
     const TFlightActivityInputs in{now, localNow, FTrack.FTrackFlightKey, FFlightMetricKey,
@@ -224,9 +192,12 @@ void TFlightTracking::KeepFinishedFlightRecords(uint64_t now)
 void TFlightTracking::ClassifyTransport(const TAircraftSample& sample)
 {
     vantrel::ClassifyTransport(FState.Transport, sample);
-    UpdateNoFreightWarning(FMap, sample, FState.Transport,
-                           TNoFreightWarningInputs{FState.Activity.FAircraftReady, IsFlightActive(FState.Activity)},
-                           FState.Takeoff.FFreightWarningTakeoffOccurred, FNoFreightWarningSent);
+    const std::optional<bool> warning =
+        UpdateNoFreightWarning(FPage.Ready(), sample, FState.Transport,
+                               TNoFreightWarningInputs{FState.Activity.FAircraftReady, IsFlightActive(FState.Activity)},
+                               FState.Takeoff.FFreightWarningTakeoffOccurred, FNoFreightWarningSent);
+    if (warning)
+        FPage.SetNoFreightPreflightWarning(*warning);
 }
 
 void TFlightTracking::ExpireLandingCard(uint64_t now)
@@ -245,15 +216,6 @@ void TFlightTracking::RunPauseCountdown(TLastSample last, bool connected)
              SampleOf(last));
     if (!abortedBefore && FState.Integrity.FPauseAbortTriggered)
         ++FCounters.Cancellations;
-}
-
-void TFlightTracking::RefreshEfbRouteOnMap(TLastSample last, uint64_t now)
-{
-    if (FMap.Ready() && last.HasData && !last.Data->OnGround && !IsBlankText(FRoute.FLastEfbRouteJson) &&
-        (FLastEfbWebRefreshTick == 0 || Elapsed(now, FLastEfbWebRefreshTick, kEfbWebRefreshIntervalMs))) {
-        FLastEfbWebRefreshTick = now;
-        SendEfbRoute(FRoute.FLastEfbRouteJson);
-    }
 }
 
 void TFlightTracking::HandlePauseState(uint32_t pauseFlags, bool paused, TLastSample last)
@@ -280,11 +242,6 @@ void TFlightTracking::SessionLost(uint64_t now)
     // Written on the writer's thread like every save; the flight stays in memory meanwhile.
     SaveActiveFlightState();
     SaveTrack(FTrack, now);
-    FRoute.FLastEfbRouteJson.clear();
-    FRoute.FCurrentEfbDeparture.clear();
-    FRoute.FCurrentEfbDestination.clear();
-    if (FMap.Ready())
-        FMap.RunScript("setEfbRoute(null);");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -326,8 +283,8 @@ void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftSampl
             DiscardTrackForPauseAbort(FTrack);
             break;
         case EFlightEffect::ResetMapPanels:
-            if (FMap.Ready()) {
-                FMap.RunScript(kResetTransientPanels);
+            if (FPage.Ready()) {
+                FPage.ResetTransientFlightPanels();
                 FNoFreightWarningSent.reset(); // the reset hides the warning
             }
             break;
@@ -363,8 +320,8 @@ void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateF
         TTouchdownContext ctx;
         ctx.TouchdownMeasured = touchdownMeasured;
         ctx.FlightMetricKey = FFlightMetricKey;
-        ctx.FCurrentEfbDeparture = FRoute.FCurrentEfbDeparture;
-        ctx.FCurrentEfbDestination = FRoute.FCurrentEfbDestination;
+        ctx.FCurrentEfbDeparture = FRoute->FCurrentEfbDeparture;
+        ctx.FCurrentEfbDestination = FRoute->FCurrentEfbDestination;
         ctx.AirportDB = &FAirports;
         ctx.Now = FClock.LocalNow();
         // The previous flight's records, complete or not, give way: this flight is the one held now.
@@ -395,7 +352,7 @@ void TFlightTracking::ContinueEndOfFlight(uint64_t now, bool showFailure)
             if (!FLiveWriter.WriteFinalPage(path, title, lines))
                 GenerateFlightReportFromLines(path, title, lines, false);
         };
-        const TFlightFinishTargets to{FFinishJob.Paths, FMap, FLandingCard, *FService, now, writeReport};
+        const TFlightFinishTargets to{FFinishJob.Paths, FPage, FLandingCard, *FService, now, writeReport};
         ContinueFlightFinish(FState, FFinishJob, to);
         if (!FFinishJob.Counted) {
             FFinishJob.Counted = true;
@@ -444,10 +401,18 @@ void TFlightTracking::LoadActiveFlightState(const std::string& key)
     ResetFlightState(FState);
     FFlightMetricKey = key;
     TActiveFlightRecord record;
+    // The record fills in what the route held lacks; the route stage takes the route so completed.
+    TRouteCacheState route = *FRoute;
+    bool routeTaken = false;
     try {
-        if (LoadActiveFlightRecord(key, record, FRoute, FState.Telemetry.FFlightTelemetry) == EActiveRecordRead::Loaded)
+        const EActiveRecordRead read = LoadActiveFlightRecord(key, record, route, FState.Telemetry.FFlightTelemetry);
+        TakeRecordRoute(route);
+        routeTaken = true;
+        if (read == EActiveRecordRead::Loaded)
             ApplyActiveFlightRecord(FState, record);
     } catch (const std::exception& e) {
+        if (!routeTaken)
+            TakeRecordRoute(route);
         // No folder to read from: the flight starts fresh, in memory.
         FSaveFailures.Failed(ESavedFile::Record, e.what());
     }
@@ -457,7 +422,7 @@ void TFlightTracking::SaveActiveFlightState()
 {
     if (!ShouldSaveActiveFlightState(FFlightMetricKey, IsFlightActive(FState.Activity)))
         return;
-    FillActiveFlightRecord(FRecordBuffer, FState, FRoute, FFlightMetricKey);
+    FillActiveFlightRecord(FRecordBuffer, FState, *FRoute, FFlightMetricKey);
     FRecordBuffer.FSavedTime = FClock.LocalNow();
     // Counted as saved now: a failure is tried again at the next periodic save, not on every sample.
     FState.Activity.FLastFlightStateSaveTick = FClock.TickMs();
@@ -545,8 +510,8 @@ void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
     // The page is built when the writer has nothing else to do: a slow page never holds up the files.
     FWriter.PostIdle(
         [this, key = FFlightMetricKey,
-         title = LiveReportTitle(sample, FRoute.FCurrentEfbDeparture,
-                                 FRoute.FCurrentEfbDestination)]() -> std::function<void()> {
+         title = LiveReportTitle(sample, FRoute->FCurrentEfbDeparture,
+                                 FRoute->FCurrentEfbDestination)]() -> std::function<void()> {
             FLiveWriter.WritePage(key, LiveReportPath(key), title);
             return {};
         },
@@ -555,12 +520,23 @@ void TFlightTracking::RefreshLiveReportFor(const TAircraftSample& sample)
         FWriter.ApplyDone();
 }
 
-void TFlightTracking::SendEfbRoute(const std::string& routeJson)
+void TFlightTracking::SendEfbRoute(const std::string&)
 {
-    // Routes come back from the caches and the flight record as well: only the document parsed and
-    // written again here ever reaches the page.
-    if (FMap.Ready())
-        FMap.RunScript(FEfbRouteCall.CallFor(routeJson));
+    // The key switch hands the route held: its owner draws it.
+    if (FRouteOwner)
+        FRouteOwner->ShowEfbRoute();
+}
+
+void TFlightTracking::SetRouteOwner(IRouteOwner* owner, const TRouteCacheState* route)
+{
+    FRouteOwner = owner;
+    FRoute = route ? route : &kNoRoute;
+}
+
+void TFlightTracking::TakeRecordRoute(const TRouteCacheState& route)
+{
+    if (FRouteOwner)
+        FRouteOwner->TakeRoute(route);
 }
 
 void TFlightTracking::RouteChanged(uint64_t now)
@@ -576,28 +552,11 @@ void TFlightTracking::RouteChanged(uint64_t now)
 
 void TFlightTracking::SendAircraftTrack()
 {
-    if (FMap.Ready())
-        FMap.RunScript(BuildAircraftTrackCall(FTrack.FTrackPoints));
+    FPage.SetAircraftTrack(FTrack.FTrackPoints);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Shutdown
-
-void TFlightTracking::SaveRouteCaches(const TAircraftSample* last)
-{
-    // At close a cache that cannot be written costs only the route's restoring at the next start; the
-    // window is going, so there is no one to tell, and the flight files are saved all the same.
-    try {
-        SaveActiveRouteCache(FRoute, FTrack.FTrackFlightKey, last, FClock.LocalNow());
-    } catch (const std::exception&) {
-        // No route is restored at the next start; the procedures cache is still tried.
-    }
-    try {
-        SaveRouteProceduresCache(FRoute, FTrack.FTrackFlightKey, FClock.LocalNow());
-    } catch (const std::exception&) {
-        // The route restored at the next start comes without its procedures.
-    }
-}
 
 void TFlightTracking::SaveFlightFiles()
 {

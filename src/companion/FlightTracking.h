@@ -1,9 +1,10 @@
 #pragma once
 // The flight tracking stage: the per-flight state, the flight identity (key tracker and active-flight
-// record), the route and its cache, the flown track, the telemetry, the integrity watch and the one
-// end-of-flight sequence. The state machine and the integrity watch decide and return what happened;
-// this stage carries it out on the window, the map, the files and the web service.
+// record), the flown track, the telemetry, the integrity watch and the one end-of-flight sequence. The
+// route is the route stage's: read here, changed by asking its owner. The state machine and the integrity watch decide
+// and return what happened; this stage carries it out on the window, the map, the files and the web service.
 
+#include "companion/RouteOwner.h"
 #include "companion/SaveFailureNotice.h"
 #include "companion/ShellView.h"
 #include "flight/FlightEvents.h"
@@ -13,8 +14,8 @@
 #include "flight/Integrity.h"
 #include "flight/LandingCard.h"
 #include "flight/TelemetryLiveWriter.h"
-#include "map/EfbRouteText.h"
 #include "map/MapPage.h"
+#include "map/MapPageCalls.h"
 #include "navdata/AirportDatabase.h"
 #include "platform/Clock.h"
 #include "records/ActiveFlightRecord.h"
@@ -48,8 +49,10 @@ public:
     TFlightTracking(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports,
                     bool backgroundWrites = false);
 
+    // The owner of the route (the route stage) and its route, read here; unset, no route is held.
+    void SetRouteOwner(IRouteOwner* owner, const TRouteCacheState* route);
+
     // The sample chain's steps, in the order the orchestrator runs them.
-    void RestoreActiveRouteCache(const TAircraftSample& sample);
     void BufferPendingTrackPoint(const TAircraftSample& sample);
     void UpdateFlightKey(const TAircraftSample& sample, uint64_t now);
     void AppendTrackPoint(const TAircraftSample& sample, uint64_t now);
@@ -59,10 +62,8 @@ public:
     void ClassifyTransport(const TAircraftSample& sample);
     void ExpireLandingCard(uint64_t now);
 
-    // Pump tick: the in-flight pause countdown, and the EFB route sent to the map again every 2 s while
-    // airborne.
+    // Pump tick: the in-flight pause countdown.
     void RunPauseCountdown(TLastSample last, bool connected);
-    void RefreshEfbRouteOnMap(TLastSample last, uint64_t now);
     // Pump tick: what the file writes left to do here (failures to show), once every write older than a
     // save period has reached the disk.
     void ApplyFileWrites(uint64_t now);
@@ -71,7 +72,7 @@ public:
     void HandlePauseState(uint32_t pauseFlags, bool paused, TLastSample last);
     void HandleCrashState(uint32_t crashFlags, bool reset, TLastSample last);
     void HandleFlightIntegrity(const std::string& reason, float value, TLastSample last);
-    // The flight survives a lost session: its record and its track go to disk, the EFB route is dropped.
+    // The flight survives a lost session: its record and its track go to disk.
     void SessionLost(uint64_t now);
 
     // Map load completion.
@@ -84,21 +85,18 @@ public:
     // The live report of the flight in progress, brought up to date; empty when no flight is active.
     std::string RefreshLiveReportNow(TLastSample last);
 
-    // The route display's hold on the route: its fields, the route drawn on the map (always the
-    // document as the core writes it), the track of a route that changed airports, and the flight record.
-    TRouteCacheState& RouteState() { return FRoute; }
-    void ShowEfbRoute() { SendEfbRoute(FRoute.FLastEfbRouteJson); }
+    // What the route stage asks of the flight: the track of a route that changed airports, and the
+    // flight record.
     void RouteChanged(uint64_t now);
     void SaveActiveFlightMetrics() { SaveActiveFlightState(); }
 
-    // Shutdown: the route caches, then (after the window's controls stop) the record and the track, so
-    // that the flight resumes at the next start. Write failures cannot be shown any more.
-    void SaveRouteCaches(const TAircraftSample* last);
+    // Shutdown (after the window's controls stop): the record and the track, so that the flight resumes
+    // at the next start. Write failures cannot be shown any more.
     void SaveFlightFiles();
 
     const TFlightState& State() const { return FState; }
     const TTrackState& Track() const { return FTrack; }
-    const TRouteCacheState& Route() const { return FRoute; }
+    const TRouteCacheState& Route() const { return *FRoute; }
     const std::string& FlightMetricKey() const { return FFlightMetricKey; }
     const TFlightCounters& Counters() const { return FCounters; }
 
@@ -132,9 +130,9 @@ private:
     void RecordTelemetryLine(const TAircraftSample& sample);
     void RefreshLiveReportFor(const TAircraftSample& sample);
     void SendEfbRoute(const std::string& routeJson) override;
+    void TakeRecordRoute(const TRouteCacheState& route);
     // The track of the flight being left at a key switch; a failure is reported, never raised.
     void SaveTrack(TTrackState& track, uint64_t now) override;
-    bool RestoreRouteFromCache(const TAircraftSample& sample);
     // Posts a file write; a failure is shown and logged as a save failure after onFailure ran, a success
     // counts as a save that went through when reportSuccess.
     void PostWrite(ESavedFile file, TFileWriteQueue::TWrite write, std::function<void()> onFailure, bool reportSuccess);
@@ -145,7 +143,7 @@ private:
 
     IShellView& FView;
     IClock& FClock;
-    IMapPage& FMap;
+    TMapPageCalls FPage;
     const TAirportDatabase& FAirports;
     TNoAccountFlightService FNoAccount;
     IFlightService* FService = &FNoAccount;
@@ -153,20 +151,13 @@ private:
 
     TFlightState FState;
     std::string FFlightMetricKey;
-    TRouteCacheState FRoute;
+    IRouteOwner* FRouteOwner = nullptr;
+    const TRouteCacheState* FRoute; // the owner's route, or an empty one without an owner
     TTrackState FTrack;
     TFlightKeyTracker FKeyTracker;
-    TActiveFlightRecord FRecordBuffer; // reused by every save of the recovery record
-    TTelemetryLiveWriter FLiveWriter;  // the live files, on the writer's thread only
-    TFileWriteQueue FWriter;           // after what its writes use: it stops first
-    // The aircraft the route cache last failed to match (flight number, departure, destination): the
-    // cache is looked up again only when these change or after a route was held.
-    bool FRouteLookupFailed = false;
-    std::string FRouteLookupNumber, FRouteLookupDeparture, FRouteLookupDestination;
-    std::string FRouteCachePath;
-    std::string FRouteProceduresCachePath;
-    uint64_t FLastEfbWebRefreshTick = 0;
-    TEfbRouteCallCache FEfbRouteCall;
+    TActiveFlightRecord FRecordBuffer;         // reused by every save of the recovery record
+    TTelemetryLiveWriter FLiveWriter;          // the live files, on the writer's thread only
+    TFileWriteQueue FWriter;                   // after what its writes use: it stops first
     std::string FCaption;                      // last caption sent to the window
     std::optional<bool> FNoFreightWarningSent; // what the page shows; empty: unknown, sent at the next sample
     TFlightCounters FCounters;

@@ -1,6 +1,6 @@
 #include "companion/GuidanceFeed.h"
 
-#include "flight/FlightDashboard.h"
+#include "companion/FlightPanels.h"
 #include "flight/FlightPhase.h"
 #include "util/Geo.h"
 #include "util/Strings.h"
@@ -30,7 +30,7 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
 {
     const char* phase = ComputeFlightPhase(d);
     const std::string_view dest = Destination(d);
-    const bool mapReady = FMap.Ready();
+    const bool mapReady = FPage.Ready();
     const bool cards = FAssistantView != nullptr;
     if (!cards && !mapReady)
         return;
@@ -48,7 +48,7 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
         BuildFlightAssistant(d, phase, FRunway, FTracking.State().Approach, FAssistant);
         FAssistantView->ShowAssistant(FAssistant.Card);
         if (mapReady)
-            FMap.RunScript(FAssistant.Call);
+            FPage.SetFlightAssistant(FlightAssistantPanelOf(FAssistant.Alert), FCall);
         FAssistantView->BringCardsToFront();
     }
 
@@ -63,10 +63,9 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
             }
         }
         const TDescentAdvice advice = ComputeDescentAdvice(FDescent, d, phase, in);
-        BuildTopOfDescentCall(FCall, advice, d, &FDescentNumbers);
-        FMap.RunScript(FCall);
-        BuildVerticalNavigationCall(FCall, advice, d, &FDescentNumbers);
-        FMap.RunScript(FCall);
+        const TDescentPanels panels = DescentPanelsOf(advice, d);
+        FPage.SetTopOfDescent(panels, FCall, &FDescentNumbers);
+        FPage.SetVerticalNavigation(panels, FCall, &FDescentNumbers);
     }
 
     if (cards) {
@@ -77,8 +76,8 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
             in.RemainingNm = remaining;
             in.Runway = FRunway;
             in.CentrelineErrorDeg = centrelineError;
-            BuildDashboardCall(FCall, d, phase, FTracking.State(), in);
-            FMap.RunScript(FCall);
+            BuildDashboard(FDashboard, d, phase, FTracking.State(), in);
+            FPage.SetLiveFlightDashboard(LiveFlightDashboardOf(FDashboard), FCall);
         }
         FAssistantView->BringCardsToFront();
     }

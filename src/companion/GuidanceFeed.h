@@ -8,7 +8,9 @@
 #include "companion/RouteBannerFeed.h"
 #include "flight/DescentAdvisor.h"
 #include "flight/FlightAssistant.h"
+#include "flight/FlightDashboard.h"
 #include "map/MapPage.h"
+#include "map/MapPageCalls.h"
 #include "navdata/AirportDatabase.h"
 #include "sim/AircraftSample.h"
 
@@ -20,12 +22,12 @@ namespace vantrel {
 class TGuidanceFeed {
 public:
     TGuidanceFeed(IMapPage& map, const TAirportDatabase& airports, const TFlightTracking& tracking)
-        : FMap(map), FAirports(airports), FTracking(tracking)
+        : FPage(map), FAirports(airports), FTracking(tracking)
     {}
 
     void SetAssistantView(IFlightAssistantView* view) { FAssistantView = view; }
     // Whether this sample's work needs the distance along the route.
-    bool NeedsRouteDistance() const { return FAssistantView != nullptr || FMap.Ready(); }
+    bool NeedsRouteDistance() const { return FAssistantView != nullptr || FPage.Ready(); }
 
     // UpdateFlightAssistant, UpdateDescentAdvisor and UpdateDashboard for one sample.
     void Update(const TAircraftSample& sample, TRouteRemaining remaining);
@@ -46,12 +48,13 @@ private:
     };
     const TDestinationFacts& DestinationFacts(std::string_view dest);
 
-    IMapPage& FMap;
+    TMapPageCalls FPage;
     const TAirportDatabase& FAirports;
     const TFlightTracking& FTracking;
     IFlightAssistantView* FAssistantView = nullptr;
     TDescentAdvisorState FDescent;
     TAssistantOutputs FAssistant;
+    TDashboardContent FDashboard;
     std::string FRunway;
     std::string FCall;
     TDescentCallNumbers FDescentNumbers;

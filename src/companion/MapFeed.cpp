@@ -21,15 +21,15 @@ void TMapFeed::ApplyTrafficList(bool visible)
     FTrafficPanelVisible = visible;
     if (FTrafficPanel)
         FTrafficPanel->ShowTrafficPanel(visible);
-    SendAeroLayerState(FMap, "atclist", visible);
+    FPage.SetAeroLayerState("atclist", visible);
 }
 
 bool TMapFeed::UpdateAircraft(const TAircraftSample& data, uint64_t now)
 {
     if (!TakeMapUpdateSlot(FState, now))
         return false;
-    UpdateMapAircraft(FMap, data, FAircraftCall);
-    UpdateNearbyAirports(FMap, FState, &FAirports, data, false);
+    FPage.UpdateAircraft(data, FAircraftCall);
+    FPage.UpdateNearbyAirports(FState, &FAirports, data, false);
     return true;
 }
 

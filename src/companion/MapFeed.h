@@ -7,6 +7,7 @@
 #include "map/MapBrowser.h"
 #include "map/MapLoad.h"
 #include "map/MapMessages.h"
+#include "map/MapPageCalls.h"
 #include "map/MapState.h"
 #include "navdata/AirportDatabase.h"
 #include "sim/AircraftSample.h"
@@ -18,7 +19,7 @@ namespace vantrel {
 
 class TMapFeed {
 public:
-    TMapFeed(IMapBrowser& map, const TAirportDatabase& airports) : FMap(map), FAirports(airports) {}
+    TMapFeed(IMapBrowser& map, const TAirportDatabase& airports) : FMap(map), FPage(map), FAirports(airports) {}
 
     // Pump tick: the page's messages, read from its address once the page is ready.
     TMapMessageResult PollPageMessages();
@@ -41,6 +42,7 @@ public:
 
 private:
     IMapBrowser& FMap;
+    TMapPageCalls FPage;
     const TAirportDatabase& FAirports;
     ITrafficPanelView* FTrafficPanel = nullptr;
     // Map throttle, nearby-airport centre and the last page message acted upon.

@@ -1,5 +1,6 @@
 #include "companion/RouteBannerFeed.h"
 
+#include "companion/FlightPanels.h"
 #include "util/Strings.h"
 
 namespace vantrel {
@@ -36,18 +37,18 @@ void TRouteBannerFeed::UpdateRouteBanner(const TAircraftSample& sample, TRouteRe
         FCallStale = true;
     if (Refresh(FDest, efbDest.empty() ? TrimView(sample.DestinationAirport()) : efbDest))
         FCallStale = true;
-    if (!FMap.Ready())
+    if (!FPage.Ready())
         return;
     const TRouteBannerFigures figures = RouteBannerFigures(sample, remaining.Nm, remaining.Known, FClock.LocalNow());
     if (FCallStale || !FBuiltFrom.Same(figures)) {
-        BuildRouteBannerCall(FCall, FDep, FDest, figures);
+        WriteFlightTopBannerCall(FCall, FlightTopBannerOf(FDep, FDest, figures));
         FBuiltFrom.Keep(figures);
         FCallStale = false;
     }
     if (FCall == FLastSent)
         return;
     FLastSent = FCall;
-    FMap.RunScript(FCall);
+    FPage.SetFlightTopBanner(FCall);
 }
 
 } // namespace vantrel

@@ -7,6 +7,7 @@
 #include "companion/FlightTracking.h"
 #include "flight/RouteBanner.h"
 #include "map/MapPage.h"
+#include "map/MapPageCalls.h"
 #include "navdata/AirportDatabase.h"
 #include "platform/Clock.h"
 #include "sim/AircraftSample.h"
@@ -25,7 +26,7 @@ struct TRouteRemaining {
 class TRouteBannerFeed {
 public:
     TRouteBannerFeed(IClock& clock, IMapPage& map, const TAirportDatabase& airports, const TFlightTracking& tracking)
-        : FClock(clock), FMap(map), FAirports(airports), FTracking(tracking)
+        : FClock(clock), FPage(map), FAirports(airports), FTracking(tracking)
     {}
 
     void UpdateRouteBanner(const TAircraftSample& sample, TRouteRemaining remaining);
@@ -39,7 +40,7 @@ private:
     bool Refresh(TAirportFacts& facts, std::string_view ident);
 
     IClock& FClock;
-    IMapPage& FMap;
+    TMapPageCalls FPage;
     const TAirportDatabase& FAirports;
     const TFlightTracking& FTracking;
     TRouteLineCache FLine;

@@ -1,11 +1,12 @@
 #include "companion/RouteDisplay.h"
 
+#include "util/Elapsed.h"
 #include "map/EfbRoute.h"
 #include "map/EfbRouteDiagnostic.h"
 #include "map/EfbRouteText.h"
+#include "records/FlightFiles.h"
 #include "records/RouteCache.h"
 #include "util/Errors.h"
-#include "util/ScriptCall.h"
 #include "util/Strings.h"
 
 #include <algorithm>
@@ -15,30 +16,14 @@ namespace vantrel {
 
 namespace {
 
+constexpr uint64_t kEfbWebRefreshIntervalMs = 2000;
+
 bool ContainsTextAscii(std::string_view text, std::string_view word)
 {
     const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });
     return it != text.end();
-}
-
-// For a double-quoted script string: backslashes doubled, quotes escaped, line ends as blanks.
-std::string EscapeSummary(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size() + 8);
-    for (const char c : s) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '"')
-            out += "\\\"";
-        else if (c == '\r' || c == '\n')
-            out += ' ';
-        else
-            out += c;
-    }
-    return out;
 }
 
 std::string_view TrimBlanks(std::string_view s)
@@ -50,18 +35,100 @@ std::string_view TrimBlanks(std::string_view s)
     return s;
 }
 
-constexpr const char* kFreeFlightPlanCall = "setFlightPlan([], \"VOL LIBRE - aucun plan de vol actif\");";
-
 } // namespace
 
 TRouteDisplay::TRouteDisplay(IShellView& view, IClock& clock, IMapPage& map, const TAirportDatabase& airports,
                              TFlightTracking& tracking)
-    : FView(view), FClock(clock), FMap(map), FAirports(airports), FTracking(tracking)
-{}
+    : FView(view), FClock(clock), FPage(map), FAirports(airports), FTracking(tracking)
+{
+    FTracking.SetRouteOwner(this, &FRoute);
+}
+
+TRouteDisplay::~TRouteDisplay()
+{
+    FTracking.SetRouteOwner(nullptr, nullptr);
+}
+
+void TRouteDisplay::ShowEfbRoute()
+{
+    // Routes come back from the caches and the flight record as well: only the document parsed and
+    // written again by the core ever reaches the page.
+    FPage.SetEfbRoute(FEfbRouteCall, FRoute.FLastEfbRouteJson);
+}
+
+void TRouteDisplay::SessionLost()
+{
+    FRoute.FLastEfbRouteJson.clear();
+    FRoute.FCurrentEfbDeparture.clear();
+    FRoute.FCurrentEfbDestination.clear();
+    FPage.ClearEfbRoute();
+}
+
+void TRouteDisplay::RestoreActiveRouteCache(const TAircraftSample& sample)
+{
+    if (!IsBlankText(FRoute.FLastEfbRouteJson)) {
+        FRouteLookupFailed = false;
+        return;
+    }
+    // Without a route this runs on every sample: the cache is read once per aircraft, not per sample.
+    if (FRouteLookupFailed && sample.FlightNumber() == FRouteLookupNumber &&
+        sample.DepartureAirport() == FRouteLookupDeparture && sample.DestinationAirport() == FRouteLookupDestination)
+        return;
+    if (!RestoreRouteFromCache(sample)) {
+        FRouteLookupFailed = true;
+        FRouteLookupNumber = sample.FlightNumber();
+        FRouteLookupDeparture = sample.DepartureAirport();
+        FRouteLookupDestination = sample.DestinationAirport();
+        return;
+    }
+    ShowEfbRoute();
+    FView.SetStatus(RouteRestoredStatusText(FRoute));
+}
+
+bool TRouteDisplay::RestoreRouteFromCache(const TAircraftSample& sample)
+{
+    // This runs on every sample while no route is held: the two paths are built once, not per sample.
+    if (FRouteCachePath.empty()) {
+        try {
+            FRouteCachePath = ActiveRouteCachePath();
+            FRouteProceduresCachePath = RouteProceduresCachePath();
+        } catch (const std::exception&) {
+            FRouteCachePath.clear();
+            return false; // no data folder: nothing to restore
+        }
+    }
+    return RestoreActiveRouteCacheFrom(FRouteCachePath, FRouteProceduresCachePath, FRoute, sample);
+}
+
+void TRouteDisplay::RefreshEfbRouteOnMap(TLastSample last, uint64_t now)
+{
+    if (FPage.Ready() && last.HasData && !last.Data->OnGround && !IsBlankText(FRoute.FLastEfbRouteJson) &&
+        (FLastEfbWebRefreshTick == 0 || Elapsed(now, FLastEfbWebRefreshTick, kEfbWebRefreshIntervalMs))) {
+        FLastEfbWebRefreshTick = now;
+        ShowEfbRoute();
+    }
+}
+
+void TRouteDisplay::SaveRouteCaches(const TAircraftSample* last)
+{
+    // At close a cache that cannot be written costs only the route's restoring at the next start; the
+    // window is going, so there is no one to tell, and the flight files are saved all the same.
+    const std::string& key = FTracking.Track().FTrackFlightKey;
+    try {
+        SaveActiveRouteCache(FRoute, key, last, FClock.LocalNow());
+    } catch (const std::exception&) {
+        // No route is restored at the next start; the procedures cache is still tried.
+    }
+    try {
+        SaveRouteProceduresCache(FRoute, key, FClock.LocalNow());
+    } catch (const std::exception&) {
+        // The route restored at the next start comes without its procedures.
+    }
+}
 
 void TRouteDisplay::HandleEfbRouteJson(const std::string& text, TLastSample last)
 {
-    const TRouteCacheState& route = FTracking.Route();
+    const TRouteCacheState& route = FRoute;
     TEfbRouteDiagnostic diagnostic;
     diagnostic.Now = FClock.LocalNow();
     diagnostic.Sample = last.HasData ? last.Data : nullptr;
@@ -85,13 +152,13 @@ void TRouteDisplay::HandleEfbRouteJson(const std::string& text, TLastSample last
 
 void TRouteDisplay::HandleNoRoute(TLastSample last)
 {
-    TRouteCacheState& route = FTracking.RouteState();
+    TRouteCacheState& route = FRoute;
     const bool moving = last.HasData && (!last.Data->OnGround || last.Data->GroundSpeed >= 0.5);
     if (!IsBlankText(route.FLastEfbRouteJson) && (IsFlightActive(FTracking.State().Activity) || moving)) {
         // A route is never dropped while taxiing or flying.
-        if (FMap.Ready()) {
-            FTracking.ShowEfbRoute();
-            FMap.RunScript("setFlightPlanVisible(true);");
+        if (FPage.Ready()) {
+            ShowEfbRoute();
+            FPage.SetFlightPlanVisible(true);
         }
         FView.SetStatus("EFB : route conservée pendant le roulage / vol");
         return;
@@ -103,11 +170,11 @@ void TRouteDisplay::HandleNoRoute(TLastSample last)
     if (OnRouteChanged)
         OnRouteChanged();
     DeleteRouteCaches();
-    if (FMap.Ready()) {
-        FMap.RunScript("setEfbRoute(null);");
-        FMap.RunScript("setFlightTopBannerVisible(false);");
-        FMap.RunScript(kFreeFlightPlanCall);
-        FMap.RunScript("setDirectRoute(null);");
+    if (FPage.Ready()) {
+        FPage.ClearEfbRoute();
+        FPage.SetFlightTopBannerVisible(false);
+        FPage.ShowFreeFlightPlan();
+        FPage.ClearDirectRoute();
     }
     FView.SetStatus("VOL LIBRE : aucun plan de vol actif");
 }
@@ -118,9 +185,8 @@ void TRouteDisplay::HandleRouteDocument(const std::string& text, TLastSample las
     if (!doc) {
         // Not JSON (or beyond the route limits): nothing of it may reach the page, and the route it was
         // meant to replace is gone too. The text stays in the diagnostic file.
-        FTracking.RouteState().FLastEfbRouteJson.clear();
-        if (FMap.Ready())
-            FMap.RunScript("setEfbRoute(null);");
+        FRoute.FLastEfbRouteJson.clear();
+        FPage.ClearEfbRoute();
         FView.SetStatus("Route EFB ignorée : texte JSON invalide ou trop volumineux");
         return;
     }
@@ -129,7 +195,7 @@ void TRouteDisplay::HandleRouteDocument(const std::string& text, TLastSample las
         return;
     }
 
-    TRouteCacheState& route = FTracking.RouteState();
+    TRouteCacheState& route = FRoute;
     const std::string oldDep = route.FCurrentEfbDeparture;
     const std::string oldDest = route.FCurrentEfbDestination;
     const auto previous = ParseRouteText(route.FLastEfbRouteJson);
@@ -156,20 +222,20 @@ void TRouteDisplay::HandleRouteDocument(const std::string& text, TLastSample las
 void TRouteDisplay::StoreRoute(std::string text, TLastSample last)
 {
     MergeCachedRouteProcedures(text);
-    TRouteCacheState& route = FTracking.RouteState();
+    TRouteCacheState& route = FRoute;
     route.FLastEfbRouteJson = std::move(text);
     if (OnRouteChanged)
         OnRouteChanged();
-    FTracking.SaveRouteCaches(last.HasData ? last.Data : nullptr);
+    SaveRouteCaches(last.HasData ? last.Data : nullptr);
     if (IsFlightActive(FTracking.State().Activity)) {
         FTracking.SaveActiveFlightMetrics();
         if (last.HasData && OnRouteStoredInFlight)
             OnRouteStoredInFlight(*last.Data);
     }
-    if (!FMap.Ready())
+    if (!FPage.Ready())
         return;
     try {
-        FTracking.ShowEfbRoute();
+        ShowEfbRoute();
         FView.SetWasmStatus("WASM : ROUTE EFB OK", colours::kWasmCommBus);
         FView.SetStatus("Route EFB V2.8.3 reçue / coordonnées WASM tracées");
     } catch (const std::exception& e) {
@@ -182,7 +248,7 @@ void TRouteDisplay::StoreRoute(std::string text, TLastSample last)
 
 void TRouteDisplay::HandleFlightPlanPath(const std::string& fileName, TLastSample last, uint64_t now)
 {
-    TRouteCacheState& route = FTracking.RouteState();
+    TRouteCacheState& route = FRoute;
     if (fileName.empty()) {
         // The simulator's first answers after a connection are empty: they must not erase a route
         // restored in flight.
@@ -190,14 +256,13 @@ void TRouteDisplay::HandleFlightPlanPath(const std::string& fileName, TLastSampl
         if (last.HasData && !last.Data->OnGround && routeKnown && FEfbResumeGraceUntilTick >= now)
             return;
         route.FLastFlightPlanPath.clear();
-        if (FMap.Ready())
-            FMap.RunScript(kFreeFlightPlanCall);
+        FPage.ShowFreeFlightPlan();
         return;
     }
     if (SameTextAscii(fileName, route.FLastFlightPlanPath))
         return;
     route.FLastFlightPlanPath = fileName;
-    FTracking.SaveRouteCaches(last.HasData ? last.Data : nullptr);
+    SaveRouteCaches(last.HasData ? last.Data : nullptr);
     if (IsFlightActive(FTracking.State().Activity))
         FTracking.SaveActiveFlightMetrics();
     ShowFlightPlanFile(fileName);
@@ -205,46 +270,36 @@ void TRouteDisplay::HandleFlightPlanPath(const std::string& fileName, TLastSampl
 
 void TRouteDisplay::ShowFlightPlanFile(const std::string& path)
 {
-    if (!FMap.Ready())
+    if (!FPage.Ready())
         return;
     try {
         const TFlightPlan plan = FPlanParser.ParseFile(path);
-        FMap.RunScript("setFlightPlan(" + plan.PointsJson + ",\"" + EscapeSummary(plan.Summary) + "\");");
+        FPage.SetFlightPlan(plan.PointsJson, plan.Summary);
         SendDirectRoute(plan.DepartureId, plan.DestinationId, plan.DepLat, plan.DepLon, plan.DestLat, plan.DestLon,
                         plan.DepKnown, plan.DestKnown);
     } catch (const std::exception& e) {
         const std::string kind = dynamic_cast<const EVantrelError*>(&e) ? "EVantrelError" : "Exception";
         const std::string message = kind + " : " + e.what();
         FView.SetStatus("Plan de vol : " + message);
-        FMap.RunScript("setFlightPlan([], \"" + EscapeSummary("Erreur : " + message) + "\");");
-        FMap.RunScript("setDirectRoute(null);");
+        FPage.ShowFlightPlanError(message);
+        FPage.ClearDirectRoute();
     }
 }
 
 void TRouteDisplay::SendDirectRoute(const std::string& depId, const std::string& destId, double depLat, double depLon,
                                     double destLat, double destLon, bool depKnown, bool destKnown)
 {
-    if (!FMap.Ready())
+    if (!FPage.Ready())
         return;
     if (!depKnown && FAirports.Loaded())
         depKnown = FAirports.TryGetAirportPosition(depId, depLat, depLon);
     if (!destKnown && FAirports.Loaded())
         destKnown = FAirports.TryGetAirportPosition(destId, destLat, destLon);
     if (!depKnown || !destKnown) {
-        FMap.RunScript("setDirectRoute(null);");
+        FPage.ClearDirectRoute();
         return;
     }
-    // Identifiers come from files and the simulator: the same string encoding as every other text.
-    TScriptCall call("setDirectRoute");
-    call.BeginObject();
-    call.Key("depId").Str(depId);
-    call.Key("destId").Str(destId);
-    call.Key("depLat").Num(depLat);
-    call.Key("depLon").Num(depLon);
-    call.Key("destLat").Num(destLat);
-    call.Key("destLon").Num(destLon);
-    call.EndObject();
-    FMap.RunScript(call.Text());
+    FPage.SetDirectRoute(depId, destId, depLat, depLon, destLat, destLon);
 }
 
 void TRouteDisplay::UpdateAircraftRouteStatus(const TAircraftSample& sample)
@@ -256,9 +311,9 @@ void TRouteDisplay::UpdateAircraftRouteStatus(const TAircraftSample& sample)
         return;
     FLastAircraftDeparture.assign(dep);
     FLastAircraftDestination.assign(dest);
-    if (!FMap.Ready())
+    if (!FPage.Ready())
         return;
-    FMap.RunScript(TScriptCall("setAircraftRouteStatus").Str(dep).Str(dest).Text());
+    FPage.SetAircraftRouteStatus(dep, dest);
     double depLat = 0, depLon = 0, destLat = 0, destLon = 0;
     if (!dep.empty() && !dest.empty() && FAirports.Loaded() && FAirports.TryGetAirportPosition(dep, depLat, depLon) &&
         FAirports.TryGetAirportPosition(dest, destLat, destLon))

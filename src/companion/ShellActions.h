@@ -4,6 +4,7 @@
 // empty when a document was opened).
 
 #include "companion/ShellView.h"
+#include "map/MapPageCalls.h"
 #include "platform/DocumentOpener.h"
 
 #include <string>
@@ -39,17 +40,15 @@ inline constexpr TSidebarButton kSidebarButtons[] = {
     {132, "FBtnFlightLog", "Carnet de vol", ESidebarAction::FlightLog, nullptr},
     {190, "FBtnReport", "Rapport / Graphiques", ESidebarAction::LatestReport, nullptr},
     {248, "FBtnPilotMap", "Carte mondiale pilote", ESidebarAction::PilotWorldMap, nullptr},
-    {306, "FBtnDashboard", "Live Flight Dashboard", ESidebarAction::Dashboard, "toggleLiveFlightDashboard();"},
-    {364, "FBtnAeroLayers", "Couches aéronautiques", ESidebarAction::AeroLayers, "toggleAeroLayersPanel();"},
+    {306, "FBtnDashboard", "Live Flight Dashboard", ESidebarAction::Dashboard, kToggleLiveFlightDashboardCall},
+    {364, "FBtnAeroLayers", "Couches aéronautiques", ESidebarAction::AeroLayers, kToggleAeroLayersPanelCall},
     {422, "FBtnSecondScreen", "Mode second écran", ESidebarAction::SecondScreen, nullptr},
-    {480, "FBtnPersonalize", "Personnalisation", ESidebarAction::Personalize, "togglePersonalizationPanel();"},
+    {480, "FBtnPersonalize", "Personnalisation", ESidebarAction::Personalize, kTogglePersonalizationPanelCall},
     {538, "FBtnAccount", "Compte Vantrel : identification / création de compte", ESidebarAction::Account, nullptr},
 };
 
 inline constexpr const char* kLeaveSecondScreenHint = "Quitter le mode second écran";
 inline constexpr const char* kDeleteTrackQuestion = "Supprimer définitivement le tracé réel du vol en cours ?";
-inline constexpr const char* kMapInvalidateCall =
-    "setTimeout(function(){if(window.map&&map.invalidateSize){map.invalidateSize(true);}},80);";
 
 // The tooltip popup's width for a text measured on one line: 24 pixels of margin, 120 to 360.
 int SidebarToolTipWidth(int measuredTextWidth);

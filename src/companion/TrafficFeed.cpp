@@ -82,38 +82,20 @@ void AppendTrafficJson(std::string& out, uint32_t objectID, const TTrafficSample
     out.push_back('}');
 }
 
-void WriteTrafficBatchCall(std::string& out, std::string_view json)
-{
-    out.assign("applyTrafficBatch('");
-    // Runs without a character to escape go in at once.
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c != '\\' && c != '\'' && c != '\n' && c != '\r')
-            continue;
-        out.append(json.data() + from, i - from);
-        out.push_back('\\');
-        out.push_back(c == '\n' ? 'n' : (c == '\r' ? 'r' : c));
-        from = i + 1;
-    }
-    out.append(json.data() + from, json.size() - from);
-    out += "');";
-}
-
 void TTrafficFeed::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, uint32_t outOf,
                                      const TTrafficSample& data, TLastSample user, uint64_t now)
 {
     if (entryNumber == 1) {
         ++FTrafficCycle;
         SendBatch(false); // a cycle cut short goes as it stands
-        if (FMap.Ready())
+        if (FPage.Ready())
             OpenBatch(true);
     }
     if (objectID != 0 && !IsOwnAircraftEcho(data, user)) {
         // A parked aircraft is drawn on the map but has no row.
         if (!TrafficParked(data))
             FPanel.Refresh(objectID, data, user.HasData ? user.Data : nullptr, FTrafficCycle);
-        if (FMap.Ready()) {
+        if (FPage.Ready()) {
             if (!FBatchOpen)
                 OpenBatch(false); // the page became ready during the cycle
             if (!FBatchEmpty)
@@ -123,7 +105,7 @@ void TTrafficFeed::HandleTrafficData(uint32_t objectID, uint32_t entryNumber, ui
         }
     }
     if (entryNumber >= outOf) {
-        if (FMap.Ready()) {
+        if (FPage.Ready()) {
             if (!FBatchOpen)
                 OpenBatch(false);
             SendBatch(true);
@@ -144,17 +126,16 @@ void TTrafficFeed::SendBatch(bool end)
     if (!FBatchOpen)
         return;
     FBatchOpen = false;
-    if (!FMap.Ready())
+    if (!FPage.Ready())
         return;
     FBatch += end ? "],\"end\":true}" : "],\"end\":false}";
-    WriteTrafficBatchCall(FCall, FBatch);
-    FMap.RunScript(FCall);
+    FPage.ApplyTrafficBatch(FBatch, FCall);
 }
 
 void TTrafficFeed::TrafficRowClick(uint32_t objectId)
 {
-    if (FPanel.HasRow(objectId) && FMap.Ready())
-        FMap.RunScript("focusTraffic(" + std::to_string(objectId) + ");");
+    if (FPanel.HasRow(objectId) && FPage.Ready())
+        FPage.FocusTraffic(objectId);
 }
 
 } // namespace vantrel

@@ -9,6 +9,7 @@
 #include "companion/TrafficPanel.h"
 #include "flight/Integrity.h"
 #include "map/MapPage.h"
+#include "map/MapPageCalls.h"
 #include "sim/AircraftSample.h"
 #include "sim/TrafficSample.h"
 
@@ -24,12 +25,10 @@ bool IsOwnAircraftEcho(const TTrafficSample& t, TLastSample user);
 // The JSON object of one aircraft, with the members the page's updateTraffic takes, appended to out.
 // Every text goes through the JSON writer (CR, LF and tab read as blanks, as in every call to the page).
 void AppendTrafficJson(std::string& out, uint32_t objectID, const TTrafficSample& t);
-// applyTrafficBatch('<json>'); written into out: the JSON text as one single-quoted script string.
-void WriteTrafficBatchCall(std::string& out, std::string_view json);
 
 class TTrafficFeed {
 public:
-    explicit TTrafficFeed(IMapPage& map) : FMap(map) {}
+    explicit TTrafficFeed(IMapPage& map) : FPage(map) {}
 
     void SetPanelView(ITrafficPanelView* view) { FPanel.SetView(view); }
 
@@ -49,7 +48,7 @@ private:
     void OpenBatch(bool begin);
     void SendBatch(bool end);
 
-    IMapPage& FMap;
+    TMapPageCalls FPage;
     int FTrafficCycle = 0;
     bool FBatchOpen = false;
     bool FBatchEmpty = true; // no aircraft in the open batch yet

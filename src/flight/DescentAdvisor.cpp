@@ -2,7 +2,6 @@
 
 #include "flight/FlightPhase.h"
 #include "util/NumberFormat.h"
-#include "util/ScriptCallWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,72 +71,6 @@ TDescentAdvice ComputeDescentAdvice(TDescentAdvisorState& state, const TAircraft
         a.ShowVnav = remaining > 2 && p != phases::kApproach;
     }
     return a;
-}
-
-namespace {
-
-// Numbers of one call, each from its kept text when there is one.
-class TKeptNumbers {
-public:
-    TKeptNumbers(TScriptCallWriter& w, TDescentCallNumbers* kept) : FWriter(w), FKept(kept) {}
-    void Num(std::string_view key, double value, TNumberText TDescentCallNumbers::*slot)
-    {
-        if (FKept)
-            FWriter.Num(key, value, FKept->*slot);
-        else
-            FWriter.Num(key, value);
-    }
-
-private:
-    TScriptCallWriter& FWriter;
-    TDescentCallNumbers* FKept;
-};
-
-} // namespace
-
-void BuildTopOfDescentCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d,
-                           TDescentCallNumbers* kept)
-{
-    TScriptCallWriter w;
-    TKeptNumbers n(w, kept);
-    using K = TDescentCallNumbers;
-    w.BeginObjectCall(out, "setTopOfDescent");
-    w.Bool("show", a.ShowTod);
-    n.Num("distanceToTod", a.DistanceToTod, &K::DistanceToTod);
-    n.Num("remaining", a.Remaining, &K::Remaining);
-    n.Num("descentDistance", a.DescentDistance, &K::DescentDistance);
-    n.Num("etaMinutes", a.EtaMinutes, &K::EtaMinutes);
-    n.Num("recommendedVs", a.RecommendedVs, &K::RecommendedVs);
-    n.Num("targetAlt", a.TargetAlt, &K::TargetAlt);
-    n.Num("cruiseAlt", a.CruiseAlt, &K::CruiseAlt);
-    n.Num("currentAlt", d.Altitude, &K::CurrentAlt);
-    w.Bool("todNow", a.TodNow);
-    w.Bool("pastTod", a.PastTod);
-    w.End();
-}
-
-void BuildVerticalNavigationCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d,
-                                 TDescentCallNumbers* kept)
-{
-    TScriptCallWriter w;
-    TKeptNumbers n(w, kept);
-    using K = TDescentCallNumbers;
-    w.BeginObjectCall(out, "setVerticalNavigation");
-    w.Bool("show", a.ShowVnav);
-    w.Bool("active", a.VnavActive);
-    n.Num("remaining", a.Remaining, &K::Remaining);
-    n.Num("todDistance", a.DistanceToTod, &K::DistanceToTod);
-    n.Num("descentDistance", a.DescentDistance, &K::DescentDistance);
-    n.Num("currentAlt", d.Altitude, &K::CurrentAlt);
-    n.Num("targetAlt", a.TargetAlt, &K::TargetAlt);
-    n.Num("cruiseAlt", a.CruiseAlt, &K::CruiseAlt);
-    n.Num("desiredAlt", a.DesiredAlt, &K::DesiredAlt);
-    n.Num("deviation", a.Deviation, &K::Deviation);
-    n.Num("currentVs", d.VerticalSpeed, &K::CurrentVs);
-    n.Num("recommendedVs", a.RecommendedVs, &K::RecommendedVs);
-    n.Num("groundSpeed", d.GroundSpeed, &K::GroundSpeed);
-    n.Num("destElevation", a.DestElevation, &K::DestElevation);
-    w.End();
 }
 
 } // namespace vantrel

@@ -4,9 +4,6 @@
 // should have now on that path.
 
 #include "sim/AircraftSample.h"
-#include "util/ScriptCallWriter.h"
-
-#include <string>
 
 namespace vantrel {
 
@@ -45,19 +42,5 @@ struct TDescentAdvice {
 // Updates the retained cruise altitude and computes the advice for one sample.
 TDescentAdvice ComputeDescentAdvice(TDescentAdvisorState& state, const TAircraftSample& d, const char* phase,
                                     const TDescentInputs& in);
-
-// The texts of the two calls' numbers from one sample to the next, one per figure in call order.
-struct TDescentCallNumbers {
-    // One kept text per figure: a figure both calls carry is written once for the two.
-    TNumberText DistanceToTod, Remaining, DescentDistance, EtaMinutes, RecommendedVs, TargetAlt, CruiseAlt, CurrentAlt,
-        DesiredAlt, Deviation, CurrentVs, GroundSpeed, DestElevation;
-};
-
-// The setTopOfDescent and setVerticalNavigation calls, into buffers kept between samples; with kept, a
-// figure unchanged since the last call reuses its text.
-void BuildTopOfDescentCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d,
-                           TDescentCallNumbers* kept = nullptr);
-void BuildVerticalNavigationCall(std::string& out, const TDescentAdvice& a, const TAircraftSample& d,
-                                 TDescentCallNumbers* kept = nullptr);
 
 } // namespace vantrel

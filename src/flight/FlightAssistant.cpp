@@ -2,7 +2,6 @@
 
 #include "flight/FlightPhase.h"
 #include "util/DisplayNumber.h"
-#include "util/ScriptCallWriter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,14 +13,7 @@ namespace {
 
 using namespace guidance_colours;
 
-constexpr std::size_t kTextSize = 160;
-
-struct TAlert {
-    const char* Level = "info";
-    const char* Title = "";
-    char Detail[kTextSize] = "";
-    bool Show = false;
-};
+constexpr std::size_t kTextSize = TAssistantAlert::kTextSize;
 
 const char* PhaseStatus(std::string_view phase)
 {
@@ -91,7 +83,12 @@ void BuildFlightAssistant(const TAircraftSample& d, const char* phase, std::stri
 {
     const std::string_view p = phase;
     TAssistantCardContent& card = out.Card;
-    TAlert alert;
+    TAssistantAlert& alert = out.Alert;
+    alert.Show = false;
+    alert.Level = "info";
+    alert.Phase = phase;
+    alert.Title = "";
+    alert.Detail[0] = '\0';
     char status[kTextSize] = "SYSTÈMES NOMINAUX";
     uint32_t statusColour = kGreen;
 
@@ -170,20 +167,9 @@ void BuildFlightAssistant(const TAircraftSample& d, const char* phase, std::stri
     card.Metrics.assign(text);
     ApproachLine(approach, card);
 
-    TScriptCallWriter w;
-    w.BeginObjectCall(out.Call, "setFlightAssistant");
-    w.Bool("show", alert.Show);
-    w.Str("level", alert.Level);
-    w.Str("phase", p);
-    w.Str("title", alert.Title);
-    w.Str("detail", alert.Detail);
-    std::snprintf(text, sizeof text, "%.0f ft", DisplayValue(d.AltitudeAGL));
-    w.Str("agl", text);
-    std::snprintf(text, sizeof text, "%.0f kt", DisplayValue(d.Airspeed));
-    w.Str("ias", text);
-    std::snprintf(text, sizeof text, "%.0f FPM", DisplayValue(d.VerticalSpeed));
-    w.Str("vs", text);
-    w.End();
+    std::snprintf(alert.Agl, kTextSize, "%.0f ft", DisplayValue(d.AltitudeAGL));
+    std::snprintf(alert.Ias, kTextSize, "%.0f kt", DisplayValue(d.Airspeed));
+    std::snprintf(alert.Vs, kTextSize, "%.0f FPM", DisplayValue(d.VerticalSpeed));
 }
 
 } // namespace vantrel

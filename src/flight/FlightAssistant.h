@@ -7,6 +7,7 @@
 #include "flight/ApproachState.h"
 #include "sim/AircraftSample.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,11 +43,24 @@ public:
 // |VS| <= 1000 ft/min, |bank| <= 20 deg, gear down and more than 50 kt.
 bool ApproachStable(const TAircraftSample& d);
 
+// The alert the map page shows for one sample, with the phase and three figures as texts.
+struct TAssistantAlert {
+    static constexpr std::size_t kTextSize = 160;
+    bool Show = false;
+    const char* Level = "info";
+    const char* Phase = "";
+    const char* Title = "";
+    char Detail[kTextSize] = "";
+    char Agl[kTextSize] = "";
+    char Ias[kTextSize] = "";
+    char Vs[kTextSize] = "";
+};
+
 // What the assistant shows for one sample. `runway` is the landing runway found for the destination
 // (empty when none; only looked for in approach).
 struct TAssistantOutputs {
     TAssistantCardContent Card;
-    std::string Call; // the setFlightAssistant call
+    TAssistantAlert Alert;
 };
 
 void BuildFlightAssistant(const TAircraftSample& d, const char* phase, std::string_view runway,

@@ -4,7 +4,6 @@
 #include "flight/FlightPhase.h"
 #include "util/DisplayNumber.h"
 #include "util/NumberFormat.h"
-#include "util/ScriptCallWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +13,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::size_t kTextSize = 200;
+constexpr std::size_t kTextSize = TDashboardContent::kTextSize;
 
 using TText = char[kTextSize];
 
@@ -55,13 +54,18 @@ void RemainingText(TText& buf, const TDashboardInputs& in)
 
 } // namespace
 
-void BuildDashboardCall(std::string& out, const TAircraftSample& d, const char* phase, const TFlightState& flight,
-                        const TDashboardInputs& in)
+void BuildDashboard(TDashboardContent& out, const TAircraftSample& d, const char* phase, const TFlightState& flight,
+                    const TDashboardInputs& in)
 {
     const std::string_view p = phase;
     const std::string_view dest = in.Destination;
     const int destLen = int(dest.size());
-    TText left = "", centre = "", right = "", footer = "", load = "";
+    TText& left = out.Left;
+    TText& centre = out.Centre;
+    TText& right = out.Right;
+    TText& footer = out.Footer;
+    TText& load = out.Load;
+    left[0] = centre[0] = right[0] = footer[0] = load[0] = '\0';
     const bool approach = p == phases::kApproach;
     const bool stable = approach && ApproachStable(d);
 
@@ -135,17 +139,8 @@ void BuildDashboardCall(std::string& out, const TAircraftSample& d, const char* 
                    i.FFigures.FPositionChangeCount);
     }
 
-    TScriptCallWriter w;
-    w.BeginObjectCall(out, "setLiveFlightDashboard");
-    w.Str("phase", p);
-    w.Str("title", "LIVE FLIGHT DASHBOARD");
-    w.Str("left", left);
-    w.Str("center", centre);
-    w.Str("right", right);
-    w.Str("footer", footer);
-    w.Str("transport", load);
-    w.Bool("stable", stable);
-    w.End();
+    out.Phase = phase;
+    out.Stable = stable;
 }
 
 } // namespace vantrel

@@ -5,7 +5,7 @@
 #include "flight/FlightState.h"
 #include "sim/AircraftSample.h"
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace vantrel {
@@ -18,8 +18,16 @@ struct TDashboardInputs {
     double CentrelineErrorDeg = 0;
 };
 
-// The setLiveFlightDashboard call for one sample, into a buffer kept between samples.
-void BuildDashboardCall(std::string& out, const TAircraftSample& d, const char* phase, const TFlightState& flight,
-                        const TDashboardInputs& in);
+// The dashboard's texts for one sample, kept between samples (fixed buffers: nothing allocates).
+struct TDashboardContent {
+    static constexpr std::size_t kTextSize = 200;
+    const char* Phase = "";
+    char Left[kTextSize] = "", Centre[kTextSize] = "", Right[kTextSize] = "", Footer[kTextSize] = "",
+         Load[kTextSize] = "";
+    bool Stable = false;
+};
+
+void BuildDashboard(TDashboardContent& out, const TAircraftSample& d, const char* phase, const TFlightState& flight,
+                    const TDashboardInputs& in);
 
 } // namespace vantrel

@@ -1,18 +1,13 @@
 #include "flight/FlightFinish.h"
 
-#include "platform/PathText.h"
-
 #include "flight/FlightSummary.h"
 #include "flight/LandingEvaluation.h"
-#include "flight/LandingMarker.h"
 #include "flight/LandingScores.h"
 #include "flight/LogbookFile.h"
-#include "flight/TelemetryFile.h"
 #include "navdata/AirportDatabase.h"
 #include "records/FlightFiles.h"
 #include "util/Errors.h"
 
-#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
@@ -34,22 +29,6 @@ void FillFromState(TFinishedFlight& f, const TFlightState& st)
     f.FTransport = st.Transport.FFigures;
 
     f.FIntegrity = st.Integrity.FFigures;
-}
-
-// The recovery file must go: a leftover would bring the finished flight back at the next start.
-void DeleteRequired(const std::string& path)
-{
-    std::error_code ec;
-    if (!std::filesystem::exists(PathFromUtf8(path), ec))
-        return;
-    if (!std::filesystem::remove(PathFromUtf8(path), ec) && ec)
-        throw EVantrelError("Suppression impossible du fichier de reprise " + path + " : " + ec.message());
-}
-
-void DeleteIgnoringErrors(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(PathFromUtf8(path), ec);
 }
 
 // No touchdown was seen: nothing of it is given a value it was not measured with.
@@ -152,117 +131,60 @@ TFinishedFlight EvaluateFinishedFlight(TFlightState& st, const TAircraftSample& 
     return f;
 }
 
-namespace {
-
-// The steps that write the flight's telemetry: its file and the final report.
-void WriteTelemetryOutputs(const TTelemetryLines& lines, const TFinishedFlight& flight, const TFlightFinishTargets& to,
-                           TFlightFinishProgress& done)
+EFlightFinishStep NextFlightFinishStep(const TFlightFinishProgress& done)
 {
-    // Final telemetry; the in-memory list stays without header.
-    const std::string telemetryPath = to.Paths.FlightsFolder + flight.FTelemetryFileName;
-    if (!done.TelemetryWritten) {
-        WriteTelemetryFile(telemetryPath, lines);
-        done.TelemetryWritten = true;
-    }
-
-    // Final report.
-    if (!done.ReportWritten) {
-        if (to.GenerateReport)
-            to.GenerateReport(FinalReportPath(telemetryPath),
-                              FlightReportTitle(flight.FDepartureIdent, flight.FArrivalIdent, flight.FFlightIdentifier),
-                              lines);
-        done.ReportWritten = true;
-    }
+    if (!done.Completed)
+        return EFlightFinishStep::Complete;
+    if (!done.LogbookWritten)
+        return EFlightFinishStep::Logbook;
+    if (!done.TelemetryWritten)
+        return EFlightFinishStep::Telemetry;
+    if (!done.ReportWritten)
+        return EFlightFinishStep::Report;
+    if (!done.SummaryWritten)
+        return EFlightFinishStep::Summary;
+    if (!done.Announced)
+        return EFlightFinishStep::Announce;
+    if (!done.RecordDeleted)
+        return EFlightFinishStep::DeleteRecord;
+    if (!done.Ended)
+        return EFlightFinishStep::End;
+    return EFlightFinishStep::Done;
 }
 
-} // namespace
-
-void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlightFinishTargets& to,
-                          TFlightFinishProgress& done)
+void FlightFinishStepDone(TFlightFinishProgress& done, EFlightFinishStep step)
 {
-    const TFlightFinishPaths& paths = to.Paths;
-
-    // Fuel, flight seconds, title, file name.
-    if (!done.Completed) {
-        CompleteFinishedFlight(flight);
+    switch (step) {
+    case EFlightFinishStep::Complete:
         done.Completed = true;
-    }
-
-    try {
-        // Logbook: one line per flight, also when the sequence runs again after a failure.
-        if (!done.LogbookWritten) {
-            const std::string logbookPath = paths.FlightsFolder + std::string(kLogbookFileName);
-            UpkeepLogbookHeader(logbookPath);
-            if (!flight.FTakeoffTime ||
-                !LogbookHoldsFlight(logbookPath, flight.FFlightMetricKey, FormatLocalDateTime(*flight.FTakeoffTime)))
-                AppendLogbookLine(logbookPath, BuildLogbookLine(flight));
-            done.LogbookWritten = true;
-        }
-        WriteTelemetryOutputs(done.TelemetryKept ? done.TelemetryLines : st.Telemetry.FFlightTelemetry, flight, to,
-                              done);
-    } catch (...) {
-        // Taken up later, the files must still hold the flight as it was at the touchdown.
-        if (!done.TelemetryKept) {
-            done.TelemetryLines = st.Telemetry.FFlightTelemetry;
-            done.TelemetryKept = true;
-        }
-        throw;
-    }
-    if (done.TelemetryKept) {
-        done.TelemetryLines = TTelemetryLines(); // a long flight's lines are not kept past its files
-        done.TelemetryKept = false;
-    }
-
-    // Summary.
-    if (!done.SummaryWritten) {
-        WriteFlightSummary(paths.FlightsFolder + FlightSummaryFileName(flight.FLandingTime, flight.FFlightMetricKey),
-                           flight);
+        break;
+    case EFlightFinishStep::Logbook:
+        done.LogbookWritten = true;
+        break;
+    case EFlightFinishStep::Telemetry:
+        done.TelemetryWritten = true;
+        break;
+    case EFlightFinishStep::Report:
+        done.ReportWritten = true;
+        break;
+    case EFlightFinishStep::Summary:
         done.SummaryWritten = true;
-    }
-
-    if (!done.Announced) {
-        // Touchdown marker and landing card.
-        SendTouchdownMarker(st.Touchdown, &to.Map);
-        TLandingCardInputs card;
-        card.FFlightCertified = st.Integrity.FFigures.FFlightCertified;
-        card.FApproachFinalScore = st.Approach.FFigures.FApproachFinalScore;
-        card.NowTick = to.NowTick;
-        ShowLandingCard(st.Touchdown, flight.FSample, flight.FRunway, flight.FCrosswindKt, flight.FHeadingErrorDeg,
-                        flight.FThresholdDistanceNm, card, to.LandingCard, &to.Map);
-
-        // Debrief panel.
-        if (to.Map.Ready())
-            to.Map.RunScript(BuildPostFlightDebriefCall(flight));
-
-        // Web service.
+        break;
+    case EFlightFinishStep::Announce:
         done.Announced = true;
-        to.Service.FinishRemoteFlight(flight.FSample, RemoteFinishArgs(flight));
-    }
-
-    // Recovery files.
-    if (!done.RecordDeleted) {
-        DeleteRequired(paths.ActiveStatePath);
-        DeleteIgnoringErrors(paths.ActiveTelemetryPath);
-        DeleteIgnoringErrors(paths.LiveReportPath);
+        break;
+    case EFlightFinishStep::DeleteRecord:
         done.RecordDeleted = true;
-    }
-
-    // End of the active flight.
-    if (!done.Ended) {
-        MoveFlightActivity(st.Activity, EActivityEvent::FlightEnded);
-        st.Activity.FHasFlightDistancePoint = false;
-        EndTakeoffTracking(st.Takeoff);
+        break;
+    case EFlightFinishStep::End:
         done.Ended = true;
+        break;
+    case EFlightFinishStep::Done:
+        break;
     }
 }
 
-void RecordFinishedFlight(TFlightState& st, TFinishedFlight& flight, const TFlightFinishTargets& to)
-{
-    TFlightFinishProgress progress;
-    RecordFinishedFlight(st, flight, to, progress);
-}
-
-void ContinueFlightFinish(TFlightState& st, TFlightFinishJob& job, const TFlightFinishTargets& to)
+void PrepareFlightFinishRun(const TFlightState& st, TFlightFinishJob& job)
 {
     const TFlightActivityState& a = st.Activity;
     if (IsFlightActive(a) && !a.FFinishStarted) {
@@ -273,7 +195,65 @@ void ContinueFlightFinish(TFlightState& st, TFlightFinishJob& job, const TFlight
     } else if (!IsFlightActive(a)) {
         job.Progress.Ended = true; // the flight state was reset meanwhile: nothing of this flight is active
     }
-    RecordFinishedFlight(st, job.Flight, to, job.Progress);
+}
+
+const TTelemetryLines& FlightFinishTelemetry(const TFlightState& st, const TFlightFinishProgress& done)
+{
+    // The in-memory list stays without header.
+    return done.TelemetryKept ? done.TelemetryLines : st.Telemetry.FFlightTelemetry;
+}
+
+void KeepFlightFinishTelemetry(const TFlightState& st, TFlightFinishProgress& done)
+{
+    if (done.TelemetryKept)
+        return;
+    done.TelemetryLines = st.Telemetry.FFlightTelemetry;
+    done.TelemetryKept = true;
+}
+
+void ReleaseFlightFinishTelemetry(TFlightFinishProgress& done)
+{
+    if (!done.TelemetryKept)
+        return;
+    done.TelemetryLines = TTelemetryLines();
+    done.TelemetryKept = false;
+}
+
+std::string FlightLogbookPath(const TFlightFinishPaths& paths)
+{
+    return paths.FlightsFolder + std::string(kLogbookFileName);
+}
+
+std::string FlightTelemetryPath(const TFinishedFlight& flight, const TFlightFinishPaths& paths)
+{
+    return paths.FlightsFolder + flight.FTelemetryFileName;
+}
+
+std::string FlightSummaryPath(const TFinishedFlight& flight, const TFlightFinishPaths& paths)
+{
+    return paths.FlightsFolder + FlightSummaryFileName(flight.FLandingTime, flight.FFlightMetricKey);
+}
+
+std::string FinalReportTitle(const TFinishedFlight& flight)
+{
+    return FlightReportTitle(flight.FDepartureIdent, flight.FArrivalIdent, flight.FFlightIdentifier);
+}
+
+TFlightAnnouncement FlightAnnouncementOf(const TFlightState& st, const TFinishedFlight& flight, uint64_t nowTick)
+{
+    TFlightAnnouncement a;
+    a.Card.FFlightCertified = st.Integrity.FFigures.FFlightCertified;
+    a.Card.FApproachFinalScore = st.Approach.FFigures.FApproachFinalScore;
+    a.Card.NowTick = nowTick;
+    a.Remote = RemoteFinishArgs(flight);
+    return a;
+}
+
+void EndFinishedFlight(TFlightState& st)
+{
+    MoveFlightActivity(st.Activity, EActivityEvent::FlightEnded);
+    st.Activity.FHasFlightDistancePoint = false;
+    EndTakeoffTracking(st.Takeoff);
 }
 
 TFlightFinishFailure FlightFinishFailure(const std::exception& e)

@@ -1,12 +1,13 @@
 #pragma once
-// The end-of-flight sequence after the touchdown that ends a flight, in one place and in this order:
+// The end-of-flight sequence after the touchdown that ends a flight, in this order:
 //   1 touchdown evaluation (identifiers, countries, runway, scores); 2-3 fuel, flight seconds, title and
 //   file name; 4 logbook header upkeep (errors ignored); 5 logbook line; 6 final telemetry file; 7 final
 //   report; 8 summary; 9 touchdown marker; 10 landing card; 11 debrief panel when the map is ready;
 //   12 remote finish; 13 recovery file (a failure ends the sequence), then the live telemetry and live
 //   report (errors ignored); 14 end of the active flight.
-// Errors (EVantrelError) propagate: the steps after the failing one are not done, and the flight stays
-// where the sequence stopped. The sequence keeps how far it got, so that it can be run again from the
+// Here the sequence is decided: the record of the flight, the next step, what is announced and how the
+// flight ends. The companion carries the steps out (files, map, card, web service). A step that fails
+// stops the sequence there; the sequence keeps how far it got, so that it can be run again from the
 // step that failed once the disk takes writes again: nothing is written or sent twice.
 
 #include "flight/FlightHistoryRecord.h"
@@ -14,13 +15,11 @@
 #include "flight/FlightState.h"
 #include "flight/LandingCard.h"
 #include "flight/TelemetryLiveReport.h"
-#include "map/MapPage.h"
 #include "sim/AircraftSample.h"
 #include "util/DateTime.h"
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,21 +48,6 @@ struct TTouchdownContext {
     bool TouchdownMeasured = true;
 };
 
-// The final report generator: output path, one-line title, the flight's telemetry lines (without header).
-// Errors (EVantrelError) propagate.
-using TGenerateFinalReportFn =
-    std::function<void(const std::string& outputPath, const std::string& title, const TTelemetryLines& telemetryLines)>;
-
-// Where a finished flight goes besides its files.
-struct TFlightFinishTargets {
-    TFlightFinishPaths Paths;
-    IMapPage& Map;
-    ILandingCardView* LandingCard = nullptr; // null: no card to show
-    IFlightService& Service;
-    uint64_t NowTick = 0;                  // the landing card's timeout starts here
-    TGenerateFinalReportFn GenerateReport; // the final report generator
-};
-
 // The evaluation (1): the record of the finished flight, with the touchdown fields of the flight state set.
 TFinishedFlight EvaluateFinishedFlight(TFlightState& state, const TAircraftSample& sample, double rateFpm,
                                        const TTouchdownContext& ctx);
@@ -86,13 +70,6 @@ struct TFlightFinishProgress {
     bool AllDone() const { return Ended && SummaryWritten; }
 };
 
-// The rest of the sequence (2-14) for an evaluated flight (its sample is the touchdown sample), from
-// the first step `progress` does not mark as done.
-void RecordFinishedFlight(TFlightState& state, TFinishedFlight& flight, const TFlightFinishTargets& to,
-                          TFlightFinishProgress& progress);
-// The same from the start.
-void RecordFinishedFlight(TFlightState& state, TFinishedFlight& flight, const TFlightFinishTargets& to);
-
 // A finished flight until its records are complete: the sequence that a write failure stopped runs
 // again at each period, and a bounce of its landing writes its summary again with the new count.
 struct TFlightFinishJob {
@@ -107,9 +84,52 @@ struct TFlightFinishJob {
 // Retry period of a stopped sequence: the cadence of the other saves.
 constexpr uint64_t kFlightFinishRetryMs = 5000;
 
-// One more run of the job's sequence (see RecordFinishedFlight). While a newer flight is active the
-// recovery record and the active state belong to it: those steps are left alone.
-void ContinueFlightFinish(TFlightState& state, TFlightFinishJob& job, const TFlightFinishTargets& to);
+// The steps of the sequence after the evaluation (2-14), in the order they run.
+enum class EFlightFinishStep : uint8_t {
+    Complete,     // fuel, flight seconds, title, file name (CompleteFinishedFlight)
+    Logbook,      // header upkeep, then the line unless the logbook holds the flight already
+    Telemetry,    // the final telemetry file
+    Report,       // the final report
+    Summary,      // the summary beside the logbook
+    Announce,     // touchdown marker, landing card (with its analysis panel), debrief, web service
+    DeleteRecord, // the recovery record (required), then the live files
+    End,          // the end of the active flight (EndFinishedFlight)
+    Done,
+};
+
+// The first step `progress` does not mark as done; the steps it marks are never run again.
+EFlightFinishStep NextFlightFinishStep(const TFlightFinishProgress& progress);
+// The step went through.
+void FlightFinishStepDone(TFlightFinishProgress& progress, EFlightFinishStep step);
+
+// Before a run of the job's sequence: while a newer flight is active the web service, the recovery record
+// and the active state belong to it, and after a reset nothing of this flight is active: those steps are
+// left alone.
+void PrepareFlightFinishRun(const TFlightState& state, TFlightFinishJob& job);
+
+// The lines the telemetry steps write: as at the touchdown when a failure made the sequence keep them.
+const TTelemetryLines& FlightFinishTelemetry(const TFlightState& state, const TFlightFinishProgress& progress);
+// A failed logbook or telemetry step: taken up later, the files must still hold the flight as it was at
+// the touchdown, so its lines are kept (once).
+void KeepFlightFinishTelemetry(const TFlightState& state, TFlightFinishProgress& progress);
+// Once the telemetry steps went through: a long flight's lines are not kept past its files.
+void ReleaseFlightFinishTelemetry(TFlightFinishProgress& progress);
+
+// The files of the finished flight.
+std::string FlightLogbookPath(const TFlightFinishPaths& paths);
+std::string FlightTelemetryPath(const TFinishedFlight& flight, const TFlightFinishPaths& paths);
+std::string FlightSummaryPath(const TFinishedFlight& flight, const TFlightFinishPaths& paths);
+std::string FinalReportTitle(const TFinishedFlight& flight);
+
+// What the announcement shows and sends: the landing card's inputs and the web service's finish.
+struct TFlightAnnouncement {
+    TLandingCardInputs Card;
+    TRemoteFinishArgs Remote;
+};
+TFlightAnnouncement FlightAnnouncementOf(const TFlightState& state, const TFinishedFlight& flight, uint64_t nowTick);
+
+// The end of the active flight (14).
+void EndFinishedFlight(TFlightState& state);
 
 // An end-of-flight sequence that failed, as the status line and the landing error log show it.
 struct TFlightFinishFailure {

@@ -1,7 +1,5 @@
 #include "flight/FlightSummary.h"
 
-#include "util/ScriptCall.h"
-
 #include <algorithm>
 
 namespace vantrel {
@@ -59,64 +57,6 @@ TFlightSummaryRecord FlightSummaryRecordOf(const TFinishedFlight& f)
 void WriteFlightSummary(const std::string& path, const TFinishedFlight& f)
 {
     WriteFlightSummaryFile(path, FlightSummaryRecordOf(f));
-}
-
-std::string BuildPostFlightDebriefCall(const TFinishedFlight& f)
-{
-    TScriptCall c("setPostFlightDebrief");
-    c.BeginObject()
-        .Key("departure")
-        .Str(f.FDepartureIdent)
-        .Key("arrival")
-        .Str(f.FArrivalIdent)
-        .Key("flight")
-        .Str(f.FFlightIdentifier)
-        .Key("aircraft")
-        .Str(f.FAircraftTitle)
-        .Key("duration")
-        .Str(FormatFlightDuration(f.FFlightSeconds))
-        .Key("distance")
-        .Num(f.FFlightDistanceNm)
-        .Key("fuelKg")
-        .Num(f.FFuelUsedKg)
-        .Key("fuelKgPerNm")
-        .Num(f.FFuelKgPerNm)
-        .Key("fuelCostEur")
-        .Num(f.FFuelCostEur)
-        .Key("flightCertified")
-        .Bool(f.FIntegrity.FFlightCertified)
-        .Key("simRateViolations")
-        .Int(f.FIntegrity.FSimRateViolationCount)
-        .Key("positionViolations")
-        .Int(f.FIntegrity.FPositionChangeCount)
-        .Key("runway")
-        .Str(f.FRunway)
-        .Key("fpm")
-        .Num(f.FLanding.FLastLandingFpm)
-        .Key("g")
-        .Num(f.FSample.GForce)
-        .Key("global")
-        .Int(f.FLanding.FLastGlobalScore)
-        .Key("approach1000")
-        .Int(f.FApproach.FApproachScore1000)
-        .Key("approach500")
-        .Int(f.FApproach.FApproachScore500)
-        .Key("approachFinal")
-        .Int(f.FApproach.FApproachFinalScore)
-        .Key("headingError")
-        .Num(f.FHeadingErrorDeg)
-        .Key("crosswind")
-        .Num(f.FCrosswindKt)
-        .Key("passengers")
-        .Int(f.FTransport.FTransportPassengers)
-        .Key("freightKg")
-        .Num(f.FTransport.FTransportFreightKg)
-        .Key("payloadKg")
-        .Num(f.FTransport.FTransportPayloadKg)
-        .Key("tdz")
-        .Num(f.FThresholdDistanceNm)
-        .EndObject();
-    return c.Text();
 }
 
 } // namespace vantrel

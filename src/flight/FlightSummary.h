@@ -1,5 +1,5 @@
 #pragma once
-// The summary document of a finished flight and the post-flight debrief call of the map page.
+// The summary document of a finished flight.
 
 #include "flight/FlightHistoryRecord.h"
 #include "records/FlightSummaryFormat.h"
@@ -18,8 +18,5 @@ TJson BuildFlightSummary(const TFinishedFlight& f);
 
 // Writes the compact JSON after a byte-order mark, replacing the file atomically. EVantrelError on failure.
 void WriteFlightSummary(const std::string& path, const TFinishedFlight& f);
-
-// "setPostFlightDebrief({departure:...,tdz:...});"
-std::string BuildPostFlightDebriefCall(const TFinishedFlight& f);
 
 } // namespace vantrel

@@ -1,6 +1,6 @@
 #pragma once
-// The native landing card shown after a touchdown, the map page's landing analysis panel, and the
-// card's timeout.
+// The native landing card shown after a touchdown and its timeout: the texts, the colours and when it
+// hides. The caller shows it, with the map page's landing analysis panel.
 
 #include "flight/LandingState.h"
 #include "sim/AircraftSample.h"
@@ -10,8 +10,6 @@
 #include <string_view>
 
 namespace vantrel {
-
-class IMapPage;
 
 struct TLandingCardContent {
     std::string Title;
@@ -50,18 +48,13 @@ constexpr uint64_t kLandingCardVisibleMs = 25000;
 TLandingCardContent LandingCardContent(const TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent,
                                        double crosswind, double centerlineError, const TLandingCardInputs& in);
 
-// The full `showLandingAnalysis({...});` text.
-std::string LandingAnalysisCall(const TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent,
-                                double crosswind, double centerlineError, double distanceToThreshold,
-                                int approachFinalScore);
+// The runway as the card and the analysis panel show it: trimmed, "--" when unknown.
+std::string LandingRunwayText(std::string_view runwayIdent);
 
-// Nothing happens without a card. Otherwise fills it, sends the analysis when the map is ready, shows
-// the card and sets FLandingHideTick.
-void ShowLandingCard(TTouchdownState& s, const TAircraftSample& d, std::string_view runwayIdent, double crosswind,
-                     double centerlineError, double distanceToThreshold, const TLandingCardInputs& in,
-                     ILandingCardView* card, IMapPage* map);
+// The card was shown at nowTick: it hides kLandingCardVisibleMs later (FLandingHideTick).
+void NoteLandingCardShown(TTouchdownState& s, uint64_t nowTick);
 
-// Per sample: hides a visible card once its hide tick is reached.
-void ExpireLandingCard(const TTouchdownState& s, ILandingCardView* card, uint64_t nowTick);
+// Per sample: whether a card shown for this touchdown is due to hide (the caller hides it when visible).
+bool LandingCardExpired(const TTouchdownState& s, uint64_t nowTick);
 
 } // namespace vantrel

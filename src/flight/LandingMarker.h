@@ -1,18 +1,11 @@
 #pragma once
-// The touchdown marker on the map page.
+// The touchdown marker on the map page: shown once a touchdown position has been measured.
 
 #include "flight/LandingState.h"
 
-#include <string>
-
 namespace vantrel {
 
-class IMapPage;
-
-// The full `setTouchdownMarker({...});` text.
-std::string TouchdownMarkerCall(const TTouchdownState& s);
-
-// Sent only when the map is ready and a touchdown position is known (|lat| >= 0.000001).
-void SendTouchdownMarker(const TTouchdownState& s, IMapPage* map);
+// A touchdown position is known (|lat| >= 0.000001): a latitude of 0 means none was measured.
+bool TouchdownMarkerKnown(const TTouchdownState& s);
 
 } // namespace vantrel

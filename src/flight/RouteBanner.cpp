@@ -4,7 +4,6 @@
 #include "util/JsonLimits.h"
 #include "util/JsonWriter.h"
 #include "util/NumberFormat.h"
-#include "util/ScriptCallWriter.h"
 #include "util/Strings.h"
 
 #include <cmath>
@@ -164,41 +163,6 @@ TRouteBannerFigures RouteBannerFigures(const TAircraftSample& sample, double rem
     if (f.Aircraft.empty())
         f.Aircraft = "Avion";
     return f;
-}
-
-void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
-                          const TRouteBannerFigures& figures)
-{
-    out.clear();
-    out += "setFlightTopBanner({";
-    const auto member = [&out](const char* key, std::string_view value, bool last = false) {
-        out += key;
-        out += ':';
-        AppendScriptString(out, value);
-        if (!last)
-            out += ',';
-    };
-    member("depCountryCode", dep.CountryCode);
-    member("depIcao", dep.Ident);
-    member("depCity", dep.City);
-    member("depName", dep.Name);
-    member("destCountryCode", dest.CountryCode);
-    member("destIcao", dest.Ident);
-    member("destCity", dest.City);
-    member("destName", dest.Name);
-    member("flight", figures.Flight);
-    member("aircraft", figures.Aircraft);
-    member("distance", figures.Distance);
-    member("ete", figures.Ete);
-    member("eta", figures.Eta, true);
-    out += "});";
-}
-
-void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
-                          const TAircraftSample& sample, double remainingNm, bool hasRemaining,
-                          const TLocalDateTime& now)
-{
-    BuildRouteBannerCall(out, dep, dest, RouteBannerFigures(sample, remainingNm, hasRemaining, now));
 }
 
 bool TRouteBannerFiguresKept::Same(const TRouteBannerFigures& f) const

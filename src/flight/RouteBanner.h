@@ -58,13 +58,6 @@ struct TRouteBannerFigures {
 TRouteBannerFigures RouteBannerFigures(const TAircraftSample& sample, double remainingNm, bool hasRemaining,
                                        const TLocalDateTime& now);
 
-// Builds the setFlightTopBanner call into out (its buffer reused).
-void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
-                          const TRouteBannerFigures& figures);
-void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
-                          const TAircraftSample& sample, double remainingNm, bool hasRemaining,
-                          const TLocalDateTime& now);
-
 // The figures a banner was last built from, kept so an unchanged banner is not built again.
 class TRouteBannerFiguresKept {
 public:

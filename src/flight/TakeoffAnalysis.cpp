@@ -1,8 +1,6 @@
 #include "flight/TakeoffAnalysis.h"
 
-#include "map/MapPage.h"
 #include "util/NumberFormat.h"
-#include "util/ScriptCall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,44 +57,6 @@ TTakeoffScores ComputeTakeoffScores(const TTakeoffState& s)
     r.RotationQuality = pitchInRange && bank <= 5 ? "STABLE" : "À SURVEILLER";
     r.ClimbQuality = vs >= 500 ? "ÉTABLIE" : "FAIBLE";
     return r;
-}
-
-std::string TakeoffAnalysisCall(const TTakeoffState& s)
-{
-    const TTakeoffScores sc = ComputeTakeoffScores(s);
-    TScriptCall c("showTakeoffAnalysis");
-    c.BeginObject();
-    c.Key("score").Int(sc.Overall);
-    c.Key("taxiScore").Int(sc.Taxi);
-    c.Key("rotationScore").Int(sc.Rotation);
-    c.Key("bankScore").Int(sc.Bank);
-    c.Key("climbScore").Int(sc.Climb);
-    c.Key("taxiQuality").Str(sc.TaxiQuality);
-    c.Key("rotationQuality").Str(sc.RotationQuality);
-    c.Key("climbQuality").Str(sc.ClimbQuality);
-    c.Key("taxiTime").Int(s.FFigures.FTaxiDurationSec);
-    c.Key("taxiDistance").Num(s.FFigures.FTaxiDistanceNm);
-    c.Key("taxiMax").Num(s.FFigures.FTaxiMaxSpeedKt);
-    c.Key("rollTime").Int(s.FFigures.FTakeoffRollDurationSec);
-    c.Key("rollDistance").Num(s.FFigures.FTakeoffRollDistanceNm);
-    c.Key("rotationIas").Num(s.FFigures.FRotationIasKt);
-    c.Key("rotationGs").Num(s.FFigures.FRotationGsKt);
-    c.Key("pitch").Num(s.FFigures.FRotationPitchDeg);
-    c.Key("bank").Num(s.FFigures.FRotationBankDeg);
-    c.Key("flaps").Num(s.FFigures.FRotationFlaps);
-    c.Key("crosswind").Num(s.FFigures.FTakeoffCrosswindKt);
-    c.Key("initialVs").Num(s.FFigures.FInitialClimbMaxVs);
-    c.Key("maxPitch").Num(s.FFigures.FInitialClimbMaxPitch);
-    c.Key("maxBank").Num(s.FFigures.FInitialClimbMaxBank);
-    c.EndObject();
-    return c.Text();
-}
-
-void ShowTakeoffAnalysis(const TTakeoffState& s, IMapPage* map)
-{
-    if (map == nullptr || !map->Ready())
-        return;
-    map->RunScript(TakeoffAnalysisCall(s));
 }
 
 } // namespace vantrel

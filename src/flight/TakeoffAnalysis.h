@@ -1,13 +1,9 @@
 #pragma once
-// Scores and words of a measured takeoff, and the map page's takeoff analysis panel call.
+// Scores and words of a measured takeoff, as the takeoff analysis panel shows them.
 
 #include "flight/TakeoffState.h"
 
-#include <string>
-
 namespace vantrel {
-
-class IMapPage;
 
 struct TTakeoffScores {
     int Taxi = 0;
@@ -21,11 +17,5 @@ struct TTakeoffScores {
 };
 
 TTakeoffScores ComputeTakeoffScores(const TTakeoffState& s);
-
-// The full `showTakeoffAnalysis({...});` text.
-std::string TakeoffAnalysisCall(const TTakeoffState& s);
-
-// Sends the call when the map exists and is ready; nothing otherwise.
-void ShowTakeoffAnalysis(const TTakeoffState& s, IMapPage* map);
 
 } // namespace vantrel

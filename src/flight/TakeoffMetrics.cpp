@@ -1,7 +1,6 @@
 #include "flight/TakeoffMetrics.h"
 
 #include "flight/LandingScores.h"
-#include "flight/TakeoffAnalysis.h"
 #include "util/Geo.h"
 
 #include <algorithm>
@@ -27,8 +26,7 @@ int WholeSecondsBetween(const TLocalDateTime& from, const TLocalDateTime& to)
 
 } // namespace
 
-TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSample& d, const TTakeoffInputs& in,
-                                          IMapPage* map)
+TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSample& d, const TTakeoffInputs& in)
 {
     TTakeoffUpdateResult result;
     const bool onGround = d.OnGround;
@@ -119,7 +117,6 @@ TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSampl
             s.FFigures.FInitialClimbMaxBank = std::fabs(d.BankDegrees);
         if (in.NowTick >= s.FTakeoffAnalysisStartTick &&
             in.NowTick - s.FTakeoffAnalysisStartTick >= kInitialClimbWindowMs && !s.FTakeoffAnalysisShown) {
-            ShowTakeoffAnalysis(s, map);
             s.FTakeoffAnalysisShown = true;
             s.FTakeoffAnalysisPending = false;
             result.AnalysisCompleted = true;

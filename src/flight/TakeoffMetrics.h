@@ -10,8 +10,6 @@
 
 namespace vantrel {
 
-class IMapPage;
-
 // What the measurement needs from the flight tracking and the clock for one sample.
 struct TTakeoffInputs {
     bool FWasOnGround = true; // on-ground state of the previous processed sample, before this sample
@@ -21,7 +19,7 @@ struct TTakeoffInputs {
 };
 
 struct TTakeoffUpdateResult {
-    // The takeoff analysis was completed on this sample (shown when the map was ready).
+    // The takeoff analysis was completed on this sample: the caller shows it (on a ready map).
     bool AnalysisCompleted = false;
     // The caller must run SaveActiveFlightState now (analysis completed while a flight is active).
     bool SaveActiveFlightState = false;
@@ -36,9 +34,7 @@ constexpr double kRollStartSpeedKt = 40;
 // The initial climb is watched this long after liftoff before the analysis is shown.
 constexpr uint64_t kInitialClimbWindowMs = 8000;
 
-// Every sample while the aircraft is ready, before the flight activity state machine. `map` may be null
-// (no browser); the analysis call is sent only when it is ready. Allocates only when a call is sent.
-TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSample& d, const TTakeoffInputs& in,
-                                          IMapPage* map);
+// Every sample while the aircraft is ready, before the flight activity state machine. Never allocates.
+TTakeoffUpdateResult UpdateTakeoffMetrics(TTakeoffState& s, const TAircraftSample& d, const TTakeoffInputs& in);
 
 } // namespace vantrel

@@ -255,19 +255,19 @@ bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, c
            s.FFigures.FTransportFreightKg < 1.0;
 }
 
-void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
-                            const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred)
+std::optional<bool> UpdateNoFreightWarning(bool pageReady, const TAircraftSample& d, const TTransportState& s,
+                                           const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred)
 {
     std::optional<bool> neverSent;
-    UpdateNoFreightWarning(map, d, s, in, freightWarningTakeoffOccurred, neverSent);
+    return UpdateNoFreightWarning(pageReady, d, s, in, freightWarningTakeoffOccurred, neverSent);
 }
 
-void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
-                            const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred,
-                            std::optional<bool>& lastSent)
+std::optional<bool> UpdateNoFreightWarning(bool pageReady, const TAircraftSample& d, const TTransportState& s,
+                                           const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred,
+                                           std::optional<bool>& lastSent)
 {
-    if (!map.Ready())
-        return;
+    if (!pageReady)
+        return std::nullopt;
     const bool enginesRunning = d.AnyEngineCombustion();
     // Engines shut down on the ground after a flight: the next departure may warn again.
     if (freightWarningTakeoffOccurred && d.OnGround && !enginesRunning && !in.FFlightActive)
@@ -275,10 +275,9 @@ void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTran
     const bool shown = NoFreightWarningShown(d, s, in, freightWarningTakeoffOccurred);
     // The page keeps the warning as it was last set.
     if (lastSent == shown)
-        return;
+        return std::nullopt;
     lastSent = shown;
-    map.RunScript(shown ? std::string_view("setNoFreightPreflightWarning(true);")
-                        : std::string_view("setNoFreightPreflightWarning(false);"));
+    return shown;
 }
 
 } // namespace vantrel

@@ -1,9 +1,8 @@
 #pragma once
 // Payload and transport classification: turns the aircraft weights and the 15 payload stations of each
-// sample into passengers, freight, crew and payload figures, and drives the map's no-freight warning
+// sample into passengers, freight, crew and payload figures, and decides the map's no-freight warning
 // before departure. Runs on every sample, so nothing here allocates.
 
-#include "map/MapPage.h"
 #include "records/TransportFigures.h"
 #include "sim/AircraftSample.h"
 
@@ -61,17 +60,18 @@ struct TNoFreightWarningInputs {
     bool FFlightActive = false;
 };
 
-// Sends "setNoFreightPreflightWarning(true|false);" on every sample while the map is ready, and clears
-// freightWarningTakeoffOccurred (FFreightWarningTakeoffOccurred, set at a measured liftoff) once the
-// aircraft is on the ground with every engine off and no flight active. Does nothing while the map is
-// not ready.
-void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
-                            const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred);
-// The same, sending the call only when it differs from lastSent, the state last sent to the page (which
-// keeps it). lastSent is emptied by the caller whenever the page forgets it: a reload, a panel reset.
-void UpdateNoFreightWarning(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
-                            const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred,
-                            std::optional<bool>& lastSent);
+// Per sample while the map page is ready (pageReady): clears freightWarningTakeoffOccurred
+// (FFreightWarningTakeoffOccurred, set at a measured liftoff) once the aircraft is on the ground with
+// every engine off and no flight active, and returns the warning the page must show. Nothing happens
+// while the page is not ready (nullopt).
+std::optional<bool> UpdateNoFreightWarning(bool pageReady, const TAircraftSample& d, const TTransportState& s,
+                                           const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred);
+// The same, returning the warning only when it differs from lastSent, the state last sent to the page
+// (which keeps it). lastSent is emptied by the caller whenever the page forgets it: a reload, a panel
+// reset.
+std::optional<bool> UpdateNoFreightWarning(bool pageReady, const TAircraftSample& d, const TTransportState& s,
+                                           const TNoFreightWarningInputs& in, bool& freightWarningTakeoffOccurred,
+                                           std::optional<bool>& lastSent);
 
 // The warning decision alone, for callers and tests.
 bool NoFreightWarningShown(const TAircraftSample& d, const TTransportState& s, const TNoFreightWarningInputs& in,

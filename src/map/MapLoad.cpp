@@ -1,6 +1,7 @@
 #include "map/MapLoad.h"
 
 #include "map/MapCalls.h"
+#include "map/MapPageCalls.h"
 #include "util/ScriptCall.h"
 
 namespace vantrel {
@@ -43,11 +44,10 @@ void MapLoaded(IMapPage& page, TMapState& state, const TMapLoadInputs& in, const
 {
     state.FLastWebUiCommand.clear();
 
-    if (page.Ready()) {
-        page.RunScript(BuildApplyPreferencesCall(in.Preferences));
-        page.RunScript(BuildConfigureGoogleMapsCall(in.Preferences));
-        page.RunScript(kPublishPreferencesCall);
-    }
+    TMapPageCalls calls(page);
+    calls.ApplyPreferences(in.Preferences);
+    calls.ConfigureGoogleMaps(in.Preferences);
+    calls.PublishPreferences();
 
     if (hooks.SetStatus)
         hooks.SetStatus(MapReadyStatusText(in.SimConnected, in.AutoConnectEnabled));
@@ -55,8 +55,9 @@ void MapLoaded(IMapPage& page, TMapState& state, const TMapLoadInputs& in, const
     if (in.LastData != nullptr) {
         if (hooks.RestoreSavedRoute)
             hooks.RestoreSavedRoute();
-        UpdateMapAircraft(page, *in.LastData);
-        UpdateNearbyAirports(page, state, in.AirportDB, *in.LastData, true);
+        std::string aircraftCall;
+        calls.UpdateAircraft(*in.LastData, aircraftCall);
+        calls.UpdateNearbyAirports(state, in.AirportDB, *in.LastData, true);
     }
     if (in.HasFlightPlanPath && hooks.ShowFlightPlan)
         hooks.ShowFlightPlan();
@@ -65,7 +66,7 @@ void MapLoaded(IMapPage& page, TMapState& state, const TMapLoadInputs& in, const
     if (hooks.SendTrack)
         hooks.SendTrack();
     if (in.TrafficPanelExists)
-        SendAeroLayerState(page, "atclist", in.TrafficPanelVisible);
+        calls.SetAeroLayerState("atclist", in.TrafficPanelVisible);
 }
 
 } // namespace vantrel

@@ -8,6 +8,7 @@
 
 #include "companion/FlightTracking.h"
 #include "companion/RemoteFlightLifecycle.h"
+#include "companion/RouteDisplay.h"
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
 #include "records/FlightFiles.h"
@@ -104,10 +105,11 @@ protected:
         std::string message;
         ASSERT_TRUE(Account.Login("p@v.test", "secret", message)) << message;
         Life.SetAccountValidated(true);
-        TRouteCacheState& route = Tracking.RouteState();
+        TRouteCacheState route;
         route.FLastEfbRouteJson = R"({"origin":"LFBO","destination":"LFPG"})";
         route.FCurrentEfbDeparture = "LFBO";
         route.FCurrentEfbDestination = "LFPG";
+        Routes.TakeRoute(route);
         Sample.SetTitle("Airbus A320");
         Sample.Latitude = 43.6;
         Sample.Longitude = 1.36;
@@ -140,6 +142,7 @@ protected:
     TRecordingMapBrowser Map;
     TAirportDatabase Airports;
     TFlightTracking Tracking{View, Clock, Map, Airports};
+    TRouteDisplay Routes{View, Clock, Map, Airports, Tracking};
     TResultQueue Results;
     TRemoteFlightLifecycle Life{Account, Tracking, View, Results, Clock};
     TAircraftSample Sample{};
@@ -241,10 +244,12 @@ TEST_F(RemoteFlightLifecycleTest, RouteUpdatesSkipTheRouteAlreadySentWhateverIts
 {
     Life.StartRemoteFlight(Sample);
     ASSERT_TRUE(DrainUntil([&] { return Remote().FRemoteFlightId == 77; }));
-    TRouteCacheState& route = Tracking.RouteState();
+    TRouteCacheState route = Routes.Route();
     route.FLastEfbRouteJson = R"({"origin":"lfbo","destination":"lfpg"})";
+    Routes.TakeRoute(route);
     Life.RouteStoredInFlight(Sample);
     route.FLastEfbRouteJson = R"({"origin":"LFBO","destination":"LFPG","via":"TOU"})";
+    Routes.TakeRoute(route);
     Life.RouteStoredInFlight(Sample);
     Life.RouteStoredInFlight(Sample);
     ASSERT_TRUE(Account.Background().WaitIdle(5000));
@@ -255,10 +260,13 @@ TEST_F(RemoteFlightLifecycleTest, RouteUpdatesSkipTheRouteAlreadySentWhateverIts
 
 TEST_F(RemoteFlightLifecycleTest, NothingGoesWithoutAnEfbRouteOrAnAcceptedSession)
 {
-    Tracking.RouteState().FLastEfbRouteJson = "  ";
+    TRouteCacheState route = Routes.Route();
+    route.FLastEfbRouteJson = "  ";
+    Routes.TakeRoute(route);
     Life.StartRemoteFlight(Sample);
     EXPECT_FALSE(Life.Busy());
-    Tracking.RouteState().FLastEfbRouteJson = R"({"origin":"LFBO"})";
+    route.FLastEfbRouteJson = R"({"origin":"LFBO"})";
+    Routes.TakeRoute(route);
     Life.SetAccountValidated(false);
     Life.StartRemoteFlight(Sample);
     Life.FinishRemoteFlight(Sample, TRemoteFinishArgs{});

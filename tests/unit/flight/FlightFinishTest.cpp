@@ -1,6 +1,7 @@
 #include "flight/FlightFinish.h"
 
 #include "FlightHistoryTestSupport.h"
+#include "companion/FlightFinishRun.h"
 #include "flight/LogbookFile.h"
 #include "flight/TelemetryFile.h"
 #include "flight/TelemetryLine.h"
@@ -49,7 +50,7 @@ public:
     TFlightFinishTargets Targets(const TFlightFinishPaths& paths)
     {
         FRecoveryPath = paths.ActiveStatePath;
-        TFlightFinishTargets to{paths, *this, this, *this, 1000, {}};
+        TFlightFinishTargets to{paths, TMapPageCalls(*this), this, *this, 1000, {}};
         to.GenerateReport = [this](const std::string& path, const std::string& title, const TTelemetryLines& lines) {
             FEvents.push_back("report:" + path + "|" + title + "|final");
             FReportText = BuildTelemetryText(lines);

@@ -4,6 +4,8 @@
 #include "flight/FlightDashboard.h"
 #include "flight/FlightPhase.h"
 
+#include "companion/FlightPanels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,17 +30,25 @@ TAircraftSample Airborne(double altitude, double agl, double vs, double ias = 25
     return d;
 }
 
-TAssistantOutputs Assist(const TAircraftSample& d, std::string_view runway = "", const TApproachState& a = {})
+// The card and the map page's call of one sample.
+struct TAssisted {
+    TAssistantCardContent Card;
+    std::string Call;
+};
+
+TAssisted Assist(const TAircraftSample& d, std::string_view runway = "", const TApproachState& a = {})
 {
     TAssistantOutputs out;
     BuildFlightAssistant(d, ComputeFlightPhase(d), runway, a, out);
-    return out;
+    TAssisted r{out.Card, {}};
+    WriteFlightAssistantCall(r.Call, FlightAssistantPanelOf(out.Alert));
+    return r;
 }
 
 TEST(FlightAssistantTest, TheLaterAlertWins)
 {
     // Descending at -3500 ft/min above 3000 ft while banked 40 degrees: the descent warning.
-    const TAssistantOutputs out = Assist(Airborne(9000, 8000, -3500, 280, 40));
+    const TAssisted out = Assist(Airborne(9000, 8000, -3500, 280, 40));
     EXPECT_EQ(out.Card.Status, "DESCENTE EN COURS");
     EXPECT_EQ(out.Call, "setFlightAssistant({show:true,level:\"warning\",phase:\"DESCENT\","
                         "title:\"TAUX DE DESCENTE ÉLEVÉ\",detail:\"VS -3500 FPM · surveiller le profil vertical\","
@@ -60,7 +70,7 @@ TEST(FlightAssistantTest, UnstableApproachListsEveryFaultAndTheRunway)
     TAircraftSample d = Airborne(1000, 900, -1100, 45, 25);
     d.GearHandleDown = false;
     d.GForce = 1.125;
-    const TAssistantOutputs out = Assist(d, "27R");
+    const TAssisted out = Assist(d, "27R");
     EXPECT_EQ(out.Card.Status, "⚠ APPROCHE NON STABILISÉE · VS · INCLINAISON · TRAIN · RWY 27R");
     EXPECT_EQ(out.Card.StatusColour, guidance_colours::kAmber);
     EXPECT_EQ(out.Card.Phase, "✈  ÉTAT DU VOL · APPROACH");
@@ -73,7 +83,7 @@ TEST(FlightAssistantTest, UnstableApproachListsEveryFaultAndTheRunway)
 
 TEST(FlightAssistantTest, StableApproachIsGoodOnlyBetween450And1000FeetAboveGround)
 {
-    const TAssistantOutputs good = Assist(Airborne(700, 600, -700, 140, 5));
+    const TAssisted good = Assist(Airborne(700, 600, -700, 140, 5));
     EXPECT_EQ(good.Card.Status, "APPROCHE STABILISÉE");
     EXPECT_NE(good.Call.find("show:true,level:\"good\",phase:\"APPROACH\",title:\"APPROCHE STABILISÉE\","
                              "detail:\"AGL 600 ft · IAS 140 kt · VS -700 FPM\""),
@@ -102,7 +112,7 @@ TEST(FlightAssistantTest, CheckpointLineAndColour)
         a.FApproachChecked500 = c.C500;
         a.FFigures.FApproachScore1000 = c.S1000;
         a.FFigures.FApproachScore500 = c.S500;
-        const TAssistantOutputs out = Assist(Airborne(3000, 2000, 0), "", a);
+        const TAssisted out = Assist(Airborne(3000, 2000, 0), "", a);
         EXPECT_EQ(out.Card.Approach, c.Text);
         EXPECT_EQ(out.Card.ApproachColour, c.Colour) << c.Text;
     }
@@ -181,11 +191,11 @@ TEST(DescentAdvisorTest, CallsKeepTheirMemberOrder)
     const TAircraftSample d = Airborne(10000, 9500, -600, 300);
     const TDescentAdvice a = ComputeDescentAdvice(st, d, phases::kDescent, {true, 40, 0});
     std::string call;
-    BuildTopOfDescentCall(call, a, d);
+    WriteTopOfDescentCall(call, DescentPanelsOf(a, d));
     EXPECT_EQ(call, "setTopOfDescent({show:true,distanceToTod:8.30988790152919,remaining:40,"
                     "descentDistance:31.6901120984708,etaMinutes:1.66197758030584,recommendedVs:-1593,"
                     "targetAlt:1500,cruiseAlt:10000,currentAlt:10000,todNow:false,pastTod:false});");
-    BuildVerticalNavigationCall(call, a, d);
+    WriteVerticalNavigationCall(call, DescentPanelsOf(a, d));
     EXPECT_EQ(call, "setVerticalNavigation({show:true,active:true,remaining:40,todDistance:8.30988790152919,"
                     "descentDistance:31.6901120984708,currentAlt:10000,targetAlt:1500,cruiseAlt:10000,"
                     "desiredAlt:12646.45,deviation:-2646.45,currentVs:-600,recommendedVs:-1593,groundSpeed:300,"
@@ -207,19 +217,21 @@ TEST(DescentAdvisorTest, KeptNumberTextsFollowEveryChange)
         const TDescentAdvice a = ComputeDescentAdvice(fresh, d, phases::kDescent, in);
         const TDescentAdvice b = ComputeDescentAdvice(keptState, d, phases::kDescent, in);
         std::string expected, call;
-        BuildTopOfDescentCall(expected, a, d);
-        BuildTopOfDescentCall(call, b, d, &kept);
+        WriteTopOfDescentCall(expected, DescentPanelsOf(a, d));
+        WriteTopOfDescentCall(call, DescentPanelsOf(b, d), &kept);
         EXPECT_EQ(call, expected) << "sample " << i;
-        BuildVerticalNavigationCall(expected, a, d);
-        BuildVerticalNavigationCall(call, b, d, &kept);
+        WriteVerticalNavigationCall(expected, DescentPanelsOf(a, d));
+        WriteVerticalNavigationCall(call, DescentPanelsOf(b, d), &kept);
         EXPECT_EQ(call, expected) << "sample " << i;
     }
 }
 
 std::string Dashboard(const TAircraftSample& d, const TFlightState& f, const TDashboardInputs& in)
 {
+    TDashboardContent content;
+    BuildDashboard(content, d, ComputeFlightPhase(d), f, in);
     std::string call;
-    BuildDashboardCall(call, d, ComputeFlightPhase(d), f, in);
+    WriteLiveFlightDashboardCall(call, LiveFlightDashboardOf(content));
     return call;
 }
 

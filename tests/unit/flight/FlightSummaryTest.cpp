@@ -1,6 +1,7 @@
 #include "flight/FlightSummary.h"
 
 #include "FlightHistoryTestSupport.h"
+#include "companion/FlightPanels.h"
 #include "platform/TextFile.h"
 #include "support/TempFolder.h"
 
@@ -68,7 +69,10 @@ TEST(FlightSummary, PostFlightDebriefCall)
 {
     TFinishedFlight f = test::SampleFinishedFlight();
     CompleteFinishedFlight(f);
-    EXPECT_EQ(BuildPostFlightDebriefCall(f),
+    test::TRecordingMapPage map;
+    SendPostFlightDebrief(TMapPageCalls(map), f);
+    ASSERT_EQ(map.FCalls.size(), 1u);
+    EXPECT_EQ(map.FCalls[0],
               "setPostFlightDebrief({departure:\"LFPG\",arrival:\"DIAP\",flight:\"AF12\\\"3\","
               "aircraft:\"Airbus A320neo Air France\",duration:\"01:02\",distance:200,fuelKg:1814.36948,"
               "fuelKgPerNm:9.0718474,fuelCostEur:2387.0933500568,flightCertified:false,simRateViolations:2,"

@@ -1,5 +1,6 @@
 #include "flight/LandingCard.h"
-#include "flight/LandingMarker.h"
+
+#include "companion/FlightPanels.h"
 
 #include "LandingTestFakes.h"
 
@@ -72,7 +73,7 @@ TEST(LandingCard, ShowSendsTheAnalysisAndArmsTheHide)
     TLanded l;
     TRecordingCard card;
     TRecordingMap map;
-    ShowLandingCard(l.S, l.D, " 27 ", 10, 2, 0.3, {true, 78, 100000}, &card, &map);
+    ShowLandingCard(l.S, l.D, " 27 ", 10, 2, 0.3, {true, 78, 100000}, &card, TMapPageCalls(map));
     ASSERT_EQ(map.Calls.size(), 1u);
     EXPECT_EQ(map.Calls[0], analysis);
     ASSERT_EQ(card.Shown.size(), 1u);
@@ -82,7 +83,7 @@ TEST(LandingCard, ShowSendsTheAnalysisAndArmsTheHide)
     // The card still shows without a ready map.
     TLanded l2;
     TRecordingMap notReady(false);
-    ShowLandingCard(l2.S, l2.D, "", 10, 2, 0.3, {true, 78, 100000}, &card, &notReady);
+    ShowLandingCard(l2.S, l2.D, "", 10, 2, 0.3, {true, 78, 100000}, &card, TMapPageCalls(notReady));
     EXPECT_TRUE(notReady.Calls.empty());
     EXPECT_EQ(card.Shown.size(), 2u);
     EXPECT_EQ(card.Shown[1].Title, "✓ VC · ATTERRISSAGE · RWY --");
@@ -90,13 +91,15 @@ TEST(LandingCard, ShowSendsTheAnalysisAndArmsTheHide)
     // Without a card nothing happens at all.
     TLanded l3;
     TRecordingMap map3;
-    ShowLandingCard(l3.S, l3.D, "27", 10, 2, 0.3, {true, 78, 100000}, nullptr, &map3);
+    ShowLandingCard(l3.S, l3.D, "27", 10, 2, 0.3, {true, 78, 100000}, nullptr, TMapPageCalls(map3));
     EXPECT_TRUE(map3.Calls.empty());
     EXPECT_EQ(l3.S.FLandingHideTick, 0u);
 
-    EXPECT_EQ(LandingAnalysisCall(l.S, l.D, "", 0, 180, 0, 0),
-              "showLandingAnalysis({runway:\"--\",fpm:-180,global:86,g:1.3,gs:128,pitch:3.5,bank:-1.25,"
-              "crosswind:0,headingError:180,tdz:0,smooth:90,gscore:64,align:0,zone:52,approach:0});");
+    TRecordingMap map4;
+    ShowLandingCard(l.S, l.D, "", 0, 180, 0, {true, 0, 0}, &card, TMapPageCalls(map4));
+    ASSERT_EQ(map4.Calls.size(), 1u);
+    EXPECT_EQ(map4.Calls[0], "showLandingAnalysis({runway:\"--\",fpm:-180,global:86,g:1.3,gs:128,pitch:3.5,bank:-1.25,"
+                             "crosswind:0,headingError:180,tdz:0,smooth:90,gscore:64,align:0,zone:52,approach:0});");
 }
 
 TEST(LandingCard, HidesAtItsTick)
@@ -122,20 +125,20 @@ TEST(TouchdownMarker, CallText)
     TLanded l;
     l.S.FLastTouchdownRunway = "09\"L";
     TRecordingMap map;
-    SendTouchdownMarker(l.S, &map);
+    SendTouchdownMarker(TMapPageCalls(map), l.S);
     ASSERT_EQ(map.Calls.size(), 1u);
     EXPECT_EQ(map.Calls[0],
               "setTouchdownMarker({lat:45,lon:5.0329289,fpm:-180,g:1.3,gs:128,runway:\"09\\\"L\",score:86});");
 
     TRecordingMap notReady(false);
-    SendTouchdownMarker(l.S, &notReady);
+    SendTouchdownMarker(TMapPageCalls(notReady), l.S);
     EXPECT_TRUE(notReady.Calls.empty());
 
     TTouchdownState none; // no touchdown measured: latitude 0
     none.FLastTouchdownLat = 0.0000009;
-    SendTouchdownMarker(none, &map);
+    SendTouchdownMarker(TMapPageCalls(map), none);
     EXPECT_EQ(map.Calls.size(), 1u);
     none.FLastTouchdownLat = -0.000001;
-    SendTouchdownMarker(none, &map);
+    SendTouchdownMarker(TMapPageCalls(map), none);
     EXPECT_EQ(map.Calls.size(), 2u);
 }

@@ -1,6 +1,7 @@
 // The route line, the distance still to fly along it, and the banner text.
 #include "flight/RouteBanner.h"
 
+#include "companion/FlightPanels.h"
 #include "util/Geo.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,15 @@ TEST(RemainingRouteDistanceTest, FromTheNearestSegmentToTheEnd)
     EXPECT_NEAR(d, 0, 1e-9);
     EXPECT_FALSE(RemainingRouteDistanceNm({{43, 5, 0}}, 43, 5, d));
     EXPECT_EQ(d, 0);
+}
+
+// The banner call as the banner stage writes it.
+void BuildRouteBannerCall(std::string& out, const TAirportFacts& dep, const TAirportFacts& dest,
+                          const TAircraftSample& sample, double remainingNm, bool hasRemaining,
+                          const TLocalDateTime& now)
+{
+    WriteFlightTopBannerCall(out,
+                             FlightTopBannerOf(dep, dest, RouteBannerFigures(sample, remainingNm, hasRemaining, now)));
 }
 
 TEST(RouteBannerCallTest, DistanceTimesAndDashes)

@@ -1,6 +1,8 @@
 #include "flight/TakeoffAnalysis.h"
 
 #include "LandingTestFakes.h"
+#include "companion/FlightPanels.h"
+#include "companion/NullMapPage.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +73,14 @@ TEST(TakeoffAnalysis, CallTextAndMapReadiness)
         "taxiQuality:\"MAÎTRISÉ\",rotationQuality:\"STABLE\",climbQuality:\"ÉTABLIE\",taxiTime:312,"
         "taxiDistance:1.25,taxiMax:22.5,rollTime:31,rollDistance:0.875,rotationIas:148.5,rotationGs:151,"
         "pitch:-3.25,bank:-1.5,flaps:2,crosswind:7.5,initialVs:2450.75,maxPitch:14,maxBank:6});";
-    EXPECT_EQ(TakeoffAnalysisCall(s), expected);
-
     TRecordingMap notReady(false);
-    ShowTakeoffAnalysis(s, &notReady);
+    ShowTakeoffAnalysis(TMapPageCalls(notReady), s);
     EXPECT_TRUE(notReady.Calls.empty());
-    ShowTakeoffAnalysis(s, nullptr); // no browser: nothing to do, no crash
+    TNullMapPage noBrowser;
+    ShowTakeoffAnalysis(TMapPageCalls(noBrowser), s); // no browser: nothing to do, no crash
 
     TRecordingMap map;
-    ShowTakeoffAnalysis(s, &map);
+    ShowTakeoffAnalysis(TMapPageCalls(map), s);
     ASSERT_EQ(map.Calls.size(), 1u);
     EXPECT_EQ(map.Calls[0], expected);
 }

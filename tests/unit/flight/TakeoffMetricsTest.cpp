@@ -1,6 +1,7 @@
 #include "flight/TakeoffMetrics.h"
 
 #include "LandingTestFakes.h"
+#include "companion/FlightPanels.h"
 #include "util/Geo.h"
 #include "util/NumberFormat.h"
 
@@ -54,7 +55,10 @@ struct TDriver {
     {
         Tick += advanceMs;
         Local = AddMilliseconds(Local, int64_t(advanceMs));
-        const TTakeoffUpdateResult r = UpdateTakeoffMetrics(S, d, {WasOnGround, FlightActive, Tick, Local}, &Map);
+        const TTakeoffUpdateResult r = UpdateTakeoffMetrics(S, d, {WasOnGround, FlightActive, Tick, Local});
+        // As the flight tracking does: a completed analysis is shown on the map.
+        if (r.AnalysisCompleted)
+            ShowTakeoffAnalysis(TMapPageCalls(Map), S);
         WasOnGround = d.OnGround;
         return r;
     }

@@ -2,6 +2,7 @@
 #include "sim/SimRecords.h"
 
 #include "FlightHistoryTestSupport.h"
+#include "map/MapPageCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,21 @@
 
 namespace vantrel {
 namespace {
+
+// As the flight tracking does: the warning decided is sent to the page.
+void UpdateWarningOnMap(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
+                        const TNoFreightWarningInputs& in, bool& occurred)
+{
+    if (const std::optional<bool> shown = UpdateNoFreightWarning(map.Ready(), d, s, in, occurred))
+        TMapPageCalls(map).SetNoFreightPreflightWarning(*shown);
+}
+
+void UpdateWarningOnMap(IMapPage& map, const TAircraftSample& d, const TTransportState& s,
+                        const TNoFreightWarningInputs& in, bool& occurred, std::optional<bool>& sent)
+{
+    if (const std::optional<bool> shown = UpdateNoFreightWarning(map.Ready(), d, s, in, occurred, sent))
+        TMapPageCalls(map).SetNoFreightPreflightWarning(*shown);
+}
 
 struct TStation {
     const char* Name;
@@ -176,7 +192,7 @@ TEST(TransportClassification, NoFreightWarningTable)
         TTransportState s;
         s.FFigures.FTransportFreightKg = c.FreightKg;
         bool occurred = c.TakeoffOccurred;
-        UpdateNoFreightWarning(map, d, s, TNoFreightWarningInputs{c.Ready, c.FlightActive}, occurred);
+        UpdateWarningOnMap(map, d, s, TNoFreightWarningInputs{c.Ready, c.FlightActive}, occurred);
         if (c.ExpectedCall) {
             ASSERT_EQ(map.FCalls.size(), 1u);
             EXPECT_EQ(map.FCalls[0], c.ExpectedCall);
@@ -200,13 +216,13 @@ TEST(TransportClassification, NoFreightWarningSentOnlyWhenItChanges)
     bool occurred = false;
     std::optional<bool> sent;
     for (int i = 0; i < 3; ++i)
-        UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
+        UpdateWarningOnMap(map, d, s, ready, occurred, sent);
     s.FFigures.FTransportFreightKg = 500; // freight loaded: the warning goes
     for (int i = 0; i < 3; ++i)
-        UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
+        UpdateWarningOnMap(map, d, s, ready, occurred, sent);
     sent.reset(); // the page was reloaded
-    UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
-    UpdateNoFreightWarning(map, d, s, ready, occurred, sent);
+    UpdateWarningOnMap(map, d, s, ready, occurred, sent);
+    UpdateWarningOnMap(map, d, s, ready, occurred, sent);
     EXPECT_EQ(map.FCalls,
               (std::vector<std::string>{"setNoFreightPreflightWarning(true);", "setNoFreightPreflightWarning(false);",
                                         "setNoFreightPreflightWarning(false);"}));
