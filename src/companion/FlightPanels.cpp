@@ -62,7 +62,8 @@ void ShowLandingCard(TTouchdownState& s, const TAircraftSample& d, std::string_v
         return;
     const TLandingCardContent content = LandingCardContent(s, d, runwayIdent, crosswind, centerlineError, in);
     if (page.Ready()) {
-        const TLandingSubScores sub = LandingSubScores(d, s.FFigures.FLastLandingFpm, centerlineError, distanceToThreshold);
+        const TLandingSubScores sub =
+            LandingSubScores(d, s.FFigures.FLastLandingFpm, centerlineError, distanceToThreshold);
         const std::string runway = LandingRunwayText(runwayIdent);
         TLandingAnalysisPanel p;
         p.Runway = runway;

@@ -1,11 +1,11 @@
 #include "companion/RouteDisplay.h"
 
-#include "util/Elapsed.h"
 #include "map/EfbRoute.h"
 #include "map/EfbRouteDiagnostic.h"
 #include "map/EfbRouteText.h"
 #include "records/FlightFiles.h"
 #include "records/RouteCache.h"
+#include "util/Elapsed.h"
 #include "util/Errors.h"
 #include "util/Strings.h"
 
