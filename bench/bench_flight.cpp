@@ -4,9 +4,9 @@
 // must not allocate.
 
 #include "companion/FlightCompanion.h"
-#include "companion/NullMapPage.h"
 #include "companion/NullShellView.h"
 #include "companion/ShellView.h"
+#include "map/NullMapPage.h"
 #include "platform/Clock.h"
 #include "sim/AircraftSample.h"
 #include "sim/SimRecords.h"

@@ -3,10 +3,10 @@
 // answers at once here, so what is measured is the pump's side alone (target: under 50 us).
 
 #include "companion/FlightTracking.h"
-#include "companion/NullMapPage.h"
 #include "companion/NullShellView.h"
 #include "companion/RemoteFlightLifecycle.h"
 #include "companion/RouteDisplay.h"
+#include "map/NullMapPage.h"
 #include "platform/Clock.h"
 #include "service/VantrelAccount.h"
 

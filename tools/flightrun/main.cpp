@@ -10,7 +10,7 @@
 #include "companion/NullShellView.h"
 
 #include "companion/FlightCompanion.h"
-#include "companion/NullMapPage.h"
+#include "map/NullMapPage.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/PathText.h"

@@ -5,7 +5,7 @@
 #include "support/TempFolder.h"
 
 #include "companion/FlightCompanion.h"
-#include "companion/NullMapPage.h"
+#include "map/NullMapPage.h"
 
 #include <gtest/gtest.h>
 

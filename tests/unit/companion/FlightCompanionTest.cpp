@@ -2,7 +2,7 @@
 #include "support/TempFolder.h"
 
 #include "companion/FlightCompanion.h"
-#include "companion/NullMapPage.h"
+#include "map/NullMapPage.h"
 #include "platform/IniFile.h"
 #include "util/Errors.h"
 

@@ -5,9 +5,9 @@
 #include "support/TempFolder.h"
 
 #include "companion/FlightCompanion.h"
-#include "companion/NullMapPage.h"
 #include "companion/SaveFailureNotice.h"
 #include "flight/FlightFinish.h"
+#include "map/NullMapPage.h"
 #include "platform/TextFile.h"
 #include "records/FlightSummaryFormat.h"
 #include "records/LogbookFormat.h"

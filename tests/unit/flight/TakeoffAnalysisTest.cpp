@@ -2,7 +2,7 @@
 
 #include "LandingTestFakes.h"
 #include "companion/FlightPanels.h"
-#include "companion/NullMapPage.h"
+#include "map/NullMapPage.h"
 
 #include <gtest/gtest.h>
 
