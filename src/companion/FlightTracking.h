@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vantrel {
 
@@ -101,8 +102,33 @@ public:
     const TFlightCounters& Counters() const { return FCounters; }
 
     void SetFlightService(IFlightService* service) { FService = service ? service : &FNoAccount; }
-    // The web service's side of the flight, kept by the remote flight lifecycle, and the caption it sets.
-    TRemoteFlightState& RemoteState() { return FState.Remote; }
+    // The web service's side of the flight. The flight state machine drops it with the flight; the remote
+    // flight lifecycle moves it only through the operations below.
+    const TRemoteFlightState& RemoteState() const { return FState.Remote; }
+    // A start request left; its answer clears the flag, whichever flight then holds it.
+    void NoteRemoteStartSent() { FState.Remote.FRemoteFlightStartPending = true; }
+    void NoteRemoteStartAnswered() { FState.Remote.FRemoteFlightStartPending = false; }
+    // The service opened the flight under `id` with `plan`.
+    void NoteRemoteFlightStarted(int64_t id, const std::string& plan)
+    {
+        FState.Remote.FRemoteFlightId = id;
+        FState.Remote.FLastRemotePlanJson = plan;
+        FState.Remote.FRemoteFlightStartErrorShown = false;
+    }
+    // The refusal of a start is warned once per flight: true the first time.
+    bool NoteRemoteStartRefusalWarned() { return !std::exchange(FState.Remote.FRemoteFlightStartErrorShown, true); }
+    void NoteRemotePlanSent(const std::string& plan) { FState.Remote.FLastRemotePlanJson = plan; }
+    // The service closed the flight: its id and progress go.
+    void ForgetRemoteFlight()
+    {
+        FState.Remote.FRemoteFlightId = 0;
+        FState.Remote.FRemoteFlightStartPending = false;
+        FState.Remote.FRemoteFlightStartErrorShown = false;
+        FState.Remote.FLastRemotePlanJson.clear();
+    }
+    // No new start is asked for the flight in progress once it was closed.
+    void CloseRemoteFlightForCurrentFlight() { FState.Remote.FRemoteFlightClosedForCurrentFlight = true; }
+    // The caption the remote flight lifecycle sets.
     void ApplyCaption(std::string_view caption) { SetCaption(caption); }
     IFlightService& Service() { return *FService; }
     void SetLandingCardView(ILandingCardView* card) { FLandingCard = card; }

@@ -76,7 +76,7 @@ void TRemoteFlightLifecycle::StartRemoteFlight(const TAircraftSample& sample)
 
 void TRemoteFlightLifecycle::SendStart(const TAircraftSample& sample)
 {
-    TRemoteFlightState& remote = FTracking.RemoteState();
+    const TRemoteFlightState& remote = FTracking.RemoteState();
     if (!ReportingPossible() || remote.FRemoteFlightId > 0 || remote.FRemoteFlightStartPending ||
         remote.FRemoteFlightClosedForCurrentFlight)
         return;
@@ -89,7 +89,7 @@ void TRemoteFlightLifecycle::SendStart(const TAircraftSample& sample)
     std::string planCopy = route.FLastEfbRouteJson;
     const TFlightDocumentSource source{FTracking.State(), route, FTracking.FlightMetricKey(), remote.FRemoteFlightId};
     std::string payload = WriteCompactJson(BuildFlightStartDocument(sample, source));
-    remote.FRemoteFlightStartPending = true;
+    FTracking.NoteRemoteStartSent();
     RunOnWorker([this, transport = FAccount.Transport(), target = FAccount.Target(), payload = std::move(payload),
                  flight = CurrentFlight(), planCopy = std::move(planCopy)]() mutable -> std::function<void()> {
         TFlightStartResult result = RunFlightStart(*transport, target, payload);
@@ -106,21 +106,17 @@ void TRemoteFlightLifecycle::ApplyStartAnswer(const TFlightIdentity& flight, con
     const bool sameFlight = flight == CurrentFlight();
     FLastStartFlight = flight;
     FLastStartId = success ? result.FlightId : 0;
-    TRemoteFlightState& remote = FTracking.RemoteState();
     // Only one start is ever on its way: the flag is this one's, whichever flight now holds it.
-    remote.FRemoteFlightStartPending = false;
+    FTracking.NoteRemoteStartAnswered();
     if (sameFlight) {
         if (success) {
-            remote.FRemoteFlightId = result.FlightId;
-            remote.FLastRemotePlanJson = planCopy;
+            FTracking.NoteRemoteFlightStarted(result.FlightId, planCopy);
             FTracking.SaveActiveFlightMetrics();
             FView.SetStatus("VOL SUR SUIVI WEB ACTIF - #" + std::to_string(result.FlightId), kColourServiceOk);
-            remote.FRemoteFlightStartErrorShown = false;
             ApplyCaptionRule();
         } else {
             FView.SetStatus("SUIVI WEB NON ACTIF : " + result.Message, kColourServiceRefused);
-            if (!remote.FRemoteFlightStartErrorShown) {
-                remote.FRemoteFlightStartErrorShown = true;
+            if (FTracking.NoteRemoteStartRefusalWarned()) {
                 FView.ShowMessage("ATTENTION : LE SERVEUR WEB N'A PAS VALIDE LE DECOLLAGE." + std::string(kCrLf) +
                                   result.Message);
             }
@@ -148,12 +144,12 @@ void TRemoteFlightLifecycle::RouteStoredInFlight(const TAircraftSample& sample)
 
 void TRemoteFlightLifecycle::UpdateRemoteFlightPlan()
 {
-    TRemoteFlightState& remote = FTracking.RemoteState();
+    const TRemoteFlightState& remote = FTracking.RemoteState();
     const std::string& plan = FTracking.Route().FLastEfbRouteJson;
     if (!ReportingPossible() || remote.FRemoteFlightId <= 0 || IsBlankText(plan) ||
         LowerAscii(plan) == LowerAscii(remote.FLastRemotePlanJson))
         return;
-    remote.FLastRemotePlanJson = plan;
+    FTracking.NoteRemotePlanSent(plan);
     FAccount.UpdateFlightPlanAsync(remote.FRemoteFlightId, plan);
 }
 
@@ -210,17 +206,12 @@ void TRemoteFlightLifecycle::ApplyFinishAnswer(const TFlightIdentity& flight, in
         LogFinishError(flightId, result.Message);
         return;
     }
-    TRemoteFlightState& remote = FTracking.RemoteState();
     const bool sameFlight = flight == CurrentFlight();
     // A flight that took off again before this answer came keeps its own state, but not the closed id.
-    if (sameFlight || (flightId > 0 && remote.FRemoteFlightId == flightId)) {
-        remote.FRemoteFlightId = 0;
-        remote.FRemoteFlightStartPending = false;
-        remote.FRemoteFlightStartErrorShown = false;
-        remote.FLastRemotePlanJson.clear();
-    }
+    if (sameFlight || (flightId > 0 && FTracking.RemoteState().FRemoteFlightId == flightId))
+        FTracking.ForgetRemoteFlight();
     if (sameFlight)
-        remote.FRemoteFlightClosedForCurrentFlight = true;
+        FTracking.CloseRemoteFlightForCurrentFlight();
     const std::string upper = UpperAscii(result.Message);
     if (upper.rfind("CRASH", 0) == 0)
         FView.SetStatus("CRASH - VOL TERMINÉ", kColourServiceCrash);

@@ -194,7 +194,7 @@ TEST_F(RemoteFlightLifecycleTest, FinishAskedDuringTheStartWaitsAndClosesTheIdIt
 
 TEST_F(RemoteFlightLifecycleTest, StartAskedDuringAFinishWaitsForItsAnswer)
 {
-    Tracking.RemoteState().FRemoteFlightId = 5;
+    Tracking.NoteRemoteFlightStarted(5, "");
     Service->Hold("flight_finish.php");
     Life.FinishRemoteFlight(Sample, TRemoteFinishArgs{});
     ASSERT_TRUE(Service->WaitForRequest("flight_finish.php", 1));
@@ -227,7 +227,7 @@ TEST_F(RemoteFlightLifecycleTest, RefusedStartsWarnOncePerFlightAndTellEachTime)
 
 TEST_F(RemoteFlightLifecycleTest, RefusedFinishKeepsTheIdAndIsLoggedInThreeParts)
 {
-    Tracking.RemoteState().FRemoteFlightId = 12;
+    Tracking.NoteRemoteFlightStarted(12, "");
     Service->Answer("flight_finish.php", {false, 503, "busy"});
     Life.FinishRemoteFlight(Sample, TRemoteFinishArgs{});
     ASSERT_TRUE(DrainUntil([&] { return !Life.Busy(); }));
