@@ -21,7 +21,6 @@ void ForEachMeasure(State& st, Record& r, Copy copy)
     copy(st.Takeoff.FFigures, r.FTakeoff);
     copy(st.Takeoff.FTakeoffAnalysisShown, r.FTakeoffAnalysisShown);
     copy(st.Transport.FFigures, r.FTransport);
-    copy(st.Remote.FRemoteFlightId, r.FRemoteFlightId);
     copy(st.Activity.FTakeoffWeightLbs, r.FTakeoffWeightLbs);
     copy(st.Approach.FFigures, r.FApproach);
     copy(st.Approach.FApproachChecked1000, r.FApproachChecked1000);
@@ -33,10 +32,11 @@ void ForEachMeasure(State& st, Record& r, Copy copy)
 
 } // namespace
 
-void FillActiveFlightRecord(TActiveFlightRecord& r, const TFlightState& st, const TRouteCacheState& route,
-                            const std::string& flightMetricKey)
+void FillActiveFlightRecord(TActiveFlightRecord& r, const TFlightState& st, int64_t remoteFlightId,
+                            const TRouteCacheState& route, const std::string& flightMetricKey)
 {
     r.FFlightMetricKey = flightMetricKey;
+    r.FRemoteFlightId = remoteFlightId;
     r.FFlightActive = IsFlightActive(st.Activity);
     ForEachMeasure(st, r, [](const auto& state, auto& record) { record = state; });
     r.FLastEfbRouteJson = route.FLastEfbRouteJson;

@@ -139,9 +139,7 @@ void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t 
         (FFinishJob.LastTryTick == 0 || Elapsed(now, FFinishJob.LastTryTick, kFlightFinishRetryMs)))
         ContinueEndOfFlight(now, false);
     if (!FState.Activity.FAircraftReady) {
-        const TFlightActivityInputs early{now, FClock.LocalNow(), FTrack.FTrackFlightKey, FFlightMetricKey,
-                                          FService->ReportingPossible()};
-        CarryOut(ResumeRestoredFlightEarly(FState, sample, early), sample);
+        CarryOut(ResumeRestoredFlightEarly(FState, sample, ActivityInputs(now, FClock.LocalNow())), sample);
     }
     if (CheckAircraftReady(FState.Activity, sample, now))
         FView.SetStatus(kStatusAircraftReady);
@@ -161,9 +159,7 @@ void TFlightTracking::RunFlightActivity(const TAircraftSample& sample, uint64_t 
     if (measured.SaveActiveFlightState)
         SaveActiveFlightState();
     const bool wasActive = IsFlightActive(FState.Activity);
-    const TFlightActivityInputs in{now, localNow, FTrack.FTrackFlightKey, FFlightMetricKey,
-                                   FService->ReportingPossible()};
-    CarryOut(UpdateFlightActivity(FState, sample, in), sample);
+    CarryOut(UpdateFlightActivity(FState, sample, ActivityInputs(now, localNow)), sample);
     if (!wasActive && IsFlightActive(FState.Activity))
         ++FCounters.FlightsStarted;
     KeepFinishedFlightRecords(now);
@@ -208,11 +204,21 @@ void TFlightTracking::ExpireLandingCard(uint64_t now)
 // ---------------------------------------------------------------------------------------------
 // Pump tick and session events
 
+TFlightActivityInputs TFlightTracking::ActivityInputs(uint64_t now, const TLocalDateTime& localNow) const
+{
+    return {now,
+            localNow,
+            FTrack.FTrackFlightKey,
+            FFlightMetricKey,
+            FService->ReportingPossible(),
+            FService->RemoteFlightId()};
+}
+
 void TFlightTracking::RunPauseCountdown(TLastSample last, bool connected)
 {
     const bool abortedBefore = FState.Integrity.FPauseAbortTriggered;
-    CarryOut(vantrel::RunPauseCountdown(FState, last, connected, FClock.TickMs(), FService->ReportingPossible(),
-                                        !FFlightMetricKey.empty()),
+    const TRemoteFlightRef remote{FService->ReportingPossible(), FService->RemoteFlightId()};
+    CarryOut(vantrel::RunPauseCountdown(FState, last, connected, FClock.TickMs(), remote, !FFlightMetricKey.empty()),
              SampleOf(last));
     if (!abortedBefore && FState.Integrity.FPauseAbortTriggered)
         ++FCounters.Cancellations;
@@ -293,6 +299,12 @@ void TFlightTracking::CarryOut(const TFlightEvents& events, const TAircraftSampl
             break;
         case EFlightEffect::StartRemoteFlight:
             FService->StartRemoteFlight(sample);
+            break;
+        case EFlightEffect::DropRemoteFlight:
+            FService->DropRemoteFlight();
+            break;
+        case EFlightEffect::AllowRemoteStart:
+            FService->AllowRemoteStart();
             break;
         case EFlightEffect::RecordTelemetryLine:
             RecordTelemetryLine(sample);
@@ -399,6 +411,7 @@ void TFlightTracking::LoadActiveFlightState(const std::string& key)
     FinishFileWrites();
     FFlightMetricKey = key;
     ResetFlightState(FState);
+    FService->RestoreRemoteFlight(0);
     FFlightMetricKey = key;
     TActiveFlightRecord record;
     // The record fills in what the route held lacks; the route stage takes the route so completed.
@@ -408,8 +421,10 @@ void TFlightTracking::LoadActiveFlightState(const std::string& key)
         const EActiveRecordRead read = LoadActiveFlightRecord(key, record, route, FState.Telemetry.FFlightTelemetry);
         TakeRecordRoute(route);
         routeTaken = true;
-        if (read == EActiveRecordRead::Loaded)
+        if (read == EActiveRecordRead::Loaded) {
             ApplyActiveFlightRecord(FState, record);
+            FService->RestoreRemoteFlight(record.FRemoteFlightId);
+        }
     } catch (const std::exception& e) {
         if (!routeTaken)
             TakeRecordRoute(route);
@@ -422,7 +437,7 @@ void TFlightTracking::SaveActiveFlightState()
 {
     if (!ShouldSaveActiveFlightState(FFlightMetricKey, IsFlightActive(FState.Activity)))
         return;
-    FillActiveFlightRecord(FRecordBuffer, FState, *FRoute, FFlightMetricKey);
+    FillActiveFlightRecord(FRecordBuffer, FState, FService->RemoteFlightId(), *FRoute, FFlightMetricKey);
     FRecordBuffer.FSavedTime = FClock.LocalNow();
     // Counted as saved now: a failure is tried again at the next periodic save, not on every sample.
     FState.Activity.FLastFlightStateSaveTick = FClock.TickMs();

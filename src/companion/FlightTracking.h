@@ -7,6 +7,7 @@
 #include "companion/RouteOwner.h"
 #include "companion/SaveFailureNotice.h"
 #include "companion/ShellView.h"
+#include "flight/FlightActivity.h"
 #include "flight/FlightEvents.h"
 #include "flight/FlightFinish.h"
 #include "flight/FlightService.h"
@@ -101,39 +102,17 @@ public:
     const std::string& FlightMetricKey() const { return FFlightMetricKey; }
     const TFlightCounters& Counters() const { return FCounters; }
 
+    // Set before the first flight: the service flight lives with the service, so a service set later
+    // starts without one.
     void SetFlightService(IFlightService* service) { FService = service ? service : &FNoAccount; }
-    // The web service's side of the flight. The flight state machine drops it with the flight; the remote
-    // flight lifecycle moves it only through the operations below.
-    const TRemoteFlightState& RemoteState() const { return FState.Remote; }
-    // A start request left; its answer clears the flag, whichever flight then holds it.
-    void NoteRemoteStartSent() { FState.Remote.FRemoteFlightStartPending = true; }
-    void NoteRemoteStartAnswered() { FState.Remote.FRemoteFlightStartPending = false; }
-    // The service opened the flight under `id` with `plan`.
-    void NoteRemoteFlightStarted(int64_t id, const std::string& plan)
-    {
-        FState.Remote.FRemoteFlightId = id;
-        FState.Remote.FLastRemotePlanJson = plan;
-        FState.Remote.FRemoteFlightStartErrorShown = false;
-    }
-    // The refusal of a start is warned once per flight: true the first time.
-    bool NoteRemoteStartRefusalWarned() { return !std::exchange(FState.Remote.FRemoteFlightStartErrorShown, true); }
-    void NoteRemotePlanSent(const std::string& plan) { FState.Remote.FLastRemotePlanJson = plan; }
-    // The service closed the flight: its id and progress go.
-    void ForgetRemoteFlight()
-    {
-        FState.Remote.FRemoteFlightId = 0;
-        FState.Remote.FRemoteFlightStartPending = false;
-        FState.Remote.FRemoteFlightStartErrorShown = false;
-        FState.Remote.FLastRemotePlanJson.clear();
-    }
-    // No new start is asked for the flight in progress once it was closed.
-    void CloseRemoteFlightForCurrentFlight() { FState.Remote.FRemoteFlightClosedForCurrentFlight = true; }
     // The caption the remote flight lifecycle sets.
     void ApplyCaption(std::string_view caption) { SetCaption(caption); }
     IFlightService& Service() { return *FService; }
     void SetLandingCardView(ILandingCardView* card) { FLandingCard = card; }
 
 private:
+    // What the state machine reads of the program for the sample of `now`.
+    TFlightActivityInputs ActivityInputs(uint64_t now, const TLocalDateTime& localNow) const;
     // What the state machine and the integrity watch returned, carried out in order. `sample` is the
     // sample the events are about.
     void CarryOut(const TFlightEvents& events, const TAircraftSample& sample);

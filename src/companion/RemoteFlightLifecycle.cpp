@@ -51,6 +51,21 @@ bool TRemoteFlightLifecycle::ReportingPossible() const
     return FAccountValidated && FAccount.IsAuthenticated();
 }
 
+void TRemoteFlightLifecycle::RestoreRemoteFlight(int64_t flightId)
+{
+    FFlight = TRemoteFlightState{};
+    FFlight.FRemoteFlightId = flightId;
+}
+
+// The closed mark stays: it belongs to the flight in progress, which a new or resumed flight clears.
+void TRemoteFlightLifecycle::DropRemoteFlight()
+{
+    FFlight.FRemoteFlightId = 0;
+    FFlight.FRemoteFlightStartPending = false;
+    FFlight.FRemoteFlightStartErrorShown = false;
+    FFlight.FLastRemotePlanJson.clear();
+}
+
 TRemoteFlightLifecycle::TFlightIdentity TRemoteFlightLifecycle::CurrentFlight() const
 {
     return {FTracking.FlightMetricKey(), FTracking.State().Activity.FTakeoffTime};
@@ -76,9 +91,8 @@ void TRemoteFlightLifecycle::StartRemoteFlight(const TAircraftSample& sample)
 
 void TRemoteFlightLifecycle::SendStart(const TAircraftSample& sample)
 {
-    const TRemoteFlightState& remote = FTracking.RemoteState();
-    if (!ReportingPossible() || remote.FRemoteFlightId > 0 || remote.FRemoteFlightStartPending ||
-        remote.FRemoteFlightClosedForCurrentFlight)
+    if (!ReportingPossible() || FFlight.FRemoteFlightId > 0 || FFlight.FRemoteFlightStartPending ||
+        FFlight.FRemoteFlightClosedForCurrentFlight)
         return;
     const TRouteCacheState& route = FTracking.Route();
     // A flight without an EFB route is not opened on the service.
@@ -87,9 +101,9 @@ void TRemoteFlightLifecycle::SendStart(const TAircraftSample& sample)
     if (RouteDeparture(route, sample).empty() || RouteDestination(route, sample).empty())
         return;
     std::string planCopy = route.FLastEfbRouteJson;
-    const TFlightDocumentSource source{FTracking.State(), route, FTracking.FlightMetricKey(), remote.FRemoteFlightId};
+    const TFlightDocumentSource source{FTracking.State(), route, FTracking.FlightMetricKey(), FFlight.FRemoteFlightId};
     std::string payload = WriteCompactJson(BuildFlightStartDocument(sample, source));
-    FTracking.NoteRemoteStartSent();
+    FFlight.FRemoteFlightStartPending = true;
     RunOnWorker([this, transport = FAccount.Transport(), target = FAccount.Target(), payload = std::move(payload),
                  flight = CurrentFlight(), planCopy = std::move(planCopy)]() mutable -> std::function<void()> {
         TFlightStartResult result = RunFlightStart(*transport, target, payload);
@@ -107,16 +121,18 @@ void TRemoteFlightLifecycle::ApplyStartAnswer(const TFlightIdentity& flight, con
     FLastStartFlight = flight;
     FLastStartId = success ? result.FlightId : 0;
     // Only one start is ever on its way: the flag is this one's, whichever flight now holds it.
-    FTracking.NoteRemoteStartAnswered();
+    FFlight.FRemoteFlightStartPending = false;
     if (sameFlight) {
         if (success) {
-            FTracking.NoteRemoteFlightStarted(result.FlightId, planCopy);
+            FFlight.FRemoteFlightId = result.FlightId;
+            FFlight.FLastRemotePlanJson = planCopy;
+            FFlight.FRemoteFlightStartErrorShown = false;
             FTracking.SaveActiveFlightMetrics();
             FView.SetStatus("VOL SUR SUIVI WEB ACTIF - #" + std::to_string(result.FlightId), kColourServiceOk);
             ApplyCaptionRule();
         } else {
             FView.SetStatus("SUIVI WEB NON ACTIF : " + result.Message, kColourServiceRefused);
-            if (FTracking.NoteRemoteStartRefusalWarned()) {
+            if (!std::exchange(FFlight.FRemoteFlightStartErrorShown, true)) {
                 FView.ShowMessage("ATTENTION : LE SERVEUR WEB N'A PAS VALIDE LE DECOLLAGE." + std::string(kCrLf) +
                                   result.Message);
             }
@@ -136,7 +152,7 @@ void TRemoteFlightLifecycle::RouteStoredInFlight(const TAircraftSample& sample)
 {
     if (!FAccount.IsAuthenticated())
         return;
-    if (FTracking.RemoteState().FRemoteFlightId < 1)
+    if (FFlight.FRemoteFlightId < 1)
         StartRemoteFlight(sample);
     else
         UpdateRemoteFlightPlan();
@@ -144,13 +160,12 @@ void TRemoteFlightLifecycle::RouteStoredInFlight(const TAircraftSample& sample)
 
 void TRemoteFlightLifecycle::UpdateRemoteFlightPlan()
 {
-    const TRemoteFlightState& remote = FTracking.RemoteState();
     const std::string& plan = FTracking.Route().FLastEfbRouteJson;
-    if (!ReportingPossible() || remote.FRemoteFlightId <= 0 || IsBlankText(plan) ||
-        LowerAscii(plan) == LowerAscii(remote.FLastRemotePlanJson))
+    if (!ReportingPossible() || FFlight.FRemoteFlightId <= 0 || IsBlankText(plan) ||
+        LowerAscii(plan) == LowerAscii(FFlight.FLastRemotePlanJson))
         return;
-    FTracking.NoteRemotePlanSent(plan);
-    FAccount.UpdateFlightPlanAsync(remote.FRemoteFlightId, plan);
+    FFlight.FLastRemotePlanJson = plan;
+    FAccount.UpdateFlightPlanAsync(FFlight.FRemoteFlightId, plan);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,14 +175,13 @@ void TRemoteFlightLifecycle::FinishRemoteFlight(const TAircraftSample& sample, c
 {
     if (!ReportingPossible())
         return;
-    const TRemoteFlightState& remote = FTracking.RemoteState();
     TWaitingRequest finish;
     finish.IsFinish = true;
     finish.Flight = CurrentFlight();
-    finish.FlightId = remote.FRemoteFlightId;
+    finish.FlightId = FFlight.FRemoteFlightId;
     // Built now, from the flight as it ends; the id is added when the start on its way answers.
     const TFlightDocumentSource source{FTracking.State(), FTracking.Route(), FTracking.FlightMetricKey(),
-                                       remote.FRemoteFlightId};
+                                       FFlight.FRemoteFlightId};
     finish.FinishDocument = BuildFlightFinishDocument(sample, source, args);
     if (Busy()) {
         FWaiting.push_back(std::move(finish));
@@ -208,10 +222,10 @@ void TRemoteFlightLifecycle::ApplyFinishAnswer(const TFlightIdentity& flight, in
     }
     const bool sameFlight = flight == CurrentFlight();
     // A flight that took off again before this answer came keeps its own state, but not the closed id.
-    if (sameFlight || (flightId > 0 && FTracking.RemoteState().FRemoteFlightId == flightId))
-        FTracking.ForgetRemoteFlight();
+    if (sameFlight || (flightId > 0 && FFlight.FRemoteFlightId == flightId))
+        DropRemoteFlight();
     if (sameFlight)
-        FTracking.CloseRemoteFlightForCurrentFlight();
+        FFlight.FRemoteFlightClosedForCurrentFlight = true;
     const std::string upper = UpperAscii(result.Message);
     if (upper.rfind("CRASH", 0) == 0)
         FView.SetStatus("CRASH - VOL TERMINÉ", kColourServiceCrash);
@@ -305,8 +319,7 @@ void TRemoteFlightLifecycle::RunOnWorker(TExecutor::TJob request)
 
 void TRemoteFlightLifecycle::ApplyCaptionRule()
 {
-    FTracking.ApplyCaption(ReportingPossible() && FTracking.RemoteState().FRemoteFlightId > 0 ? kCaptionWebTracked
-                                                                                              : kCaptionPlain);
+    FTracking.ApplyCaption(ReportingPossible() && FFlight.FRemoteFlightId > 0 ? kCaptionWebTracked : kCaptionPlain);
 }
 
 } // namespace vantrel

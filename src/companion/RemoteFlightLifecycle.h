@@ -41,6 +41,18 @@ inline constexpr TColor kColourServiceDiverted = 0xFFFFB347;
 // start was on its way.
 inline constexpr char kFlightDiscardedReason[] = "FLIGHT_DISCARDED";
 
+// The flight's counterpart on the web service.
+struct TRemoteFlightState {
+    int64_t FRemoteFlightId = 0;
+    // A start request is on its way (only one ever is).
+    bool FRemoteFlightStartPending = false;
+    // The refusal of a start is warned once per flight.
+    bool FRemoteFlightStartErrorShown = false;
+    // The service closed the flight in progress: no new start is asked for it.
+    bool FRemoteFlightClosedForCurrentFlight = false;
+    std::string FLastRemotePlanJson;
+};
+
 class TRemoteFlightLifecycle final : public IFlightService {
 public:
     TRemoteFlightLifecycle(TVantrelAccount& account, TFlightTracking& tracking, IShellView& view, TResultQueue& results,
@@ -64,6 +76,13 @@ public:
 
     // The account's connection report alone (after the account window closed).
     void SendConnectionPing(const TAircraftSample& sample) override;
+
+    int64_t RemoteFlightId() const override { return FFlight.FRemoteFlightId; }
+    void RestoreRemoteFlight(int64_t flightId) override;
+    void DropRemoteFlight() override;
+    void AllowRemoteStart() override { FFlight.FRemoteFlightClosedForCurrentFlight = false; }
+    const TRemoteFlightState& Flight() const { return FFlight; }
+
     // A route stored while the flight is active: opens the service flight, or sends the new route.
     void RouteStoredInFlight(const TAircraftSample& sample);
     void UpdateRemoteFlightPlan();
@@ -104,6 +123,7 @@ private:
     IClock& FClock;
     bool FAccountValidated = false;
 
+    TRemoteFlightState FFlight;
     bool FOnItsWay = false;
     std::deque<TWaitingRequest> FWaiting;
     // The last start answered: a finish asked while it was on its way closes this id.

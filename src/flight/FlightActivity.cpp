@@ -35,22 +35,14 @@ void AddStep(double& total, double lat1, double lon1, double lat2, double lon2)
         total += d;
 }
 
-void DropRemoteProgress(TRemoteFlightState& r)
-{
-    r.FRemoteFlightId = 0;
-    r.FRemoteFlightStartPending = false;
-    r.FRemoteFlightAckShown = false;
-    r.FRemoteFlightStartErrorShown = false;
-    r.FLastRemotePlanJson.clear();
-}
-
 // A restored flight goes on: its takeoff time, distance and measurements stay as they were. With
 // `keepLastPoint` the distance goes on from the record's last position, so the way flown while the
 // program was away counts.
-void ResumeRestoredFlight(TFlightState& st, const TAircraftSample& s, bool keepLastPoint, TFlightEvents& ev)
+void ResumeRestoredFlight(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in,
+                          bool keepLastPoint, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
-    st.Remote.FRemoteFlightClosedForCurrentFlight = false;
+    ev.Add(EFlightEffect::AllowRemoteStart);
     MoveFlightActivity(a, EActivityEvent::Resumed);
     if (!keepLastPoint || !a.FHasFlightDistancePoint) {
         a.FFlightLastLat = s.Latitude;
@@ -60,7 +52,7 @@ void ResumeRestoredFlight(TFlightState& st, const TAircraftSample& s, bool keepL
     a.FLastAirborneVerticalSpeed = s.VerticalSpeed;
     st.Takeoff.FTakeoffSequenceConfirmed = true;
     ev.Add(EFlightEffect::SaveRecord);
-    if (st.Remote.FRemoteFlightId < 1)
+    if (in.RemoteFlightId < 1)
         ev.Add(EFlightEffect::StartRemoteFlight);
 }
 
@@ -90,12 +82,12 @@ void ClassifyRestoredFlight(TFlightState& st, const TAircraftSample& s, const TF
         // Nothing to resume (a stale record, or an aircraft somewhere else): its files go.
         MoveFlightActivity(a, EActivityEvent::Dropped);
         a.FHasFlightDistancePoint = false;
-        DropRemoteProgress(st.Remote);
+        ev.Add(EFlightEffect::DropRemoteFlight);
         if (!in.FlightMetricKey.empty())
             ev.Add(EFlightEffect::DeleteFlightFiles);
     } else if (here) {
         // Where the record left it: the flight goes on at once.
-        ResumeRestoredFlight(st, s, true, ev);
+        ResumeRestoredFlight(st, s, in, true, ev);
     } else if (IsAirborneCandidate(s)) {
         // Somewhere else, or from a record that does not say when it was written: the watch decides.
         StartAirborneWatch(a, s, in.NowTick);
@@ -121,9 +113,9 @@ void ClassifyFirstSample(TFlightActivityState& a, const TAircraftSample& s, cons
     a.FStartupAirborneFuelLbs = s.FuelWeightLbs;
 }
 
-void StartFlightCommon(TFlightState& st)
+void StartFlightCommon(TFlightState& st, TFlightEvents& ev)
 {
-    st.Remote.FRemoteFlightClosedForCurrentFlight = false;
+    ev.Add(EFlightEffect::AllowRemoteStart);
     st.Integrity.FFigures.FFlightCertified = true;
     st.Integrity.FFigures.FSimRateViolationCount = 0;
     st.Integrity.FFigures.FPositionChangeCount = 0;
@@ -154,12 +146,12 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftSample& s, const 
         return TWatchResult::Stop;
 
     if (a.FActivity == EFlightActivity::ResumeWatch) {
-        ResumeRestoredFlight(st, s, false, ev);
+        ResumeRestoredFlight(st, s, in, false, ev);
         return TWatchResult::Stop;
     }
 
     // A new flight whose takeoff time is the start of the watch.
-    StartFlightCommon(st);
+    StartFlightCommon(st, ev);
     a.FTakeoffTime = a.FStartupAirborneStartTime;
     a.FTakeoffEstimated = true;
     a.FFlightDistanceNm = a.FStartupAirborneDistanceNm;
@@ -182,7 +174,7 @@ TWatchResult RunAirborneWatch(TFlightState& st, const TAircraftSample& s, const 
 void StartGroundTakeoff(TFlightState& st, const TAircraftSample& s, const TFlightActivityInputs& in, TFlightEvents& ev)
 {
     TFlightActivityState& a = st.Activity;
-    StartFlightCommon(st);
+    StartFlightCommon(st, ev);
     a.FTakeoffTime = in.LocalNow;
     a.FTakeoffEstimated = false;
     a.FFlightDistanceNm = 0;
@@ -249,9 +241,9 @@ void GiveUpAbortedFlight(TFlightState& st, const TFlightActivityInputs& in, TFli
     EndTakeoffTracking(st.Takeoff);
     st.Telemetry.FFlightTelemetry.clear();
     // Its service flight, when one was opened, does not stay open on the service.
-    if (in.ReportingPossible && st.Remote.FRemoteFlightId > 0)
-        ev.AbortRemoteFlight(st.Remote.FRemoteFlightId, kTakeoffAbortedReason);
-    DropRemoteProgress(st.Remote);
+    if (in.ReportingPossible && in.RemoteFlightId > 0)
+        ev.AbortRemoteFlight(in.RemoteFlightId, kTakeoffAbortedReason);
+    ev.Add(EFlightEffect::DropRemoteFlight);
     if (!in.FlightMetricKey.empty())
         ev.Add(EFlightEffect::DeleteFlightFiles);
     ev.Status(kStatusReadyForNewFlight);
@@ -326,7 +318,7 @@ TFlightEvents UpdateFlightActivity(TFlightState& st, const TAircraftSample& s, c
     TFlightEvents ev;
 
     // Caption.
-    ev.Caption(in.ReportingPossible && st.Remote.FRemoteFlightId > 0 ? kCaptionWebTracked : kCaptionPlain);
+    ev.Caption(in.ReportingPossible && in.RemoteFlightId > 0 ? kCaptionWebTracked : kCaptionPlain);
 
     // Nothing to follow without readiness and a flight key.
     if (!a.FAircraftReady || in.TrackFlightKey.empty())

@@ -50,6 +50,7 @@ struct TFlightActivityInputs {
     const std::string& TrackFlightKey;  // the key in force
     const std::string& FlightMetricKey; // the key of the active-flight record
     bool ReportingPossible = false;
+    int64_t RemoteFlightId = 0; // the service flight of the flight in progress (0: none)
 };
 
 // Whether the restored flight's record is fresh and the aircraft where that record left it.

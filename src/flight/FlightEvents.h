@@ -23,6 +23,8 @@ enum class EFlightEffect : uint8_t {
     ResetMapPanels,      // the map page's transient flight panels, when the page is ready
     SaveRecord,          // write the recovery record (while a flight is active)
     StartRemoteFlight,   // open the flight on the web service with this sample
+    DropRemoteFlight,    // the service flight is no longer the flight's (its id, pending start and plan go)
+    AllowRemoteStart,    // a flight begins or resumes: it may open a service flight of its own
     RecordTelemetryLine, // the telemetry line of this sample (and the live report refresh)
     AbortRemoteFlight,   // RemoteFlightId, with Text as reason (null: the pause reason)
     FinishCrashedFlight, // tell the web service: the events' CrashFinish
@@ -42,7 +44,8 @@ struct TFlightEffect {
 
 class TFlightEvents {
 public:
-    // Enough for the busiest sample (caption, file deletion, save, remote start, telemetry, finish).
+    // Enough for the busiest sample (caption, file deletion, save, remote start and its permission,
+    // telemetry, finish).
     static constexpr int kCapacity = 10;
 
     void Add(EFlightEffect kind) { Push().Kind = kind; }

@@ -1,7 +1,8 @@
 #pragma once
-// The web service as the flight tracking sees it. The account client implements it; until the user has
-// an account (and in the headless runner) the no-account form stands in: reporting is not possible, so
-// no flight is opened, finished or aborted remotely and the remote flight id stays 0.
+// The web service as the flight tracking sees it. The remote flight lifecycle implements it and owns the
+// service flight (its id, the start on its way, the plan sent); until the user has an account (and in the
+// headless runner) the no-account form stands in: reporting is not possible, so no flight is opened,
+// finished or aborted remotely.
 
 #include "sim/AircraftSample.h"
 #include "util/DateTime.h"
@@ -40,6 +41,16 @@ public:
     virtual void SendLivePosition(const TAircraftSample& sample) = 0;
     // The account's connection message alone, once the pilot has just signed in; nothing without an account.
     virtual void SendConnectionPing(const TAircraftSample& sample) { (void)sample; }
+
+    // The service flight of the flight in progress (0: none).
+    virtual int64_t RemoteFlightId() const = 0;
+    // The flight state was reset, from a recovery record or to nothing: the service flight is the one the
+    // record names (0: none), with nothing asked of it yet.
+    virtual void RestoreRemoteFlight(int64_t flightId) = 0;
+    // The service flight is no longer the flight's (given up, dropped, cancelled).
+    virtual void DropRemoteFlight() = 0;
+    // A flight begins or resumes: it may open a service flight of its own, even after one was closed.
+    virtual void AllowRemoteStart() = 0;
 };
 
 class TNoAccountFlightService final : public IFlightService {
@@ -50,6 +61,14 @@ public:
     void AbortFlightAsync(int64_t, std::string_view) override {}
     void SendConnectionReports(const TAircraftSample&) override {}
     void SendLivePosition(const TAircraftSample&) override {}
+    // Only kept, so that the recovery record goes on naming the service flight it was restored with.
+    int64_t RemoteFlightId() const override { return FRemoteFlightId; }
+    void RestoreRemoteFlight(int64_t flightId) override { FRemoteFlightId = flightId; }
+    void DropRemoteFlight() override { FRemoteFlightId = 0; }
+    void AllowRemoteStart() override {}
+
+private:
+    int64_t FRemoteFlightId = 0;
 };
 
 } // namespace vantrel

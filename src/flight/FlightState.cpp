@@ -207,8 +207,6 @@ void ResetFlightState(TFlightState& state)
     ResetTouchdownState(state.Touchdown);
     ResetTransportState(state.Transport);
     ResetTelemetry(state.Telemetry);
-
-    state.Remote = TRemoteFlightState{};
 }
 
 } // namespace vantrel

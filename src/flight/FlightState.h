@@ -103,16 +103,6 @@ struct TIntegrityState {
     uint32_t FLastCrashFlags = 0;
 };
 
-// The flight's counterpart on the web service.
-struct TRemoteFlightState {
-    int64_t FRemoteFlightId = 0;
-    bool FRemoteFlightStartPending = false;
-    bool FRemoteFlightAckShown = false;
-    bool FRemoteFlightStartErrorShown = false;
-    bool FRemoteFlightClosedForCurrentFlight = false;
-    std::string FLastRemotePlanJson;
-};
-
 struct TFlightState {
     TFlightActivityState Activity;
     TTakeoffState Takeoff;
@@ -121,7 +111,6 @@ struct TFlightState {
     TTransportState Transport;
     TIntegrityState Integrity;
     TTelemetryState Telemetry;
-    TRemoteFlightState Remote;
 };
 
 // The one transition of the flight activity. An event that does not apply to a state leaves it.

@@ -54,7 +54,7 @@ TFlightEvents HandlePauseState(TFlightState& st, uint32_t pauseFlags, bool pause
 }
 
 TFlightEvents RunPauseCountdown(TFlightState& st, TLastSample last, bool connected, uint64_t now,
-                                bool reportingPossible, bool hasFlightKey)
+                                TRemoteFlightRef remote, bool hasFlightKey)
 {
     TFlightEvents ev;
     TIntegrityState& i = st.Integrity;
@@ -66,7 +66,7 @@ TFlightEvents RunPauseCountdown(TFlightState& st, TLastSample last, bool connect
             char buf[64];
             ev.StatusCopy(FormatPauseCountdown(buf, kPauseCancelMs - elapsed), kColourIntegrityWarning);
         } else {
-            AbortFlightForPause(st, reportingPossible, hasFlightKey, ev);
+            AbortFlightForPause(st, remote, hasFlightKey, ev);
         }
         return ev;
     }
@@ -75,14 +75,17 @@ TFlightEvents RunPauseCountdown(TFlightState& st, TLastSample last, bool connect
     return ev;
 }
 
-void AbortFlightForPause(TFlightState& st, bool reportingPossible, bool hasFlightKey, TFlightEvents& ev)
+void AbortFlightForPause(TFlightState& st, TRemoteFlightRef remote, bool hasFlightKey, TFlightEvents& ev)
 {
     // The guard stays set after the cancellation and only a reset clears it.
     if (st.Integrity.FPauseAbortTriggered)
         return;
     st.Integrity.FPauseAbortTriggered = true;
-    if (reportingPossible && st.Remote.FRemoteFlightId > 0)
-        ev.AbortRemoteFlight(st.Remote.FRemoteFlightId);
+    if (remote.ReportingPossible && remote.FlightId > 0)
+        ev.AbortRemoteFlight(remote.FlightId);
+    // The state is reset below, the service flight with it.
+    ev.Add(EFlightEffect::DropRemoteFlight);
+    ev.Add(EFlightEffect::AllowRemoteStart);
     if (hasFlightKey)
         ev.Add(EFlightEffect::DeleteFlightFiles);
     ev.Add(EFlightEffect::DiscardTrack);

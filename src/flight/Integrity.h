@@ -35,13 +35,19 @@ std::string_view FormatPauseCountdown(char (&buf)[64], uint64_t remainingMs);
 
 TFlightEvents HandlePauseState(TFlightState& st, uint32_t pauseFlags, bool paused, TLastSample last, uint64_t nowTick);
 
+// Who is told of a cancelled flight: the web service, about its flight (0: none), when reporting is possible.
+struct TRemoteFlightRef {
+    bool ReportingPossible = false;
+    int64_t FlightId = 0;
+};
+
 // One pump tick of the in-flight pause countdown.
 TFlightEvents RunPauseCountdown(TFlightState& st, TLastSample last, bool connected, uint64_t nowTick,
-                                bool reportingPossible, bool hasFlightKey);
+                                TRemoteFlightRef remote, bool hasFlightKey);
 
 // Cancels the flight after 20 minutes of pause: the service is told, the files and the track go, and
 // nothing is tracked until the aircraft is on the ground. Runs at most once while the guard is set.
-void AbortFlightForPause(TFlightState& st, bool reportingPossible, bool hasFlightKey, TFlightEvents& ev);
+void AbortFlightForPause(TFlightState& st, TRemoteFlightRef remote, bool hasFlightKey, TFlightEvents& ev);
 
 TFlightEvents HandleFlightIntegrity(TFlightState& st, std::string_view reason, float value, TLastSample last);
 

@@ -45,6 +45,10 @@ public:
     void SendConnectionReports(const TAircraftSample&) override {}
     void SendLivePosition(const TAircraftSample&) override {}
     void SendConnectionPing(const TAircraftSample&) override { ++Pings; }
+    int64_t RemoteFlightId() const override { return 0; }
+    void RestoreRemoteFlight(int64_t) override {}
+    void DropRemoteFlight() override {}
+    void AllowRemoteStart() override {}
     int Starts = 0;
     int Pings = 0;
 };

@@ -41,7 +41,7 @@ TEST(ActiveFlightMapping, EveryMeasureGoesToTheStateAndBack)
     route.FCurrentEfbDeparture = original.FCurrentEfbDeparture;
     route.FCurrentEfbDestination = original.FCurrentEfbDestination;
     TActiveFlightRecord back;
-    FillActiveFlightRecord(back, state, route, "KEY");
+    FillActiveFlightRecord(back, state, original.FRemoteFlightId, route, "KEY");
     EXPECT_EQ(WriteCompactJson(BuildActiveFlightRecordDocument(back)),
               WriteCompactJson(BuildActiveFlightRecordDocument(original)));
 }

@@ -131,7 +131,7 @@ protected:
         }
         return done();
     }
-    const TRemoteFlightState& Remote() { return Tracking.RemoteState(); }
+    const TRemoteFlightState& Remote() { return Life.Flight(); }
 
     TTempFolder Folder{"vantrel-remote-flight"};
     TEnvGuard Env;
@@ -194,7 +194,7 @@ TEST_F(RemoteFlightLifecycleTest, FinishAskedDuringTheStartWaitsAndClosesTheIdIt
 
 TEST_F(RemoteFlightLifecycleTest, StartAskedDuringAFinishWaitsForItsAnswer)
 {
-    Tracking.NoteRemoteFlightStarted(5, "");
+    Life.RestoreRemoteFlight(5);
     Service->Hold("flight_finish.php");
     Life.FinishRemoteFlight(Sample, TRemoteFinishArgs{});
     ASSERT_TRUE(Service->WaitForRequest("flight_finish.php", 1));
@@ -227,7 +227,7 @@ TEST_F(RemoteFlightLifecycleTest, RefusedStartsWarnOncePerFlightAndTellEachTime)
 
 TEST_F(RemoteFlightLifecycleTest, RefusedFinishKeepsTheIdAndIsLoggedInThreeParts)
 {
-    Tracking.NoteRemoteFlightStarted(12, "");
+    Life.RestoreRemoteFlight(12);
     Service->Answer("flight_finish.php", {false, 503, "busy"});
     Life.FinishRemoteFlight(Sample, TRemoteFinishArgs{});
     ASSERT_TRUE(DrainUntil([&] { return !Life.Busy(); }));

@@ -107,8 +107,8 @@ TEST_F(FlightActivityTest, OneSampleFromEachState)
         S Then;
         TEffects Effects;
     };
-    const TEffects kStart = {F::SetCaption, F::DeleteLiveFiles, F::SaveRecord, F::StartRemoteFlight,
-                             F::RecordTelemetryLine};
+    const TEffects kStart = {F::SetCaption, F::AllowRemoteStart,  F::DeleteLiveFiles,
+                             F::SaveRecord, F::StartRemoteFlight, F::RecordTelemetryLine};
     const TCase cases[] = {
         {"parked at start-up", S::Unclassified, true, false, Parked(), S::Idle, {F::SetCaption, F::ResetMapPanels}},
         {"cruising at start-up", S::Unclassified, true, false, Cruise(), S::AirborneWatch, {F::SetCaption}},
@@ -138,7 +138,13 @@ TEST_F(FlightActivityTest, OneSampleFromEachState)
          S::Restored,
          {F::SetCaption, F::ShowStatus}},
         // A record that does not say when it was written: the flight is never where it left it.
-        {"restored, on the ground", S::Restored, true, false, Parked(), S::Idle, {F::SetCaption, F::DeleteFlightFiles}},
+        {"restored, on the ground",
+         S::Restored,
+         true,
+         false,
+         Parked(),
+         S::Idle,
+         {F::SetCaption, F::DropRemoteFlight, F::DeleteFlightFiles}},
         {"restored, cruising", S::Restored, true, false, Cruise(), S::ResumeWatch, {F::SetCaption}},
         {"restored, low", S::Restored, true, false, Low(), S::ResumeWait, {F::SetCaption}},
         {"restored and low, now cruising", S::ResumeWait, false, false, Cruise(), S::ResumeWatch, {F::SetCaption}},
@@ -163,7 +169,7 @@ TEST_F(FlightActivityTest, OneSampleFromEachState)
          false,
          Parked(),
          S::Idle,
-         {F::SetCaption, F::RecordTelemetryLine, F::DeleteFlightFiles, F::ShowStatus}},
+         {F::SetCaption, F::RecordTelemetryLine, F::DropRemoteFlight, F::DeleteFlightFiles, F::ShowStatus}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -415,9 +421,9 @@ TEST(AirborneWatch, EndsBelowFortyKnotsOfEitherSpeedOr150Ft)
 TEST_F(FlightActivityTest, RestoredFlightOnTheGroundIsDropped)
 {
     State.Activity.FActivity = S::Restored;
-    State.Remote.FRemoteFlightId = 42;
+    Host.RemoteFlightId = 42;
     Step(Parked(), 100, S::Idle);
-    EXPECT_EQ(State.Remote.FRemoteFlightId, 0);
+    EXPECT_EQ(Host.RemoteFlightId, 0);
     EXPECT_EQ(Host.Deleted, (std::vector<std::string>{"AF12_LFML_LFMN.active.json", "AF12_LFML_LFMN.live"}));
 }
 
@@ -602,12 +608,12 @@ TEST_F(FlightActivityTest, TakeoffAbortedAfterLiftoffAbortsItsServiceFlight)
         Host.Aborts.clear();
         Host.Reporting = c.Reporting;
         TakeOffFromGround();
-        State.Remote.FRemoteFlightId = c.RemoteId;
+        Host.RemoteFlightId = c.RemoteId;
         Fly(MakeSample(false, 30, 150, 150, -300), 12000);
         Fly(MakeSample(true, 0, 60, 60), 5000);
         Step(MakeSample(true, 0, 29, 29), 100, S::Idle);
         EXPECT_EQ(Host.Aborts, c.Aborts);
-        EXPECT_EQ(State.Remote.FRemoteFlightId, 0);
+        EXPECT_EQ(Host.RemoteFlightId, 0);
     }
 }
 
@@ -624,7 +630,7 @@ TEST_F(FlightActivityTest, CaptionFollowsTheServiceFlight)
 {
     Once(Parked());
     EXPECT_EQ(Host.Caption, "MSFS Vantrel V2.46.65");
-    State.Remote.FRemoteFlightId = 7;
+    Host.RemoteFlightId = 7;
     Once(Parked());
     EXPECT_EQ(Host.Caption, "MSFS Vantrel V2.46.65"); // no account: reporting not possible
     Host.Reporting = true;
@@ -643,8 +649,6 @@ TEST(FlightStateTest, ResetKeepsCertificationFinishAndIgnoreFlags)
     s.Integrity.FFigures.FSimRateViolationCount = 2;
     s.Integrity.FSimulatorPaused = true;
     s.Integrity.FPauseAbortTriggered = true;
-    s.Remote.FRemoteFlightId = 9;
-    s.Remote.FLastRemotePlanJson = "{}";
     s.Touchdown.FMaxGForce = 1.8;
     s.Approach.FFigures.FApproachStable1000 = false;
     s.Takeoff.FTakeoffSequenceConfirmed = true;
@@ -658,8 +662,6 @@ TEST(FlightStateTest, ResetKeepsCertificationFinishAndIgnoreFlags)
     EXPECT_EQ(s.Integrity.FFigures.FSimRateViolationCount, 2);
     EXPECT_FALSE(s.Integrity.FSimulatorPaused);
     EXPECT_FALSE(s.Integrity.FPauseAbortTriggered);
-    EXPECT_EQ(s.Remote.FRemoteFlightId, 0);
-    EXPECT_TRUE(s.Remote.FLastRemotePlanJson.empty());
     EXPECT_EQ(s.Touchdown.FMaxGForce, 1);
     EXPECT_TRUE(s.Approach.FFigures.FApproachStable1000);
     EXPECT_FALSE(s.Takeoff.FTakeoffSequenceConfirmed);

@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for the program around the flight state machine and the integrity watch: it steps its own
 // clocks, gives the inputs of a step, and records each event it is handed, doing to the state what the
-// program does (a load resets it, a save notes its tick, a telemetry line is added, a completed finish
-// ends the flight).
+// program does (a load resets it, a save notes its tick, a telemetry line is added, a dropped service
+// flight is forgotten, a completed finish ends the flight).
 
 #include "flight/FlightActivity.h"
 #include "flight/FlightEvents.h"
@@ -25,7 +25,8 @@ public:
 
     void Advance(uint64_t ms) { Tick += ms; }
     TLocalDateTime LocalNow() const { return AddMilliseconds(Start, int64_t(Tick - 1000)); }
-    TFlightActivityInputs Inputs() const { return {Tick, LocalNow(), TrackKey, MetricKey, Reporting}; }
+    TFlightActivityInputs Inputs() const { return {Tick, LocalNow(), TrackKey, MetricKey, Reporting, RemoteFlightId}; }
+    TRemoteFlightRef Remote() const { return {Reporting, RemoteFlightId}; }
     bool HasKey() const { return !MetricKey.empty(); }
 
     // The state machine's step for one sample, with its events carried out.
@@ -41,6 +42,7 @@ public:
                 Loads.push_back(TrackKey);
                 MetricKey = TrackKey;
                 ResetFlightState(FState);
+                RemoteFlightId = 0;
                 if (OnLoad)
                     OnLoad(FState);
                 break;
@@ -74,6 +76,11 @@ public:
                 break;
             case EFlightEffect::StartRemoteFlight:
                 ++RemoteStarts;
+                break;
+            case EFlightEffect::DropRemoteFlight:
+                RemoteFlightId = 0;
+                break;
+            case EFlightEffect::AllowRemoteStart:
                 break;
             case EFlightEffect::RecordTelemetryLine:
                 ++TelemetryLines;
@@ -111,6 +118,7 @@ public:
     TLocalDateTime Start{2024, 5, 1, 10, 0, 0, 0, 120};
     bool MapIsReady = false;
     bool Reporting = false;
+    int64_t RemoteFlightId = 0; // the service flight the program holds
     bool FinalizeFails = false;
     std::string TrackKey;
     std::string MetricKey;

@@ -46,6 +46,10 @@ public:
     void AbortFlightAsync(int64_t, std::string_view) override {}
     void SendConnectionReports(const TAircraftSample&) override {}
     void SendLivePosition(const TAircraftSample&) override {}
+    int64_t RemoteFlightId() const override { return 0; }
+    void RestoreRemoteFlight(int64_t) override {}
+    void DropRemoteFlight() override {}
+    void AllowRemoteStart() override {}
 
     TFlightFinishTargets Targets(const TFlightFinishPaths& paths)
     {

@@ -28,7 +28,7 @@ protected:
         State.Activity.FTakeoffFuelLbs = 12000;
         State.Takeoff.FTakeoffSequenceConfirmed = true;
         State.Integrity.FFigures.FFlightCertified = true;
-        State.Remote.FRemoteFlightId = 55;
+        Host.RemoteFlightId = 55;
     }
     TLastSample Last() { return {true, &Sample}; }
     // Pump ticks every 20 ms for `ms`.
@@ -36,7 +36,7 @@ protected:
     {
         for (uint64_t t = 0; t < ms; t += 20) {
             Host.Advance(20);
-            Host.Apply(RunPauseCountdown(State, Last(), true, Host.Tick, Host.Reporting, Host.HasKey()));
+            Host.Apply(RunPauseCountdown(State, Last(), true, Host.Tick, Host.Remote(), Host.HasKey()));
         }
     }
 
