@@ -1,6 +1,7 @@
 #include "service/VantrelAccount.h"
 
 #include "platform/Environment.h"
+#include "platform/TextFile.h"
 #include "service/HttpFailure.h"
 #include "service/ProtectedText.h"
 #include "service/ServiceJson.h"
@@ -8,7 +9,7 @@
 #include "util/Strings.h"
 
 #include <charconv>
-#include <fstream>
+#include <sstream>
 
 namespace vantrel {
 
@@ -99,19 +100,17 @@ void TVantrelAccount::PostInBackground(const std::string& endpoint, THttpForm fi
 
 std::string TVantrelAccount::ReadRawIniValue(const std::string& section, const std::string& key) const
 {
-    if (!FileExists(FSettingsFile))
+    // Read as the settings themselves are: a regular file only, bounded, its byte-order mark dropped.
+    std::string text;
+    if (!FileExists(FSettingsFile) || !ReadUtf8Text(FSettingsFile, text))
         return {};
-    std::ifstream in(FSettingsFile, std::ios::binary);
+    std::istringstream in(text);
     std::string line;
     bool inSection = false;
     bool found = false;
     std::string value;
     std::string prefix = LowerAscii(key + "=");
-    bool first = true;
     while (std::getline(in, line)) {
-        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0)
-            line.erase(0, 3);
-        first = false;
         std::string t = Trim(line);
         if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
             if (found)
