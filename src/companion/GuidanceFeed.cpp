@@ -63,9 +63,7 @@ void TGuidanceFeed::Update(const TAircraftSample& d, TRouteRemaining route)
             }
         }
         const TDescentAdvice advice = ComputeDescentAdvice(FDescent, d, phase, in);
-        const TDescentPanels panels = DescentPanelsOf(advice, d);
-        FPage.SetTopOfDescent(panels, FCall, &FDescentNumbers);
-        FPage.SetVerticalNavigation(panels, FCall, &FDescentNumbers);
+        FPage.SetDescentPanels(DescentPanelsOf(advice, d), FCall, &FDescentNumbers);
     }
 
     if (cards) {

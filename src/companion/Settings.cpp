@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/IniFile.h"
+#include "util/Overload.h"
 #include "util/ProductInfo.h"
 #include "util/Strings.h"
 
@@ -42,13 +43,6 @@ const TSettingKey kSettingKeys[] = {
     {"Personnalisation", "Aero", &S::FPrefAero},
     {"Personnalisation", "Atc", &S::FPrefAtc},
 };
-
-template <class... F>
-struct TOverload : F... {
-    using F::operator()...;
-};
-template <class... F>
-TOverload(F...) -> TOverload<F...>;
 
 } // namespace
 

@@ -317,22 +317,6 @@ void TMapPageCalls::SetFlightAssistant(const TFlightAssistantPanel& p, std::stri
     FPage.RunScript(callBuffer);
 }
 
-void TMapPageCalls::SetTopOfDescent(const TDescentPanels& p, std::string& callBuffer, TDescentCallNumbers* kept)
-{
-    if (!FPage.Ready())
-        return;
-    WriteTopOfDescentCall(callBuffer, p, kept);
-    FPage.RunScript(callBuffer);
-}
-
-void TMapPageCalls::SetVerticalNavigation(const TDescentPanels& p, std::string& callBuffer, TDescentCallNumbers* kept)
-{
-    if (!FPage.Ready())
-        return;
-    WriteVerticalNavigationCall(callBuffer, p, kept);
-    FPage.RunScript(callBuffer);
-}
-
 void TMapPageCalls::SetLiveFlightDashboard(const TLiveFlightDashboard& d, std::string& callBuffer)
 {
     if (!FPage.Ready())

@@ -165,8 +165,17 @@ public:
 
     // The per-sample panels, written into callBuffer (kept between samples).
     void SetFlightAssistant(const TFlightAssistantPanel& p, std::string& callBuffer);
-    void SetTopOfDescent(const TDescentPanels& p, std::string& callBuffer, TDescentCallNumbers* kept);
-    void SetVerticalNavigation(const TDescentPanels& p, std::string& callBuffer, TDescentCallNumbers* kept);
+    // The descent advisor's two calls, top of descent then vertical navigation. Defined here: it runs on
+    // every sample, and a call of its own around each write cost more than the page's readiness test.
+    void SetDescentPanels(const TDescentPanels& p, std::string& callBuffer, TDescentCallNumbers* kept)
+    {
+        if (!FPage.Ready())
+            return;
+        WriteTopOfDescentCall(callBuffer, p, kept);
+        FPage.RunScript(callBuffer);
+        WriteVerticalNavigationCall(callBuffer, p, kept);
+        FPage.RunScript(callBuffer);
+    }
     void SetLiveFlightDashboard(const TLiveFlightDashboard& d, std::string& callBuffer);
     // A banner written by WriteFlightTopBannerCall: the banner stage keeps its text, to send it only when
     // it changed.

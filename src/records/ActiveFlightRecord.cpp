@@ -6,6 +6,7 @@
 #include "records/JsonRead.h"
 #include "records/TelemetryFormat.h"
 #include "util/Errors.h"
+#include "util/Overload.h"
 #include "util/Strings.h"
 
 #include <variant>
@@ -23,23 +24,11 @@ using R = TActiveFlightRecord;
 using TMemberRef = std::variant<std::monostate, bool R::*, double R::*, int32_t R::*, int64_t R::*, std::string R::*,
                                 TFigureIn<R, TTakeoffFigures>, TFigureIn<R, TApproachFigures>,
                                 TFigureIn<R, TTransportFigures>, TFigureIn<R, TLandingFigures>>;
-struct TMember {
-    const char* Name;
-    TMemberRef Ref;
-};
+using TMember = TFileMember<TMemberRef>;
 
-consteval TMember Takeoff(const char* name)
-{
-    return {name, FigureIn(&R::FTakeoff, name)};
-}
-consteval TMember Approach(const char* name)
-{
-    return {name, FigureIn(&R::FApproach, name)};
-}
-consteval TMember Transport(const char* name)
-{
-    return {name, FigureIn(&R::FTransport, name)};
-}
+constexpr TGroupFigures<TMember, &R::FTakeoff> Takeoff;
+constexpr TGroupFigures<TMember, &R::FApproach> Approach;
+constexpr TGroupFigures<TMember, &R::FTransport> Transport;
 
 const TMember kMembers[] = {
     {"key", {}},
@@ -103,13 +92,6 @@ const TMember kMembers[] = {
     {"approach_armed", &R::FApproachArmed},
     {"saved_local", {}},
 };
-
-template <class... F>
-struct TOverload : F... {
-    using F::operator()...;
-};
-template <class... F>
-TOverload(F...) -> TOverload<F...>;
 
 // A takeoff time at or before the zero of the old date-time scale (1899-12-30) counts as unset.
 bool IsSetTakeoffTime(const std::optional<TLocalDateTime>& t)

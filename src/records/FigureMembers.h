@@ -47,6 +47,21 @@ consteval TFigureIn<Record, G> FigureIn(G Record::*group, std::string_view name)
     return {group, Figure<G>(name).Ref};
 }
 
+// An entry of a file format's table: the member's name in the file and the field it refers to.
+template <class V>
+struct TFileMember {
+    const char* Name;
+    V Ref;
+};
+
+// Makes a format's table entries for the figures of the group a record holds at `Group`, named by their
+// file names alone: `constexpr TGroupFigures<TMember, &R::FTakeoff> Takeoff;` then `Takeoff("rotation_ias_kt")`.
+// A name the group does not have stops the build.
+template <class Member, auto Group>
+struct TGroupFigures {
+    consteval Member operator()(const char* name) const { return {name, FigureIn(Group, name)}; }
+};
+
 // The same for a format that names the figure otherwise than the group's table.
 template <class Record, class G, class T>
 consteval TFigureIn<Record, G> FigureIn(G Record::*group, T G::*member)

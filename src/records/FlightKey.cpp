@@ -87,7 +87,9 @@ std::string BuildFlightKey(const TAircraftSample& sample, std::string_view efbDe
 
 bool SameFlightKey(std::string_view a, std::string_view b)
 {
-    return SameTextAscii(a, b);
+    // Compared on every sample, and the keys held are built the same way: equal bytes first, the letter
+    // case only when they differ.
+    return a == b || SameTextAscii(a, b);
 }
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "util/Errors.h"
+#include "util/Overload.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,28 +16,13 @@ using R = TFlightSummaryRecord;
 using TMemberRef =
     std::variant<std::string R::*, double R::*, int64_t R::*, bool R::*, TFigureIn<R, TTakeoffFigures>,
                  TFigureIn<R, TApproachFigures>, TFigureIn<R, TTransportFigures>, TFigureIn<R, TLandingFigures>>;
-struct TMember {
-    const char* Name;
-    TMemberRef Ref;
-};
+using TMember = TFileMember<TMemberRef>;
 
 // A figure of a group is named by its file name alone: the group's table knows which member it is.
-consteval TMember Takeoff(const char* name)
-{
-    return {name, FigureIn(&R::FTakeoff, name)};
-}
-consteval TMember Approach(const char* name)
-{
-    return {name, FigureIn(&R::FApproach, name)};
-}
-consteval TMember Transport(const char* name)
-{
-    return {name, FigureIn(&R::FTransport, name)};
-}
-consteval TMember Landing(const char* name)
-{
-    return {name, FigureIn(&R::FLanding, name)};
-}
+constexpr TGroupFigures<TMember, &R::FTakeoff> Takeoff;
+constexpr TGroupFigures<TMember, &R::FApproach> Approach;
+constexpr TGroupFigures<TMember, &R::FTransport> Transport;
+constexpr TGroupFigures<TMember, &R::FLanding> Landing;
 
 // One table drives writing and reading, so the names and the order cannot drift apart.
 const TMember kMembers[] = {
@@ -112,13 +98,6 @@ const TMember kMembers[] = {
     {"telemetry_file", &R::FTelemetryFile},
     Landing("touchdown_count"),
 };
-
-template <class... F>
-struct TOverload : F... {
-    using F::operator()...;
-};
-template <class... F>
-TOverload(F...) -> TOverload<F...>;
 
 } // namespace
 

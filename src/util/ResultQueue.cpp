@@ -19,27 +19,30 @@ std::size_t TResultQueue::Drain()
         std::lock_guard<std::mutex> lock(FLock);
         if (FShutDown || FPending.empty())
             return 0;
+        // A drain from within a result: what the outer drain has not applied yet goes back to wait, ahead
+        // of what is posted from now on, and the results posted so far are applied here.
+        FApplying.erase(FApplying.begin(), FApplying.begin() + std::ptrdiff_t(FNextToApply));
+        FNextToApply = 0;
         FApplying.swap(FPending);
     }
     // Applied outside the lock: a result may post again, and the posting threads never wait on the UI.
     std::size_t applied = 0;
-    while (!FApplying.empty()) {
-        std::function<void()> apply = std::move(FApplying.front());
-        FApplying.pop_front();
+    while (FNextToApply < FApplying.size()) {
+        std::function<void()> apply = std::move(FApplying[FNextToApply++]);
         // A shutdown from within a result stops the ones after it.
-        if (IsShutDown()) {
-            FApplying.clear();
+        if (IsShutDown())
             break;
-        }
         apply();
         ++applied;
     }
+    FApplying.clear();
+    FNextToApply = 0;
     return applied;
 }
 
 void TResultQueue::Shutdown()
 {
-    std::deque<std::function<void()>> dropped;
+    std::vector<std::function<void()>> dropped;
     {
         std::lock_guard<std::mutex> lock(FLock);
         FShutDown = true;

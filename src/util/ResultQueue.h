@@ -3,10 +3,11 @@
 // function, and the pump tick applies them at one fixed step, in the order they were posted. After
 // Shutdown nothing is applied any more: later posts are dropped and the pending ones are discarded.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace vantrel {
 
@@ -27,8 +28,12 @@ public:
 
 private:
     mutable std::mutex FLock;
-    std::deque<std::function<void()>> FPending;
-    std::deque<std::function<void()>> FApplying; // kept between drains, so a drain reuses its storage
+    // Two lists swapped at each drain and cleared, never shrunk: once they have grown to the most results
+    // a drain sees, posting and draining allocate nothing (a deque read from the front would take and
+    // free a block every few results).
+    std::vector<std::function<void()>> FPending;
+    std::vector<std::function<void()>> FApplying;
+    std::size_t FNextToApply = 0; // FApplying's results before this one are applied or under way
     uint64_t FPosted = 0;
     bool FShutDown = false;
 };

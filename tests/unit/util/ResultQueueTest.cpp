@@ -92,5 +92,26 @@ TEST(ResultQueue, AResultPostedWhileDrainingWaitsForTheNextDrain)
     EXPECT_EQ(applied, (std::vector<int>{1, 2}));
 }
 
+TEST(ResultQueue, ADrainFromWithinAResultAppliesEachResultOnce)
+{
+    // A result that posts and drains at once, as a write applied on the calling thread may: the results
+    // the outer drain had not reached yet are neither lost nor applied twice.
+    TResultQueue queue;
+    std::vector<int> applied;
+    queue.Post([&] {
+        applied.push_back(1);
+        queue.Post([&] { applied.push_back(3); });
+        EXPECT_EQ(queue.Drain(), 1u);
+    });
+    queue.Post([&] { applied.push_back(2); });
+    queue.Post([&] { applied.push_back(4); });
+    EXPECT_EQ(queue.Drain(), 1u);
+    EXPECT_EQ(applied, (std::vector<int>{1, 3}));
+    queue.Post([&] { applied.push_back(5); });
+    EXPECT_EQ(queue.Drain(), 3u);
+    EXPECT_EQ(applied, (std::vector<int>{1, 3, 2, 4, 5}));
+    EXPECT_EQ(queue.Drain(), 0u);
+}
+
 } // namespace
 } // namespace vantrel
