@@ -2,32 +2,6 @@
 
 namespace vantrel {
 
-namespace {
-
-bool HoldsFlight(EFlightActivity state)
-{
-    switch (state) {
-    case EFlightActivity::Restored:
-    case EFlightActivity::RestoredIgnoreUntilGround:
-    case EFlightActivity::Active:
-    case EFlightActivity::Finishing:
-    case EFlightActivity::ActiveResumeWait:
-    case EFlightActivity::ActiveResumeWatch:
-    case EFlightActivity::FinishingResumeWait:
-    case EFlightActivity::FinishingResumeWatch:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IgnoresUntilGround(EFlightActivity state)
-{
-    return state == EFlightActivity::IgnoreUntilGround || state == EFlightActivity::RestoredIgnoreUntilGround;
-}
-
-} // namespace
-
 EFlightActivity NextFlightActivity(EFlightActivity state, EActivityEvent event)
 {
     using S = EFlightActivity;
@@ -170,16 +144,6 @@ void MoveFlightActivity(TFlightActivityState& a, EActivityEvent event)
     default:
         break;
     }
-}
-
-bool IsFlightActive(const TFlightActivityState& a)
-{
-    return HoldsFlight(a.FActivity);
-}
-
-bool IsIgnoringUntilGround(const TFlightActivityState& a)
-{
-    return IgnoresUntilGround(a.FActivity);
 }
 
 void ResetFlightState(TFlightState& state)

@@ -35,6 +35,7 @@ enum class EFlightActivity : uint8_t {
     FinishingResumeWait,
     FinishingResumeWatch,
 };
+static_assert(unsigned(EFlightActivity::FinishingResumeWatch) < 32, "HoldsFlight keeps the states in one mask");
 
 // What moves the flight activity from one state to the next.
 enum class EActivityEvent : uint8_t {
@@ -119,10 +120,30 @@ EFlightActivity NextFlightActivity(EFlightActivity state, EActivityEvent event);
 // Moves the activity by `event`, and keeps FFinishStarted with it.
 void MoveFlightActivity(TFlightActivityState& activity, EActivityEvent event);
 
-// A flight is held: restored, flying or finishing.
-bool IsFlightActive(const TFlightActivityState& activity);
+// A flight is held: restored, flying or finishing. Asked several times per sample, so a mask, inline.
+constexpr bool HoldsFlight(EFlightActivity state)
+{
+    using S = EFlightActivity;
+    constexpr auto bit = [](S s) { return 1u << unsigned(s); };
+    constexpr unsigned kHolding = bit(S::Restored) | bit(S::RestoredIgnoreUntilGround) | bit(S::Active) |
+                                  bit(S::Finishing) | bit(S::ActiveResumeWait) | bit(S::ActiveResumeWatch) |
+                                  bit(S::FinishingResumeWait) | bit(S::FinishingResumeWatch);
+    return (kHolding >> unsigned(state)) & 1u;
+}
+constexpr bool IsFlightActive(const TFlightActivityState& activity)
+{
+    return HoldsFlight(activity.FActivity);
+}
+
 // Nothing is followed until the aircraft is on the ground.
-bool IsIgnoringUntilGround(const TFlightActivityState& activity);
+constexpr bool IgnoresUntilGround(EFlightActivity state)
+{
+    return state == EFlightActivity::IgnoreUntilGround || state == EFlightActivity::RestoredIgnoreUntilGround;
+}
+constexpr bool IsIgnoringUntilGround(const TFlightActivityState& activity)
+{
+    return IgnoresUntilGround(activity.FActivity);
+}
 
 // Clears every per-flight field. Leaves the certification and its counters, the finish-started flag,
 // the ignore-until-ground state and the flight keys alone.
