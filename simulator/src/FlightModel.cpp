@@ -4,6 +4,7 @@
 #include "FlightModel.h"
 
 #include "GeoMath.h"
+#include "util/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ double TFlightModel::GroundElevationAt(double lat, double lon) const
 
 double TFlightModel::Headwind() const
 {
-    return FState.WindKt * std::cos((FState.WindDirDeg - FState.HeadingDeg) * DEG);
+    return FState.WindKt * math::Cos((FState.WindDirDeg - FState.HeadingDeg) * DEG);
 }
 
 void TFlightModel::SetEngines(bool on)
@@ -407,7 +408,7 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd)
         // Track the extended centre line: aim at a point on it 2 NM ahead of the aircraft's abeam point.
         const double d = DistanceNm(rw.Pos.Lat, rw.Pos.Lon, FState.Lat, FState.Lon);
         const double off = (BearingDeg(rw.Pos.Lat, rw.Pos.Lon, FState.Lat, FState.Lon) - (rw.HeadingDeg + 180)) * DEG;
-        const double along = d * std::cos(off);
+        const double along = d * math::Cos(off);
         if (along > 0.5) {
             double aimLat = rw.Pos.Lat, aimLon = rw.Pos.Lon;
             MoveAlong(aimLat, aimLon, rw.HeadingDeg + 180, std::max(0.0, along - 2.0));
@@ -417,7 +418,7 @@ void TFlightModel::RunSegment(double dt, TCommand& cmd)
         }
         cmd.HasHeading = true;
         const double elev = rw.ElevationFt != 0 ? rw.ElevationFt : FScenario.Destination.ElevationFt;
-        const double slope = std::tan(seg.GlideSlopeDeg * DEG);
+        const double slope = math::Tan(seg.GlideSlopeDeg * DEG);
         const double pathAlt = elev + 50 + std::max(0.0, along) * FEET_PER_NM * slope;
         const double nominal = -FState.GroundSpeedKt * FPM_PER_KT * slope;
         cmd.Vs = std::clamp(nominal + (pathAlt - FState.AltitudeFt) * 4.0, -2500.0, 0.0);
@@ -534,7 +535,7 @@ void TFlightModel::Integrate(double dt, const TCommand& cmd)
         targetBank = std::clamp(SignedAngleDeg(cmd.Heading - s.HeadingDeg) * 2.0, -25.0, 25.0);
     s.BankDeg = Approach(s.BankDeg, targetBank, 5.0 * dt);
     const double tas = std::max(60.0, s.AirspeedKt * DensityFactor());
-    const double turnRate = 1091.0 * std::tan(s.BankDeg * DEG) / tas;
+    const double turnRate = 1091.0 * math::Tan(s.BankDeg * DEG) / tas;
     s.HeadingDeg = NormalizeDeg(s.HeadingDeg + turnRate * dt);
 
     const double vsOld = s.VsFpm;
@@ -549,7 +550,7 @@ void TFlightModel::Integrate(double dt, const TCommand& cmd)
 
     // Attitude: a body angle that grows as the aircraft slows, plus the flight path angle.
     const double aoa = std::clamp(2.0 + (250.0 - s.AirspeedKt) * 0.03, 1.0, 6.0);
-    const double fpa = std::atan2(s.VsFpm, std::max(1.0, s.GroundSpeedKt) * FPM_PER_KT) / DEG;
+    const double fpa = math::Atan2(s.VsFpm, std::max(1.0, s.GroundSpeedKt) * FPM_PER_KT) / DEG;
     s.PitchDeg = Approach(s.PitchDeg, aoa + fpa, 3.0 * dt);
 }
 

@@ -1,4 +1,5 @@
 #include "GeoMath.h"
+#include "util/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +10,18 @@ double DistanceNm(double lat1, double lon1, double lat2, double lon2)
 {
     const double p1 = lat1 * DEG, p2 = lat2 * DEG;
     const double dp = p2 - p1, dl = (lon2 - lon1) * DEG;
-    double a = std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+    double a =
+        math::Sin(dp / 2) * math::Sin(dp / 2) + math::Cos(p1) * math::Cos(p2) * math::Sin(dl / 2) * math::Sin(dl / 2);
     a = std::clamp(a, 0.0, 1.0);
-    return 2.0 * EARTH_RADIUS_NM * std::atan2(std::sqrt(a), std::sqrt(1 - a));
+    return 2.0 * EARTH_RADIUS_NM * math::Atan2(std::sqrt(a), std::sqrt(1 - a));
 }
 
 double BearingDeg(double lat1, double lon1, double lat2, double lon2)
 {
     const double p1 = lat1 * DEG, p2 = lat2 * DEG, dl = (lon2 - lon1) * DEG;
-    const double y = std::sin(dl) * std::cos(p2);
-    const double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
-    return NormalizeDeg(std::atan2(y, x) / DEG);
+    const double y = math::Sin(dl) * math::Cos(p2);
+    const double x = math::Cos(p1) * math::Sin(p2) - math::Sin(p1) * math::Cos(p2) * math::Cos(dl);
+    return NormalizeDeg(math::Atan2(y, x) / DEG);
 }
 
 void MoveAlong(double& lat, double& lon, double brgDeg, double distNm)
@@ -28,9 +30,9 @@ void MoveAlong(double& lat, double& lon, double brgDeg, double distNm)
         return;
     const double d = distNm / EARTH_RADIUS_NM, b = brgDeg * DEG;
     const double p1 = lat * DEG, l1 = lon * DEG;
-    const double sp2 = std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(b);
-    const double p2 = std::asin(std::clamp(sp2, -1.0, 1.0));
-    const double l2 = l1 + std::atan2(std::sin(b) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * sp2);
+    const double sp2 = math::Sin(p1) * math::Cos(d) + math::Cos(p1) * math::Sin(d) * math::Cos(b);
+    const double p2 = math::Asin(std::clamp(sp2, -1.0, 1.0));
+    const double l2 = l1 + math::Atan2(math::Sin(b) * math::Sin(d) * math::Cos(p1), math::Cos(d) - math::Sin(p1) * sp2);
     lat = p2 / DEG;
     lon = SignedAngleDeg(l2 / DEG);
 }

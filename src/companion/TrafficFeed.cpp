@@ -3,6 +3,7 @@
 #include "companion/TrafficRowText.h"
 
 #include "util/JsonString.h"
+#include "util/Math.h"
 #include "util/NumberFormat.h"
 #include "util/Strings.h"
 
@@ -54,7 +55,7 @@ bool IsOwnAircraftEcho(const TTrafficSample& t, TLastSample user)
         return false;
     const TAircraftSample& u = *user.Data;
     const double dLat = (t.Latitude - u.Latitude) * kDegToRad;
-    const double dLon = (t.Longitude - u.Longitude) * kDegToRad * std::cos((t.Latitude + u.Latitude) / 2 * kDegToRad);
+    const double dLon = (t.Longitude - u.Longitude) * kDegToRad * math::Cos((t.Latitude + u.Latitude) / 2 * kDegToRad);
     return std::sqrt(dLat * dLat + dLon * dLon) * 3440.065 < 0.03 && std::fabs(t.Altitude - u.Altitude) < 80 &&
            std::fabs(t.GroundSpeed - u.GroundSpeed) < 8;
 }

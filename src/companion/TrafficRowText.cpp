@@ -1,6 +1,7 @@
 #include "companion/TrafficRowText.h"
 
 #include "util/DisplayNumber.h"
+#include "util/Math.h"
 #include "util/NumberFormat.h"
 #include "util/Strings.h"
 
@@ -181,10 +182,10 @@ void TrafficDistanceAndBearing(const TAircraftSample& u, const TTrafficSample& t
     const double p1 = u.Latitude * kDegToRad, p2 = t.Latitude * kDegToRad;
     const double dp = p2 - p1, dl = (t.Longitude - u.Longitude) * kDegToRad;
     const double a =
-        std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
-    distanceNm = 2 * std::atan2(std::sqrt(a), std::sqrt(std::max(0.0, 1 - a))) * kEarthRadiusNm;
-    bearingDeg = std::atan2(std::sin(dl) * std::cos(p2),
-                            std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)) /
+        math::Sin(dp / 2) * math::Sin(dp / 2) + math::Cos(p1) * math::Cos(p2) * math::Sin(dl / 2) * math::Sin(dl / 2);
+    distanceNm = 2 * math::Atan2(std::sqrt(a), std::sqrt(std::max(0.0, 1 - a))) * kEarthRadiusNm;
+    bearingDeg = math::Atan2(math::Sin(dl) * math::Cos(p2),
+                             math::Cos(p1) * math::Sin(p2) - math::Sin(p1) * math::Cos(p2) * math::Cos(dl)) /
                  kDegToRad;
     if (bearingDeg < 0)
         bearingDeg += 360;

@@ -2,6 +2,7 @@
 
 #include "flight/LandingScores.h"
 #include "navdata/AirportDatabase.h"
+#include "util/Math.h"
 #include "util/Strings.h"
 
 #include <cmath>
@@ -27,10 +28,10 @@ bool TouchdownOnRunway(const TAirportDatabase& db, std::string_view airport, std
     if (!db.TryGetRunwayEnds(airport, ident, thrLat, thrLon, endLat, endLon))
         return false;
     // A flat picture around the threshold, in NM: runways are short enough for it.
-    const double lonScale = 60 * std::cos(thrLat * 3.14159265358979323846 / 180);
+    const double lonScale = 60 * math::Cos(thrLat * 3.14159265358979323846 / 180);
     const double rx = (endLon - thrLon) * lonScale, ry = (endLat - thrLat) * 60;
     const double px = (lon - thrLon) * lonScale, py = (lat - thrLat) * 60;
-    const double length = std::hypot(rx, ry);
+    const double length = math::Hypot(rx, ry);
     if (!(length > 0))
         return false;
     const double along = (px * rx + py * ry) / length;

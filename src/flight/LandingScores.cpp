@@ -1,5 +1,6 @@
 #include "flight/LandingScores.h"
 
+#include "util/Math.h"
 #include "util/NumberFormat.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ double ZonePoints(double distanceNm)
 
 double CrosswindKt(double windVelocityKt, double windDirectionDeg, double headingDeg)
 {
-    return std::fabs(windVelocityKt * std::sin((windDirectionDeg - headingDeg) * kDegToRad));
+    return std::fabs(windVelocityKt * math::Sin((windDirectionDeg - headingDeg) * kDegToRad));
 }
 
 int LandingSmoothnessScore(double rate)

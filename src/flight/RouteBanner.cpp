@@ -3,6 +3,7 @@
 #include "util/Geo.h"
 #include "util/JsonLimits.h"
 #include "util/JsonWriter.h"
+#include "util/Math.h"
 #include "util/NumberFormat.h"
 #include "util/Strings.h"
 
@@ -99,7 +100,7 @@ bool RemainingRouteDistanceNm(const std::vector<TRoutePoint>& line, double lat, 
     distanceNm = 0;
     if (line.size() < 2)
         return false;
-    const double scale = std::cos(lat * kDegToRad) * 60.0;
+    const double scale = math::Cos(lat * kDegToRad) * 60.0;
     double best = 1e300;
     std::size_t bestIndex = 0;
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "map/MapCalls.h"
 
 #include "navdata/AirportDatabase.h"
+#include "util/Math.h"
 #include "util/NumberFormat.h"
 #include "util/ScriptCall.h"
 #include "util/ScriptCallWriter.h"
@@ -72,7 +73,7 @@ void SendAirportDataStatus(IMapPage& page)
 double NearbyCentreDistanceNm(double lat, double lon, double centreLat, double centreLon)
 {
     const double dLat = lat - centreLat;
-    const double dLon = (lon - centreLon) * std::cos(lat * 0.017453292519943295);
+    const double dLon = (lon - centreLon) * math::Cos(lat * 0.017453292519943295);
     return std::sqrt(dLat * dLat + dLon * dLon) * 60.0;
 }
 

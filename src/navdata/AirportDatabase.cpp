@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "util/Errors.h"
 #include "util/Geo.h"
+#include "util/Math.h"
 #include "util/Strings.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ void TAirportDatabase::BuildPositionIndex()
     for (std::size_t i = 0; i < t.Airports.size(); ++i) {
         const TAirportTable::TAirportRecord& a = t.Airports[i];
         const auto index = static_cast<uint32_t>(i);
-        entries.push_back({a.Latitude, a.Longitude, std::cos(a.Latitude * kDegToRad), index,
+        entries.push_back({a.Latitude, a.Longitude, math::Cos(a.Latitude * kDegToRad), index,
                            AirportTypeRank(t.AirportText(index, TAirportTable::kAirportType))});
     }
     FGrid.Build(entries);

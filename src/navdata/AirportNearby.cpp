@@ -5,6 +5,7 @@
 
 #include "navdata/NearbyJsonText.h"
 #include "util/Geo.h"
+#include "util/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,11 +151,11 @@ void TAirportDatabase::AppendNearbyJson(std::string& AOut, double ALat, double A
     // Distances are the great-circle formula of DistanceNm with each airport's latitude cosine taken
     // from the grid: the same operations on the same values, so the same figures.
     constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-    const double cosLat = std::cos(ALat * kDegToRad);
+    const double cosLat = math::Cos(ALat * kDegToRad);
     // The haversine term grows with the distance: well beyond the radius's term, the arc itself need
     // not be computed (the margin leaves every doubtful case to the exact comparison).
     const double halfArc = ARadiusNm / (2.0 * kEarthRadiusNm);
-    const double farTerm = halfArc < 1.5 ? std::sin(halfArc) * std::sin(halfArc) * (1 + 1e-6) + 1e-12 : 2.0;
+    const double farTerm = halfArc < 1.5 ? math::Sin(halfArc) * math::Sin(halfArc) * (1 + 1e-6) + 1e-12 : 2.0;
     std::vector<TCandidate> candidates;
     FGrid.ForEachNear(
         ALat - latSpan, ALat + latSpan, ALon - lonSpan, ALon + lonSpan, [&](const TAirportGrid::TEntry& e) {
@@ -165,14 +166,14 @@ void TAirportDatabase::AppendNearbyJson(std::string& AOut, double ALat, double A
             if (LowerHaversineTerm(std::fabs(e.Lat - ALat) * kDegToRad / 2, std::fabs(e.Lon - ALon) * kDegToRad / 2,
                                    cosLat * e.CosLat) > farTerm * (1 + 1e-9))
                 return;
-            const double s1 = std::sin((e.Lat - ALat) * kDegToRad / 2);
-            const double s2 = std::sin((e.Lon - ALon) * kDegToRad / 2);
+            const double s1 = math::Sin((e.Lat - ALat) * kDegToRad / 2);
+            const double s2 = math::Sin((e.Lon - ALon) * kDegToRad / 2);
             double a = s1 * s1 + cosLat * e.CosLat * s2 * s2;
             if (a > farTerm)
                 return;
             if (a > 1.0) // rounding near antipodes
                 a = 1.0;
-            const double d = 2.0 * kEarthRadiusNm * std::atan2(std::sqrt(a), std::sqrt(1.0 - a));
+            const double d = 2.0 * kEarthRadiusNm * math::Atan2(std::sqrt(a), std::sqrt(1.0 - a));
             if (d <= ARadiusNm)
                 candidates.push_back({e.Index, e.Rank, d});
         });

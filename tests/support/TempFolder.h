@@ -77,4 +77,14 @@ private:
     std::string FPath;
 };
 
+// A path with Windows' separators written '/', as on POSIX, so a test names its folders and files once for
+// every system (on POSIX the path comes back unchanged).
+inline std::string Slashed(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
 } // namespace vantrel::test

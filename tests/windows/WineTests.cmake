@@ -3,7 +3,7 @@
 set(VANTREL_WINDOWS_BUILD_DIR ${CMAKE_SOURCE_DIR}/build-windows CACHE PATH "The Windows build whose programs the windows tests run")
 set(_wine_run ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
 
-foreach(program IN ITEMS unit_util unit_navdata unit_map unit_flight unit_reports windows_platform_tests)
+foreach(program IN ITEMS unit_util unit_navdata unit_records unit_map unit_flight unit_reports windows_platform_tests)
   add_test(NAME windows_${program} COMMAND ${_wine_run} gtest ${VANTREL_WINDOWS_BUILD_DIR} ${program})
   set_tests_properties(windows_${program} PROPERTIES LABELS windows TIMEOUT 600 SKIP_RETURN_CODE 77)
 endforeach()

@@ -1,21 +1,23 @@
-// Compares the data folders two flightrun runs left (Linux and Windows), file by file.
-// Reports, per file, whether it is identical byte for byte; otherwise the text apart from its numbers must
-// be identical and every number must agree to `--digits` digits (relative, or absolute near zero) (the two systems' C math
-// libraries round sines and arc tangents differently in the last place, and a flight integrates them).
-// Usage: node compare-flight-files.mjs <linux folder> <windows folder> [--digits N] [--path-field NAME]...
+// Compares the data folders two flightrun runs left (Linux and Windows), file by file: the same files, each
+// identical byte for byte. Both systems compute a flight with the same math functions (util/Math.h) and
+// print its figures with the same formatting, so not even a last digit may differ. The only allowance:
+// members naming a file of the machine (the flight plan) hold each system's own path, and are set aside.
+// Usage: node compare-flight-files.mjs <linux folder> <windows folder> [--path-field NAME]...
 //        [--only REGEX]   (compares only the files whose path matches)
 import fs from 'node:fs';
 import path from 'node:path';
 
 const args = process.argv.slice(2);
 const [left, right] = args;
-let digits = 9;
 const pathFields = [];
 let only = null;
 for (let i = 2; i < args.length; i++) {
-  if (args[i] === '--digits') digits = Number(args[++i]);
-  else if (args[i] === '--only') only = new RegExp(args[++i]);
+  if (args[i] === '--only') only = new RegExp(args[++i]);
   else if (args[i] === '--path-field') pathFields.push(args[++i]);
+  else {
+    console.log(`unknown option ${args[i]}`);
+    process.exit(2);
+  }
 }
 
 function files(root, dir = '') {
@@ -23,31 +25,27 @@ function files(root, dir = '') {
     e.isDirectory() ? files(root, path.join(dir, e.name)) : [path.join(dir, e.name)]).sort();
 }
 
-// Members naming a file of the machine (the flight plan) hold each system's own path: their value is set aside.
 function withoutPaths(text) {
   let t = text;
   for (const name of pathFields) t = t.replace(new RegExp(`"${name}":"(?:[^"\\\\]|\\\\.)*"`, 'g'), `"${name}":"<path>"`);
   return t;
 }
 
-const number = /-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?/g;
-function split(text) {
-  const numbers = [];
-  const rest = text.replace(number, (m) => { numbers.push(m); return '#'; });
-  return { rest, numbers };
-}
-
-function agree(a, b) {
-  if (a === b) return true;
-  const x = Number(a), y = Number(b);
-  if (!Number.isFinite(x) || !Number.isFinite(y)) return false;
-  // Relative to the larger value, and absolute for values near zero (a bank of a few thousandths of a degree).
-  return Math.abs(x - y) <= (Math.max(Math.abs(x), Math.abs(y)) + 1) * 10 ** -digits;
+// Where two texts part, with a little of each around it.
+function firstDifference(a, b) {
+  let at = 0;
+  while (at < a.length && a[at] === b[at]) at++;
+  const show = (t) => JSON.stringify(t.slice(Math.max(0, at - 40), at + 40));
+  return `at byte ${at}: ${show(a)} / ${show(b)}`;
 }
 
 const pick = (list) => (only ? list.filter((f) => only.test(f)) : list);
 const l = pick(files(left)), r = pick(files(right));
 let failed = false;
+if (l.length === 0) {
+  console.log('no file to compare');
+  failed = true;
+}
 if (JSON.stringify(l) !== JSON.stringify(r)) {
   console.log(`different files:\n  ${l.join(' ')}\n  ${r.join(' ')}`);
   failed = true;
@@ -59,29 +57,12 @@ for (const name of l.filter((f) => r.includes(f))) {
     console.log(`identical      ${name}`);
     continue;
   }
-  const sa = split(withoutPaths(a)), sb = split(withoutPaths(b));
-  if (sa.rest !== sb.rest || sa.numbers.length !== sb.numbers.length) {
-    let at = 0;
-    while (at < sa.rest.length && sa.rest[at] === sb.rest[at]) at++;
-    console.log(`DIFFERENT      ${name}: text differs near «${sa.rest.slice(Math.max(0, at - 60), at + 60)}»`);
-    failed = true;
+  const pa = withoutPaths(a), pb = withoutPaths(b);
+  if (pa !== a && pa === pb) {
+    console.log(`identical      ${name} (but each system's path of the flight plan)`);
     continue;
   }
-  let last = 0, worst = 0, bad = [];
-  sa.numbers.forEach((x, i) => {
-    const y = sb.numbers[i];
-    if (x === y) return;
-    last++;
-    const rel = Math.abs(Number(x) - Number(y)) / Math.max(Math.abs(Number(x)), Math.abs(Number(y)), 1e-300);
-    worst = Math.max(worst, rel);
-    if (!agree(x, y)) bad.push(`${x} / ${y}`);
-  });
-  if (bad.length) {
-    console.log(`DIFFERENT      ${name}: ${bad.length} numbers beyond ${digits} digits, e.g. ${bad.slice(0, 3).join(', ')}`);
-    failed = true;
-  } else {
-    console.log(`same text      ${name}: ${last} of ${sa.numbers.length} numbers differ in the last digits ` +
-      `(largest relative gap ${worst.toExponential(1)})${a.length === b.length ? '' : ', sizes differ'}`);
-  }
+  console.log(`DIFFERENT      ${name} ${firstDifference(pa, pb)}`);
+  failed = true;
 }
 process.exit(failed ? 1 : 0);

@@ -124,11 +124,10 @@ flight)
   scenario="$sources/simulator/scenarios/demo.json"
   clock="2026-06-01T10:00:00.000+02:00"
   fail=0
-  # The data folders' files (logbook, summary, telemetry, report, track, settings), compared: each is
-  # reported identical byte for byte, or with the same text and numbers that agree to 9 digits. The two
-  # systems' C math libraries round sines and arc tangents differently in the last place and a flight
-  # integrates them, so computed figures may differ in their last digits; anything else is a failure.
-  # The route cache names the flight plan by each system's own path.
+  # The data folders' files (logbook, summary, telemetry, report, track, settings) must be identical byte
+  # for byte, CRLF line ends included (the logbook and telemetry formats prescribe them on every system):
+  # both builds compute with the same math functions (util/Math.h) and print with the same formatting.
+  # Only the route cache's path of the flight plan is each system's own, and is set aside.
   same_files() {
     local what="$1" a="$2" b="$3"
     shift 3
@@ -171,10 +170,17 @@ flight)
 
   # 1. The demo flight in one go: the same files as the Linux flightrun with the same clock.
   mkdir -p "$scratch/linux" "$scratch/windows"
-  run_linux "$scratch/linux" --clock-start "$clock"
-  rc="$(status_of run_windows "$scratch/windows" --clock-start "$clock")"
+  run_linux "$scratch/linux" --clock-start "$clock" --record-map-calls "$scratch/linux-map.txt"
+  rc="$(status_of run_windows "$scratch/windows" --clock-start "$clock" --record-map-calls "$(winpath "$scratch/windows-map.txt")")"
   [ "$rc" = 0 ] || { echo "windows: flightrun.exe ended with $rc" >&2; cat "$scratch/windows.out" >&2; fail=1; }
   same_files "demo flight" "$scratch/linux" "$scratch/windows"
+  # Every figure the map page was given during the flight, too.
+  if cmp "$scratch/linux-map.txt" "$scratch/windows-map.txt"; then
+    echo "windows: the map page's calls: identical ($(wc -l <"$scratch/linux-map.txt") calls)"
+  else
+    echo "windows: the map page's calls differ" >&2
+    fail=1
+  fi
   one_logbook_line "$scratch/windows"
 
   # 2. Killed mid-flight and continued, with LOCALAPPDATA in a folder named with é, ü and a space.

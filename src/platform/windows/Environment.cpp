@@ -31,7 +31,13 @@ bool IsSeparator(char c)
 
 DWORD Attributes(const std::string& path)
 {
-    return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(win::FilePath(path).c_str());
+    if (path.empty())
+        return INVALID_FILE_ATTRIBUTES;
+    // Asked at every simulator sample (is a route cache there?): a short path goes without allocating.
+    wchar_t shortPath[win::kShortPathChars];
+    if (win::ShortFilePath(path, shortPath))
+        return GetFileAttributesW(shortPath);
+    return GetFileAttributesW(win::FilePath(path).c_str());
 }
 
 } // namespace

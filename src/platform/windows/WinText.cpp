@@ -33,8 +33,8 @@ std::wstring FilePath(std::string_view utf8)
         if (c == L'/')
             c = L'\\';
     // Below the limit (with room for a name the call may add) the path goes as it is.
-    constexpr std::size_t kShortEnough = MAX_PATH - 12;
-    if (path.size() < kShortEnough || path.rfind(L"\\\\?\\", 0) == 0)
+    static_assert(kShortPathChars == MAX_PATH - 12);
+    if (path.size() < kShortPathChars || path.rfind(L"\\\\?\\", 0) == 0)
         return path;
     // "\\?\" paths skip the system's own tidying: "." and ".." must be gone first.
     const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -48,6 +48,24 @@ std::wstring FilePath(std::string_view utf8)
     if (full.rfind(L"\\\\", 0) == 0) // \\server\share\... -> \\?\UNC\server\share\...
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
+}
+
+bool ShortFilePath(std::string_view utf8, wchar_t (&out)[kShortPathChars])
+{
+    // A UTF-16 text never has more units than its UTF-8 form has bytes.
+    if (utf8.size() >= kShortPathChars)
+        return false;
+    int n = 0;
+    if (!utf8.empty()) {
+        n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out, int(kShortPathChars - 1));
+        if (n <= 0)
+            return false;
+    }
+    out[n] = L'\0';
+    for (int i = 0; i < n; ++i)
+        if (out[i] == L'/')
+            out[i] = L'\\';
+    return true;
 }
 
 std::string ErrorText(unsigned long code)

@@ -1,13 +1,13 @@
 #include "map/MapPageAssembly.h"
 #include "map/Base64.h"
 #include "platform/Environment.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -68,15 +68,9 @@ TEST(Base64Mime, BreaksLinesAfter76CharactersWithCrLf)
 
 class MapPageAssembly : public ::testing::Test {
 protected:
-    fs::path FExe;
-    void SetUp() override
-    {
-        FExe = fs::temp_directory_path() / ("vantrel-map-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(FExe);
-        fs::create_directories(FExe / "Web");
-    }
-    void TearDown() override { fs::remove_all(FExe); }
+    test::TTempFolder FFolder{"vantrel-map"};
+    fs::path FExe = FFolder.Path();
+    void SetUp() override { fs::create_directories(FExe / "Web"); }
     void Write(const std::string& name, const std::string& bytes)
     {
         std::ofstream(FExe / "Web" / name, std::ios::binary) << bytes;

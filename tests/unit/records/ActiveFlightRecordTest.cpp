@@ -1,3 +1,4 @@
+#include "ActiveRecordSample.h"
 #include "RecordsTestSupport.h"
 
 #include "platform/Environment.h"
@@ -8,90 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace vantrel;
+using test::FullRecord;
+using test::Time;
 
 namespace {
 
-TLocalDateTime Time(int y, int mo, int d, int h, int mi, int s, int ms, int offset)
-{
-    TLocalDateTime t;
-    t.Year = y, t.Month = mo, t.Day = d, t.Hour = h, t.Minute = mi, t.Second = s, t.Millisecond = ms;
-    t.UtcOffsetMinutes = offset;
-    return t;
-}
-
-// Every member away from its default, each with its own value, so a swapped or dropped member shows.
-TActiveFlightRecord FullRecord()
-{
-    TActiveFlightRecord r;
-    r.FFlightMetricKey = "AF77_LFPG_EGLL";
-    r.FFlightActive = true;
-    r.FTakeoffTime = Time(2024, 5, 17, 14, 3, 9, 250, 120);
-    r.FTakeoffEstimated = true;
-    r.FFlightDistanceNm = 123.456;
-    r.FFlightLastLat = 49.0097;
-    r.FFlightLastLon = 2.5479;
-    r.FHasFlightDistancePoint = true;
-    r.FLanding.FLastLandingFpm = 142.5;
-    r.FLanding.FLastLandingScore = 87;
-    r.FTakeoffFuelLbs = 20456.25;
-    r.FTakeoff.FTaxiDistanceNm = 1.75;
-    r.FTakeoff.FTaxiMaxSpeedKt = 24.5;
-    r.FTakeoff.FTaxiDurationSec = 512;
-    r.FTakeoff.FTakeoffRollDistanceNm = 0.82;
-    r.FTakeoff.FTakeoffRollDurationSec = 34;
-    r.FTakeoff.FRotationIasKt = 151.5;
-    r.FTakeoff.FRotationGsKt = 149.25;
-    r.FTakeoff.FRotationPitchDeg = 8.5;
-    r.FTakeoff.FRotationBankDeg = -1.25;
-    r.FTakeoff.FRotationFlaps = 2;
-    r.FTakeoff.FTakeoffCrosswindKt = 7.5;
-    r.FTakeoff.FInitialClimbMaxVs = 2890;
-    r.FTakeoff.FInitialClimbMaxPitch = 17.5;
-    r.FTakeoff.FInitialClimbMaxBank = 12.25;
-    r.FTakeoffAnalysisShown = true;
-    r.FTransport.FTransportPassengers = 174;
-    r.FTransport.FTransportFreightKg = 2310.5;
-    r.FTransport.FTransportPayloadKg = 17000.75;
-    r.FTransport.FTransportPassengerWeightKg = 14616;
-    r.FTransport.FTransportCrewWeightKg = 450;
-    r.FTransport.FTransportUnclassifiedKg = 12.5;
-    r.FTransport.FTransportPaxEstimated = true;
-    r.FRemoteFlightId = 9876543210123LL;
-    r.FTakeoffWeightLbs = 151234.5;
-    r.FLastEfbRouteJson = "{\"departure\":\"LFPG\",\"note\":\"é\\n\"}";
-    r.FLastFlightPlanPath = "/home/pilote/plans/LFPG-EGLL.pln";
-    r.FCurrentEfbDeparture = "LFPG";
-    r.FCurrentEfbDestination = "EGLL";
-    r.FApproach.FApproachStable1000 = false;
-    r.FApproach.FApproachStable500 = false;
-    r.FApproachChecked1000 = true;
-    r.FApproachChecked500 = true;
-    r.FApproach.FApproachScore1000 = 91;
-    r.FApproach.FApproachScore500 = 78;
-    r.FApproach.FApproachFinalScore = 84;
-    r.FApproach.FApproachVS1000 = -812.5;
-    r.FApproach.FApproachIAS1000 = 162.25;
-    r.FApproach.FApproachBank1000 = 3.5;
-    r.FApproach.FApproachGear1000 = 1;
-    r.FApproach.FApproachFlaps1000 = 3;
-    r.FApproach.FApproachVS500 = -702.5;
-    r.FApproach.FApproachIAS500 = 141.75;
-    r.FApproach.FApproachBank500 = -2.5;
-    r.FApproach.FApproachGear500 = 0.5;
-    r.FApproach.FApproachFlaps500 = 4;
-    r.FMaxGForce = 1.62;
-    r.FMinGForce = 0.71;
-    r.FApproachArmed = true;
-    r.FSavedTime = Time(2024, 5, 17, 15, 40, 2, 500, 120);
-    return r;
-}
-
-// Members compared through the written document: equal documents mean equal records, member by member.
 void ExpectSameRecord(const TActiveFlightRecord& a, const TActiveFlightRecord& b)
 {
     EXPECT_EQ(WriteCompactJson(BuildActiveFlightRecordDocument(a)),
@@ -355,54 +278,4 @@ TEST(ActiveFlightRecord, DeleteActiveFilesOfAKey)
     EXPECT_FALSE(FileExists(data.Flights("K.active.json")));
     EXPECT_TRUE(FileExists(data.Flights("L.active.json")));
     DeleteActiveFiles("K"); // nothing left: no error
-}
-
-// A process killed in the middle of writing a record must leave the previous record whole. The child
-// gets a file-size limit below the new record's size, so the kernel kills it (SIGXFSZ) mid-write.
-TEST(ActiveFlightRecord, KillDuringWriteKeepsThePreviousRecord)
-{
-    test::TDataFolder data;
-    const std::string path = ActiveStatePath("AF77_LFPG_EGLL");
-    TActiveFlightRecord good = FullRecord();
-    WriteActiveFlightRecord(path, good);
-    const std::string goodBytes = test::ReadAll(path);
-    ASSERT_LT(goodBytes.size(), 4096u);
-
-    TActiveFlightRecord big = FullRecord();
-    big.FTransport.FTransportPassengers = 1;
-    big.FLastEfbRouteJson = std::string(1 << 20, 'x');
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            WriteActiveFlightRecord(path, big);
-        } catch (...) {
-        }
-        _exit(0); // not reached when the limit kills the write
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not interrupted";
-    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-
-    // The half-written temporary file is there, the record is untouched and reads back whole.
-    bool partialSeen = false;
-    for (const auto& e : std::filesystem::directory_iterator(data.Flights("")))
-        if (e.path().filename().string().rfind("AF77_LFPG_EGLL.active.json.tmp", 0) == 0)
-            partialSeen = e.file_size() == 4096;
-    EXPECT_TRUE(partialSeen);
-    EXPECT_EQ(test::ReadAll(path), goodBytes);
-    TActiveFlightRecord r;
-    ASSERT_EQ(ReadActiveFlightRecord(path, r), EActiveRecordRead::Loaded);
-    EXPECT_EQ(r.FTransport.FTransportPassengers, 174);
-
-    // The next write replaces it as usual.
-    big.FLastEfbRouteJson = "{}";
-    WriteActiveFlightRecord(path, big);
-    ASSERT_EQ(ReadActiveFlightRecord(path, r), EActiveRecordRead::Loaded);
-    EXPECT_EQ(r.FTransport.FTransportPassengers, 1);
 }

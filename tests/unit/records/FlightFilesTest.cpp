@@ -12,8 +12,8 @@ using namespace vantrel;
 TEST(FlightFiles, NamesUnderTheDataFolder)
 {
     test::TDataFolder data;
-    const std::string flights = data.Path() + "/MSFSVantrelFMX/Flights/";
-    const std::string tracks = data.Path() + "/MSFSVantrelFMX/Tracks/";
+    const std::string flights = test::Slashed(data.Path()) + "/MSFSVantrelFMX/Flights/";
+    const std::string tracks = test::Slashed(data.Path()) + "/MSFSVantrelFMX/Tracks/";
     const struct {
         std::string Got, Want;
     } cases[] = {
@@ -30,7 +30,7 @@ TEST(FlightFiles, NamesUnderTheDataFolder)
         {LandingFinalizeErrorLogPath(), flights + "landing_finalize_errors.log"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.Got, c.Want);
+        EXPECT_EQ(test::Slashed(c.Got), c.Want);
     EXPECT_TRUE(DirectoryExists(flights));
     EXPECT_TRUE(DirectoryExists(tracks));
 }
@@ -41,7 +41,7 @@ TEST(FlightFiles, FoldersComeBackWhenDeleted)
     std::filesystem::remove_all(data.Path() + "/MSFSVantrelFMX");
     const std::string path = TrackFilePath("K");
     EXPECT_TRUE(DirectoryExists(data.Path() + "/MSFSVantrelFMX/Tracks"));
-    EXPECT_EQ(path, data.Path() + "/MSFSVantrelFMX/Tracks/K.track.csv");
+    EXPECT_EQ(test::Slashed(path), test::Slashed(data.Path()) + "/MSFSVantrelFMX/Tracks/K.track.csv");
 }
 
 TEST(FlightFiles, FolderThatCannotBeCreatedRaises)

@@ -49,8 +49,9 @@ TEST(PackedText, ReadsBackWhatWasAppendedFromAnyLine)
         EXPECT_EQ(text.Bytes(), whole.size());
         std::size_t offset = 0;
         for (std::size_t from = 0; from <= lines.size(); ++from) {
-            if (from % 37 == 0 || from + 2 >= lines.size())
+            if (from % 37 == 0 || from + 2 >= lines.size()) {
                 ASSERT_EQ(ReadAll(text, from), whole.substr(offset)) << blockBytes << " from " << from;
+            }
             if (from < lines.size())
                 offset += lines[from].size() + 2;
         }

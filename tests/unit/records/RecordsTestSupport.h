@@ -1,6 +1,7 @@
 #pragma once
 // A private data folder per test (LOCALAPPDATA pointed at a fresh temporary folder) and sample helpers.
 
+#include "platform/Environment.h"
 #include "support/SampleBuilder.h"
 #include "support/TempFolder.h"
 
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -19,18 +19,11 @@ class TDataFolder {
 public:
     TDataFolder() : FFolder("vantrel-records")
     {
-        const char* old = std::getenv("LOCALAPPDATA");
-        if (old)
-            FOld = old;
-        setenv("LOCALAPPDATA", FFolder.Path().c_str(), 1);
+        FOld = GetEnv("LOCALAPPDATA");
+        SetEnv("LOCALAPPDATA", FFolder.Path());
     }
-    ~TDataFolder()
-    {
-        if (FOld)
-            setenv("LOCALAPPDATA", FOld->c_str(), 1);
-        else
-            unsetenv("LOCALAPPDATA");
-    }
+    // Back as it was; a variable that was not set comes back empty, which reads the same.
+    ~TDataFolder() { SetEnv("LOCALAPPDATA", FOld); }
     TDataFolder(const TDataFolder&) = delete;
     TDataFolder& operator=(const TDataFolder&) = delete;
 
@@ -40,7 +33,7 @@ public:
 
 private:
     TTempFolder FFolder;
-    std::optional<std::string> FOld;
+    std::string FOld;
 };
 
 // A sample as the simulator delivers it: the texts are its 8-bit bytes, cut at the field sizes.

@@ -1,5 +1,5 @@
-// Logbook lines and flight files written by someone else: names that climb out of the folder, FIFOs and
-// devices where a telemetry file should be.
+// Logbook lines and flight files written by someone else: names that climb out of the folder
+// (HostileLogbookPosixTest.cpp: FIFOs, devices and links where a telemetry file or the logbook should be).
 #include "ReportTestData.h"
 
 #include "platform/TextFile.h"
@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -59,7 +57,7 @@ TEST(HostileLogbook, OnlyAStampAndAKeyNameFlightFiles)
         f.FLandingLocal = c.Landing;
         f.FKey = c.Key;
         const TFlightFiles files = FlightFilesOf("F", f);
-        EXPECT_EQ(files.FBase, c.Base);
+        EXPECT_EQ(Slashed(files.FBase), c.Base);
         EXPECT_EQ(files.Valid(), *c.Base != 0);
     }
 }
@@ -68,11 +66,11 @@ TEST(HostileLogbook, CraftedLinesNeitherReadNorWriteOutsideTheFolders)
 {
     TTempFolder dir;
     const std::string flights = dir.File("flights"), out = dir.File("out");
-    ASSERT_EQ(::mkdir(flights.c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(flights));
     // What the crafted key needs to climb out: a folder named like its first part, on both sides.
-    ASSERT_EQ(::mkdir((flights + "/20260310_090000_X").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir((out + "/20260310_090000_X").c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(flights + "/20260310_090000_X"));
+    ASSERT_TRUE(std::filesystem::create_directory(out));
+    ASSERT_TRUE(std::filesystem::create_directory(out + "/20260310_090000_X"));
     TTempFolder::Write(dir.File("victim_telemetry.csv"), Telemetry());
 
     TLogLine crafted;
@@ -85,54 +83,13 @@ TEST(HostileLogbook, CraftedLinesNeitherReadNorWriteOutsideTheFolders)
 
     const TLogbookReportsResult r = GenerateLogbookReports(flights, out);
     EXPECT_EQ(r.FFlights, 2);
-    for (const std::string& path : r.FWritten)
+    std::vector<std::string> written;
+    for (const std::string& path : r.FWritten) {
         EXPECT_EQ(path.find(".."), std::string::npos) << path;
-    EXPECT_NE(
-        std::find(r.FWritten.begin(), r.FWritten.end(), out + "/20260311_100000_AF77_LFPG_EGLL_telemetry_report.html"),
-        r.FWritten.end());
+        written.push_back(Slashed(path));
+    }
+    EXPECT_NE(std::find(written.begin(), written.end(),
+                        Slashed(out) + "/20260311_100000_AF77_LFPG_EGLL_telemetry_report.html"),
+              written.end());
     EXPECT_EQ(dir.Listing(), "flights;out;victim_telemetry.csv;");
-}
-
-TEST(HostileLogbook, FifoDeviceAndLinkedTelemetryAreSkippedNotWaitedFor)
-{
-    TTempFolder dir;
-    const std::string flights = dir.File("flights"), out = dir.File("out");
-    ASSERT_EQ(::mkdir(flights.c_str(), 0700), 0);
-    TLogLine fifo, zero, linked;
-    fifo.FKey = "FIFO";
-    zero.FKey = "ZERO";
-    linked.FKey = "LINKED";
-    TTempFolder::Write(flights + "/" + std::string(kLogbookFileName), Logbook({fifo, zero, linked}));
-    ASSERT_EQ(::mkfifo((flights + "/20260310_090000_FIFO_telemetry.csv").c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("/dev/zero", (flights + "/20260310_090000_ZERO_telemetry.csv").c_str()), 0);
-    TTempFolder::Write(dir.File("other.csv"), Telemetry());
-    ASSERT_EQ(::symlink(dir.File("other.csv").c_str(), (flights + "/20260310_090000_LINKED_telemetry.csv").c_str()), 0);
-    // A summary naming the FIFO for the world map.
-    TTempFolder::Write(flights + "/20260310_090000_FIFO.json",
-                       R"({"telemetry_file":"20260310_090000_FIFO_telemetry.csv","departure_icao":"LFPG"})");
-
-    const TLogbookReportsResult r = GenerateLogbookReports(flights, out);
-    EXPECT_EQ(r.FFlights, 3);
-    for (const std::string& path : r.FWritten)
-        EXPECT_EQ(path.find("_telemetry_report.html"), std::string::npos) << path;
-}
-
-TEST(HostileLogbook, ALinkPlantedAsTheLogbookIsReplacedNotCopied)
-{
-    TTempFolder dir;
-    const std::string planted = dir.File("someone_elses.csv");
-    TTempFolder::Write(planted, "\xEF\xBB\xBF" + std::string(kLogbookHeaderLine) + "\r\nsecret;line\r\n");
-    const std::string logbook = dir.File(std::string(kLogbookFileName));
-    ASSERT_EQ(::symlink(planted.c_str(), logbook.c_str()), 0);
-
-    UpkeepLogbookHeader(logbook);
-    AppendLogbookLine(logbook, "my;flight");
-
-    std::string text;
-    ASSERT_TRUE(ReadUtf8Text(logbook, text));
-    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
-    EXPECT_NE(text.find("my;flight"), std::string::npos) << text;
-    std::string untouched;
-    ASSERT_TRUE(ReadUtf8Text(planted, untouched));
-    EXPECT_EQ(untouched.find("my;flight"), std::string::npos);
 }
