@@ -73,13 +73,15 @@ TEST(TextFile, PiecesEndAtLineFeedsAndMakeTheWholeFile)
         std::string whole;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             EXPECT_FALSE(pieces[i].empty()) << block;
-            if (i + 1 < pieces.size())
+            if (i + 1 < pieces.size()) {
                 EXPECT_EQ(pieces[i].back(), '\n') << block << " piece " << i;
+            }
             whole += pieces[i];
         }
         EXPECT_EQ(whole, content) << block;
-        if (block < 16)
+        if (block < 16) {
             EXPECT_GT(pieces.size(), 2u) << block; // small blocks split the file
+        }
     }
     std::vector<std::string> none;
     TTempFolder::Write(path, "");
