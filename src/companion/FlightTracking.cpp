@@ -22,6 +22,7 @@
 #include "util/Strings.h"
 
 #include <exception>
+#include <utility>
 
 namespace vantrel {
 
@@ -337,7 +338,9 @@ void TFlightTracking::RunEndOfFlight(const TAircraftSample& sample, double rateF
         ctx.AirportDB = &FAirports;
         ctx.Now = FClock.LocalNow();
         // The previous flight's records, complete or not, give way: this flight is the one held now.
-        FFinishJob = TFlightFinishJob{EvaluateFinishedFlight(FState, sample, rateFpm, ctx)};
+        TFinishedFlight flight = EvaluateFinishedFlight(FState, sample, rateFpm, ctx);
+        FFinishJob = TFlightFinishJob{};
+        FFinishJob.Flight = std::move(flight);
         FFinishJob.Held = true;
     } catch (const std::exception& e) {
         const TFlightFinishFailure failure = FlightFinishFailure(e);
