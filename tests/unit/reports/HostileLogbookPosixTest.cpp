@@ -15,23 +15,6 @@
 using namespace vantrel;
 using namespace vantrel::test;
 
-namespace {
-
-std::string Logbook(const std::vector<TLogLine>& lines)
-{
-    std::string text = "\xEF\xBB\xBF" + std::string(kLogHeader) + "\r\n";
-    for (const auto& l : lines)
-        text += Line(l) + "\r\n";
-    return text;
-}
-
-std::string Telemetry()
-{
-    return "\xEF\xBB\xBF" + std::string(kTelHeader) + "\r\n" + Line(TSample{}) + "\r\n";
-}
-
-} // namespace
-
 TEST(HostileLogbook, FifoDeviceAndLinkedTelemetryAreSkippedNotWaitedFor)
 {
     TTempFolder dir;
@@ -41,10 +24,10 @@ TEST(HostileLogbook, FifoDeviceAndLinkedTelemetryAreSkippedNotWaitedFor)
     fifo.FKey = "FIFO";
     zero.FKey = "ZERO";
     linked.FKey = "LINKED";
-    TTempFolder::Write(flights + "/" + std::string(kLogbookFileName), Logbook({fifo, zero, linked}));
+    TTempFolder::Write(flights + "/" + std::string(kLogbookFileName), LogbookText({fifo, zero, linked}));
     ASSERT_EQ(::mkfifo((flights + "/20260310_090000_FIFO_telemetry.csv").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("/dev/zero", (flights + "/20260310_090000_ZERO_telemetry.csv").c_str()), 0);
-    TTempFolder::Write(dir.File("other.csv"), Telemetry());
+    TTempFolder::Write(dir.File("other.csv"), OneSampleTelemetryText());
     ASSERT_EQ(::symlink(dir.File("other.csv").c_str(), (flights + "/20260310_090000_LINKED_telemetry.csv").c_str()), 0);
     // A summary naming the FIFO for the world map.
     TTempFolder::Write(flights + "/20260310_090000_FIFO.json",

@@ -14,23 +14,6 @@
 using namespace vantrel;
 using namespace vantrel::test;
 
-namespace {
-
-std::string Logbook(const std::vector<TLogLine>& lines)
-{
-    std::string text = "\xEF\xBB\xBF" + std::string(kLogHeader) + "\r\n";
-    for (const auto& l : lines)
-        text += Line(l) + "\r\n";
-    return text;
-}
-
-std::string Telemetry()
-{
-    return "\xEF\xBB\xBF" + std::string(kTelHeader) + "\r\n" + Line(TSample{}) + "\r\n";
-}
-
-} // namespace
-
 TEST(HostileLogbook, OnlyAStampAndAKeyNameFlightFiles)
 {
     struct TCase {
@@ -71,15 +54,15 @@ TEST(HostileLogbook, CraftedLinesNeitherReadNorWriteOutsideTheFolders)
     ASSERT_TRUE(std::filesystem::create_directory(flights + "/20260310_090000_X"));
     ASSERT_TRUE(std::filesystem::create_directory(out));
     ASSERT_TRUE(std::filesystem::create_directory(out + "/20260310_090000_X"));
-    TTempFolder::Write(dir.File("victim_telemetry.csv"), Telemetry());
+    TTempFolder::Write(dir.File("victim_telemetry.csv"), OneSampleTelemetryText());
 
     TLogLine crafted;
     crafted.FKey = "X/../../victim";
     TLogLine good;
     good.FKey = "AF77_LFPG_EGLL";
     good.FLanding = "2026-03-11 10:00:00";
-    TTempFolder::Write(flights + "/" + std::string(kLogbookFileName), Logbook({crafted, good}));
-    TTempFolder::Write(flights + "/20260311_100000_AF77_LFPG_EGLL_telemetry.csv", Telemetry());
+    TTempFolder::Write(flights + "/" + std::string(kLogbookFileName), LogbookText({crafted, good}));
+    TTempFolder::Write(flights + "/20260311_100000_AF77_LFPG_EGLL_telemetry.csv", OneSampleTelemetryText());
 
     const TLogbookReportsResult r = GenerateLogbookReports(flights, out);
     EXPECT_EQ(r.FFlights, 2);

@@ -10,18 +10,6 @@
 using namespace vantrel;
 using namespace vantrel::test;
 
-namespace {
-
-std::string Logbook(const std::vector<TLogLine>& lines)
-{
-    std::string text = "\xEF\xBB\xBF" + std::string(kLogHeader) + "\r\n";
-    for (const auto& l : lines)
-        text += Line(l) + "\r\n";
-    return text;
-}
-
-} // namespace
-
 // The comparison and the statistics count a line of an older, shorter format with its missing numbers
 // as 0; the logbook window leaves it out.
 TEST(LogbookReader, ComparisonAndStatisticsKeepLinesOfFewerThanFifteenFields)
@@ -70,7 +58,7 @@ TEST(LogbookReader, OldShortLinesQuotesAndGarbage)
     EXPECT_DOUBLE_EQ(flights[1].FPassengers, 0);
     TLogLine empty;
     empty.FAircraft = "";
-    EXPECT_EQ(ReadLogbookText(Logbook({empty}))[0].FAircraft, "Avion non renseigné");
+    EXPECT_EQ(ReadLogbookText(LogbookText({empty}))[0].FAircraft, "Avion non renseigné");
 }
 
 TEST(Comparison, LandingQualityAndTrend)
@@ -85,7 +73,7 @@ TEST(Comparison, LandingQualityAndTrend)
         lines[std::size_t(i)].FDep = "D" + std::to_string(i);
         lines[std::size_t(i)].FGlobal = 110;
     }
-    const auto trend = ComputeComparisonTrend(ReadLogbookText(Logbook(lines)));
+    const auto trend = ComputeComparisonTrend(ReadLogbookText(LogbookText(lines)));
     ASSERT_EQ(trend.size(), 12u);
     EXPECT_EQ(trend.front().FLabel, "D2-EGLL");
     EXPECT_DOUBLE_EQ(trend.front().FGlobal, 100);
@@ -93,7 +81,7 @@ TEST(Comparison, LandingQualityAndTrend)
 
 TEST(Comparison, CountAndSelectionData)
 {
-    const std::string page = BuildFlightComparisonPage(Logbook({TLogLine{}, TLogLine{}}));
+    const std::string page = BuildFlightComparisonPage(LogbookText({TLogLine{}, TLogLine{}}));
     EXPECT_NE(page.find("2 vol(s) disponible(s)"), std::string::npos);
     EXPECT_NE(BuildFlightComparisonPage(kLogHeader).find("0 vol(s) disponible(s)"), std::string::npos);
 }
@@ -113,7 +101,7 @@ TEST(PilotStats, TotalsCountersAndRecords)
     c.FSeconds = 7200;
     c.FAircraft = "B738";
     c.FPax = 0;
-    const TPilotStats s = ComputePilotStats(ReadLogbookText(Logbook({a, b, c})));
+    const TPilotStats s = ComputePilotStats(ReadLogbookText(LogbookText({a, b, c})));
     EXPECT_EQ(s.FFlights, 3);
     EXPECT_DOUBLE_EQ(s.FTotalSec, 14400);
     EXPECT_DOUBLE_EQ(s.FAvgFpm, 200);
@@ -144,7 +132,7 @@ TEST(PilotStats, EqualTimesAndCountsKeepFirstSeenOrder)
     b.FAircraft = "A-second";
     b.FDep = "KJFK";
     b.FArr = "KBOS";
-    const TPilotStats s = ComputePilotStats(ReadLogbookText(Logbook({a, b})));
+    const TPilotStats s = ComputePilotStats(ReadLogbookText(LogbookText({a, b})));
     EXPECT_EQ(s.FFleet[0].FAircraft, "Z-first");
     std::vector<std::string> names;
     for (const auto& e : s.FAirports)
@@ -161,7 +149,7 @@ TEST(PilotStats, MonthsAndRecentTrend)
         lines[std::size_t(i)].FGlobal = i == 0 ? 50 : 80;
         lines[std::size_t(i)].FFpm = i == 0 ? -100 : -200;
     }
-    const TPilotStats s = ComputePilotStats(ReadLogbookText(Logbook(lines)));
+    const TPilotStats s = ComputePilotStats(ReadLogbookText(LogbookText(lines)));
     ASSERT_EQ(s.FMonths.size(), 3u);
     EXPECT_EQ(s.FMonths[0].FMonth, "2026-01");
     EXPECT_EQ(s.FMonths[0].FFlights, 2);
@@ -169,11 +157,11 @@ TEST(PilotStats, MonthsAndRecentTrend)
     ASSERT_TRUE(s.FTrendGlobal.FEnough);
     EXPECT_DOUBLE_EQ(s.FTrendGlobal.Delta(), 30);
     EXPECT_DOUBLE_EQ(s.FTrendFpm.Delta(), 100);
-    const std::string page = BuildPilotStatsPage(Logbook(lines));
+    const std::string page = BuildPilotStatsPage(LogbookText(lines));
     EXPECT_NE(page.find("+30.0 pt vs historique"), std::string::npos);
     EXPECT_NE(page.find("+100.0 FPM vs historique"), std::string::npos);
     lines.pop_back();
-    EXPECT_FALSE(ComputePilotStats(ReadLogbookText(Logbook(lines))).FTrendGlobal.FEnough);
+    EXPECT_FALSE(ComputePilotStats(ReadLogbookText(LogbookText(lines))).FTrendGlobal.FEnough);
 }
 
 TEST(PilotStats, EmptyLogbook)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vantrel::test {
 
@@ -94,6 +95,21 @@ inline const char* const kLogHeader =
     "approach_ias_500;approach_bank_500;approach_gear_500;approach_flaps_500;approach_score_final;passengers;freight_"
     "kg;"
     "payload_kg;passengers_estimated;fuel_used_kg;fuel_kg_per_nm;fuel_cost_eur";
+
+// A logbook file of these lines, as the program writes it (byte-order mark, header, CRLF).
+inline std::string LogbookText(const std::vector<TLogLine>& lines)
+{
+    std::string text = "\xEF\xBB\xBF" + std::string(kLogHeader) + "\r\n";
+    for (const auto& l : lines)
+        text += Line(l) + "\r\n";
+    return text;
+}
+
+// A telemetry file of one default sample.
+inline std::string OneSampleTelemetryText()
+{
+    return "\xEF\xBB\xBF" + std::string(kTelHeader) + "\r\n" + Line(TSample{}) + "\r\n";
+}
 
 // A scratch folder for generated pages.
 using TScratch = TTempFolder;
