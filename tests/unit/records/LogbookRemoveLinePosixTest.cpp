@@ -19,13 +19,6 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-std::string Bytes(const std::string& path)
-{
-    std::string b;
-    ReadFileBytes(path, b);
-    return b;
-}
-
 } // namespace
 
 TEST(RemoveLogbookLine, KillDuringTheRewriteLeavesThePreviousLogbook)
@@ -52,7 +45,7 @@ TEST(RemoveLogbookLine, KillDuringTheRewriteLeavesThePreviousLogbook)
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        const std::string now = Bytes(path);
+        const std::string now = TTempFolder::Read(path);
         ASSERT_TRUE(now == before || now == after) << "round " << round << ": " << now.size() << " bytes";
         (now == before ? previous : rewritten) += 1;
     }

@@ -15,13 +15,6 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-std::string Bytes(const std::string& path)
-{
-    std::string b;
-    ReadFileBytes(path, b);
-    return b;
-}
-
 } // namespace
 
 TEST(RemoveLogbookLine, MiddleOfThreeLeavesTheOthersByteIdentical)
@@ -35,10 +28,10 @@ TEST(RemoveLogbookLine, MiddleOfThreeLeavesTheOthersByteIdentical)
     const std::string last = "\"2026-01-03\";\"C\";3\n";
     ReplaceFileContent(path, kBom + header + first + middle + last);
     EXPECT_TRUE(RemoveLogbookLine(path, "\"2026-01-02\";\"B\";2"));
-    EXPECT_EQ(Bytes(path), kBom + header + first + last);
+    EXPECT_EQ(TTempFolder::Read(path), kBom + header + first + last);
     // No line matches: nothing is written.
     EXPECT_FALSE(RemoveLogbookLine(path, "\"2026-01-02\";\"B\";2"));
-    EXPECT_EQ(Bytes(path), kBom + header + first + last);
+    EXPECT_EQ(TTempFolder::Read(path), kBom + header + first + last);
 }
 
 TEST(RemoveLogbookLine, DuplicateLineLosesOnlyItsLastOccurrenceNeverTheHeader)
@@ -48,11 +41,11 @@ TEST(RemoveLogbookLine, DuplicateLineLosesOnlyItsLastOccurrenceNeverTheHeader)
     // Without a byte-order mark, a line equal to the header, and the last line without a line end.
     ReplaceFileContent(path, "X;Y\r\nA;1\r\nX;Y\r\nA;1\r\nB;2");
     EXPECT_TRUE(RemoveLogbookLine(path, "A;1"));
-    EXPECT_EQ(Bytes(path), kBom + "X;Y\r\nA;1\r\nX;Y\r\nB;2");
+    EXPECT_EQ(TTempFolder::Read(path), kBom + "X;Y\r\nA;1\r\nX;Y\r\nB;2");
     EXPECT_TRUE(RemoveLogbookLine(path, "X;Y"));
-    EXPECT_EQ(Bytes(path), kBom + "X;Y\r\nA;1\r\nB;2");
+    EXPECT_EQ(TTempFolder::Read(path), kBom + "X;Y\r\nA;1\r\nB;2");
     EXPECT_TRUE(RemoveLogbookLine(path, "B;2"));
-    EXPECT_EQ(Bytes(path), kBom + "X;Y\r\nA;1\r\n");
+    EXPECT_EQ(TTempFolder::Read(path), kBom + "X;Y\r\nA;1\r\n");
     EXPECT_FALSE(RemoveLogbookLine(path, "X;Y"));
     EXPECT_THROW(RemoveLogbookLine(dir.File("absent.csv"), "A;1"), std::exception);
 }
