@@ -23,8 +23,9 @@ void ExpectSameAsGeneralParser(const std::string& text)
     const bool readable = r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(expected);
     double value = 12345;
     ASSERT_EQ(ParseAirportNumber(text, value), readable) << text;
-    if (readable)
+    if (readable) {
         EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " gave " << value;
+    }
 }
 
 TEST(AirportNumber, EveryFormReadsAsTheGeneralParserReadsIt)
@@ -89,8 +90,9 @@ TEST(AirportNumber, BlanksAndOneLeadingPlusAreAllowed)
     for (const TCase& c : cases) {
         double value = 99;
         EXPECT_EQ(ParseAirportNumber(c.Text, value), c.Readable) << c.Text;
-        if (c.Readable)
+        if (c.Readable) {
             EXPECT_EQ(value, c.Value) << c.Text;
+        }
     }
 }
 
