@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/LinePieces.h"
 
 #include <cerrno>
 #include <cstring>
@@ -182,37 +183,14 @@ bool ReadFileInLinePieces(const std::string& path, const std::function<void(std:
         int Fd;
         ~TCloser() { ::close(Fd); }
     } closer{fd};
-    std::string buffer(blockBytes > 0 ? blockBytes : 1, '\0');
-    std::size_t held = 0;  // bytes in the buffer not handed over yet
-    std::size_t total = 0; // bytes read
-    for (;;) {
-        if (held == buffer.size())
-            buffer.resize(buffer.size() * 2); // no line feed in a whole buffer: a long line
-        const ssize_t n = ::read(fd, buffer.data() + held, buffer.size() - held);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+    const auto readSome = [fd](char* into, std::size_t room) -> int64_t {
+        for (;;) {
+            const ssize_t n = ::read(fd, into, room);
+            if (n >= 0 || errno != EINTR)
+                return n;
         }
-        if (n == 0)
-            break;
-        total += std::size_t(n);
-        if (total > maxBytes) // the file grew while it was read
-            return false;
-        const std::size_t searchFrom = held;
-        held += std::size_t(n);
-        // Only the bytes just read can hold a new last line feed.
-        const void* lf = ::memrchr(buffer.data() + searchFrom, '\n', held - searchFrom);
-        if (lf == nullptr)
-            continue;
-        const std::size_t cut = std::size_t(static_cast<const char*>(lf) - buffer.data()) + 1;
-        onPiece(std::string_view(buffer.data(), cut));
-        std::memmove(buffer.data(), buffer.data() + cut, held - cut);
-        held -= cut;
-    }
-    if (held > 0)
-        onPiece(std::string_view(buffer.data(), held));
-    return true;
+    };
+    return SplitIntoLinePieces(readSome, onPiece, blockBytes, maxBytes);
 }
 
 bool PathAbsent(const std::string& path)

@@ -1,4 +1,5 @@
 #include "platform/TextFile.h"
+#include "platform/LinePieces.h"
 
 #include "platform/windows/WinText.h"
 
@@ -285,39 +286,13 @@ bool ReadFileInLinePieces(const std::string& path, const std::function<void(std:
     THandle file(OpenRegularFileToRead(path, EReadLinks::Follow, maxBytes));
     if (!file.Valid())
         return false;
-    std::string buffer(blockBytes > 0 ? blockBytes : 1, '\0');
-    std::size_t held = 0;  // bytes in the buffer not handed over yet
-    std::size_t total = 0; // bytes read
-    for (;;) {
-        if (held == buffer.size())
-            buffer.resize(buffer.size() * 2); // no line feed in a whole buffer: a long line
-        const std::size_t room = buffer.size() - held;
+    const auto readSome = [&file](char* into, std::size_t room) -> int64_t {
         DWORD n = 0;
-        if (!ReadFile(file.Get(), buffer.data() + held, DWORD(room < (1u << 30) ? room : (1u << 30)), &n, nullptr))
-            return false;
-        if (n == 0)
-            break;
-        total += n;
-        if (total > maxBytes) // the file grew while it was read
-            return false;
-        const std::size_t searchFrom = held;
-        held += n;
-        // Only the bytes just read can hold a new last line feed.
-        std::size_t cut = 0;
-        for (std::size_t i = held; i > searchFrom; --i)
-            if (buffer[i - 1] == '\n') {
-                cut = i;
-                break;
-            }
-        if (cut == 0)
-            continue;
-        onPiece(std::string_view(buffer.data(), cut));
-        std::memmove(buffer.data(), buffer.data() + cut, held - cut);
-        held -= cut;
-    }
-    if (held > 0)
-        onPiece(std::string_view(buffer.data(), held));
-    return true;
+        if (!ReadFile(file.Get(), into, DWORD(room < (1u << 30) ? room : (1u << 30)), &n, nullptr))
+            return -1;
+        return n;
+    };
+    return SplitIntoLinePieces(readSome, onPiece, blockBytes, maxBytes);
 }
 
 bool PathAbsent(const std::string& path)
