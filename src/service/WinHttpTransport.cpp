@@ -1,5 +1,6 @@
 #include "service/WinHttpTransport.h"
 
+#include "platform/windows/WinText.h"
 #include "service/FormEncoding.h"
 #include "service/Utf8Repair.h"
 
@@ -14,17 +15,6 @@
 namespace vantrel {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring out(std::size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
-    return out;
-}
 
 class TInternet {
 public:
@@ -100,7 +90,7 @@ THttpAnswer TWinHttpTransport::PostForm(const std::string& url, const THttpForm&
         return answer;
     }
     const auto started = std::chrono::steady_clock::now();
-    const std::wstring wideUrl = Wide(url);
+    const std::wstring wideUrl = win::Wide(url);
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = DWORD(-1);
@@ -116,7 +106,7 @@ THttpAnswer TWinHttpTransport::PostForm(const std::string& url, const THttpForm&
     if (path.empty())
         path = L"/";
 
-    TInternet session(WinHttpOpen(Wide(options.UserAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+    TInternet session(WinHttpOpen(win::Wide(options.UserAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session)
         return Failed(GetLastError());
